@@ -1,0 +1,40 @@
+# Shared build settings for every target of the project.
+add_library(zv_options INTERFACE)
+target_compile_options(zv_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(ZELVARO_WERROR)
+  target_compile_options(zv_options INTERFACE -Werror)
+endif()
+target_include_directories(zv_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# zelvaro_library(NAME [DEPS ...]): one static library from every .cpp of the folder.
+# Sources are globbed so that a new class pair needs no CMake edit.
+function(zelvaro_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC zv_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE zv_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zelvaro_tests(FOLDER [DEPS ...]): one test program per tests/ folder, from its *_test.cpp.
+function(zelvaro_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_support.cpp)
+  set(target test_${folder})
+  add_executable(${target} ${sources} ${support})
+  target_link_libraries(${target} PRIVATE zv_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE
+    ZELVARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZELVARO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${folder})
+endfunction()
