@@ -1,0 +1,71 @@
+#include "engine/component.h"
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+Component::~Component() { life_->alive = false; }
+
+World& Component::world() const { return object_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy() || destroying_) return;
+    if (enabled && !live_) {
+        object_->world().ComponentGoesLive(*this);
+    } else if (!enabled && live_) {
+        object_->world().ComponentGoesDead(*this, false);
+    }
+}
+
+// The base hooks take the component off their tick list the first time they run, so only
+// components that really override a hook are called every frame.
+void Component::Update() { world().DropFromTick(*this, 0); }
+void Component::FixedUpdate() { world().DropFromTick(*this, 1); }
+void Component::LateUpdate() { world().DropFromTick(*this, 2); }
+
+void Component::Schedule(MethodKey key, std::function<void()> fn, float delay, float interval) {
+    World& w = world();
+    w.calls_.push_back({w.nextCallSeq_++, this, key, std::move(fn), w.time_.time + std::max(0.0f, delay), interval});
+    ++timedCalls_;
+}
+
+void Component::CancelInvoke() {
+    if (timedCalls_ == 0) return;
+    World& w = world();
+    std::erase_if(w.calls_, [this](const World::TimedCall& c) { return c.owner == this; });
+    timedCalls_ = 0;
+}
+
+void Component::CancelCalls(const MethodKey& key) {
+    if (timedCalls_ == 0) return;
+    World& w = world();
+    const std::size_t removed =
+        std::erase_if(w.calls_, [this, &key](const World::TimedCall& c) { return c.owner == this && c.key == key; });
+    timedCalls_ -= static_cast<int>(removed);
+}
+
+bool Component::IsInvoking() const { return timedCalls_ > 0; }
+
+bool Component::HasCalls(const MethodKey& key) const {
+    if (timedCalls_ == 0) return false;
+    for (const auto& c : world().calls_) {
+        if (c.owner == this && c.key == key) return true;
+    }
+    return false;
+}
+
+CoroutineId Component::StartCoroutine(Task task) { return world().StartCoroutine(*this, std::move(task)); }
+
+void Component::StopCoroutine(CoroutineId id) {
+    if (id != 0) world().StopCoroutines(*this, id);
+}
+
+void Component::StopAllCoroutines() { world().StopCoroutines(*this, 0); }
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+// Components: behaviour attached to scene objects. The world calls their hooks:
+//   OnCreated   once, when the object is first active (also for components added later)
+//   OnEnabled   whenever the component becomes active and enabled
+//   Start       once, at the beginning of the first frame after it was first enabled
+//   FixedUpdate every physics step;  Update every frame;  LateUpdate after every frame
+//   OnContactBegin / OnContactEnd / OnTriggerEnter  from the physics world
+//   OnDisabled  whenever it stops being active and enabled (also before destruction)
+//   OnDestroyed once, when the end-of-frame sweep removes it
+// A component that does not override Update, FixedUpdate or LateUpdate costs nothing per frame.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/coroutine.h"
+#include "engine/handle.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+struct Collision;
+class Collider;
+
+/// Maps objects of a template to their copies while `Instantiate` runs, so a copied component
+/// can point its handles into the copy instead of the template.
+class CopyMap {
+public:
+    SceneObject* Find(const SceneObject* original) const {
+        auto it = objects_.find(original);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+    Handle<SceneObject> Remap(const Handle<SceneObject>& original) const;
+    void Add(const SceneObject* original, SceneObject* copy) { objects_[original] = copy; }
+
+private:
+    std::unordered_map<const SceneObject*, SceneObject*> objects_;
+};
+
+/// Identity of a member function, so that timed calls can be cancelled per method.
+struct MethodKey {
+    std::type_index type = typeid(void);
+    std::array<unsigned char, 16> bytes{};
+
+    template <class C>
+    static MethodKey Of(void (C::*method)()) {
+        static_assert(sizeof(method) <= 16, "member function pointer too large");
+        MethodKey key;
+        key.type = typeid(method);
+        std::memcpy(key.bytes.data(), &method, sizeof(method));
+        return key;
+    }
+    bool operator==(const MethodKey& other) const { return type == other.type && bytes == other.bytes; }
+};
+
+using CoroutineId = std::uint64_t;
+
+class Component {
+public:
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    Component() = default;
+    /// Copies the fields of a template's component; engine bookkeeping starts afresh.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    Handle<Component> handle() { return Handle<Component>(this, life_); }
+    template <class T>
+    Handle<T> HandleAs() {
+        return Handle<T>(dynamic_cast<T*>(this), life_);
+    }
+    template <class T>
+    T* GetComponent() const;
+
+    // ---- timed calls (scaled clock; they keep running while the object is inactive and end with
+    // the component) ---------------------------------------------------------------------------
+    template <class C>
+    void Invoke(void (C::*method)(), float delay) {
+        Schedule(MethodKey::Of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, delay, -1.0f);
+    }
+    template <class C>
+    void InvokeRepeating(void (C::*method)(), float delay, float interval) {
+        Schedule(MethodKey::Of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, delay, interval);
+    }
+    /// Cancels every pending timed call of this component.
+    void CancelInvoke();
+    template <class C>
+    void CancelInvoke(void (C::*method)()) {
+        CancelCalls(MethodKey::Of(method));
+    }
+    bool IsInvoking() const;
+    template <class C>
+    bool IsInvoking(void (C::*method)()) const {
+        return HasCalls(MethodKey::Of(method));
+    }
+
+    // ---- coroutines ---------------------------------------------------------------------------
+    /// Runs the task at once up to its first wait. Refused (with a log line) while the object is
+    /// inactive, because inactive objects run no tasks.
+    CoroutineId StartCoroutine(Task task);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+protected:
+    virtual void OnCreated() {}
+    virtual void Start() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnDestroyed() {}
+    virtual void OnContactBegin(const Collision&) {}
+    virtual void OnContactEnd(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    /// Answers SendMessage and animation events by method name; true when handled.
+    virtual bool ReceiveMessage(std::string_view) { return false; }
+    /// Called on the copy after Instantiate, with the template-to-copy map.
+    virtual void OnCopied(const CopyMap&) {}
+
+private:
+    friend class World;
+    friend class SceneObject;
+    void Schedule(MethodKey key, std::function<void()> fn, float delay, float interval);
+    void CancelCalls(const MethodKey& key);
+    bool HasCalls(const MethodKey& key) const;
+
+    SceneObject* object_ = nullptr;
+    Cloner cloner_ = nullptr;
+    std::shared_ptr<detail::Lifeline> life_ = std::make_shared<detail::Lifeline>();
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;         // active and enabled as far as hooks have been told
+    bool joinQueued_ = false;   // waiting to join the tick lists at the next frame start
+    bool destroying_ = false;
+    // Per tick list (update, fixed, late): whether the hook is overridden and the slot index.
+    std::array<bool, 3> wantsTick_{true, true, true};
+    std::array<int, 3> tickSlot_{-1, -1, -1};
+    int timedCalls_ = 0;
+    int coroutines_ = 0;
+};
+
+}  // namespace engine

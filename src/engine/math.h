@@ -1,0 +1,24 @@
+#pragma once
+// Engine value types: thin names over glm so game code reads like its own vocabulary.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+/// Colour as linear RGBA floats 0..1 (r, g, b, a are glm's swizzle names).
+using Color = glm::vec4;
+
+/// Rotation from Euler angles in degrees (applied Z, then X, then Y, like most editors show them).
+Quat EulerDegrees(const Vec3& degrees);
+/// Euler angles in degrees of a rotation (inverse of EulerDegrees).
+Vec3 ToEulerDegrees(const Quat& q);
+
+/// Rounds halves to the even neighbour, as banker's rounding does.
+int RoundToEven(double value);
+
+}  // namespace engine
