@@ -61,6 +61,14 @@ public:
     void Frame(float unscaledSeconds);
     void AddSystem(WorldSystem* system) { systems_.push_back(system); }
     void RemoveSystem(WorldSystem* system);
+    /// The added system of this type (physics, animation, sound …), or null.
+    template <class T>
+    T* FindSystem() const {
+        for (WorldSystem* s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
 
     // ---- hooks delivered by systems -------------------------------------------------------
     static void SendContactBegin(Component& c, const Collision& collision) { c.OnContactBegin(collision); }

@@ -1,0 +1,32 @@
+#include "engine/sound_player.h"
+
+#include <cmath>
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void SoundPlayer::Play() {
+    if (!clip) return;
+    playing_ = true;
+    startedAt_ = world().time().unscaledTime;
+}
+
+void SoundPlayer::Stop() { playing_ = false; }
+
+bool SoundPlayer::isPlaying() const {
+    if (!playing_ || !clip) return false;
+    if (loop) return true;
+    const double elapsed = world().time().unscaledTime - startedAt_;
+    return elapsed * std::max(pitch, 0.01f) < clip->length();
+}
+
+float SoundPlayer::playbackTime() const {
+    if (!isPlaying()) return 0.0f;
+    const double elapsed = (world().time().unscaledTime - startedAt_) * std::max(pitch, 0.01f);
+    const float len = clip->length();
+    return loop && len > 0 ? static_cast<float>(std::fmod(elapsed, len)) : static_cast<float>(elapsed);
+}
+
+}  // namespace engine
