@@ -162,10 +162,9 @@ class AllLanguages {
     using TextList = std::vector<Texts>;
 
     static constexpr int kLanguageCount = 11;
-    // Per-friend invitation reward written into menuNoteInvite when the table is built; the
-    // same start value as Modules::coinBonusInvite.
-    // FIXME: take it from Modules::coinBonusInvite (a constant-initialised static, so safe to
-    // read here) once the global record is merged.
+    // Per-friend invitation reward written into menuNoteInvite when the table is built. The
+    // global record starts coinBonusInvite from this constant; the tables are built during
+    // static initialisation, when the record's order of initialisation is not guaranteed.
     static constexpr int kCoinBonusInvite = 300;
 
     static const std::string gameName;

@@ -14,6 +14,7 @@
 #include "engine/sound_player.h"
 #include "engine/texture.h"
 #include "platform/device.h"
+#include "state/all_languages.h"
 #include "state/status_game.h"
 
 namespace zelvaro {
@@ -143,7 +144,7 @@ public:
     std::vector<float> fbHighScore;  // the nearest rival last
     std::string bonusFacebook = "No";
     engine::Color colorListLine{235.0f / 255.0f, 235.0f / 255.0f, 235.0f / 255.0f, 1.0f};
-    int coinBonusInvite = 300;
+    int coinBonusInvite = AllLanguages::kCoinBonusInvite;
     int coinMaxInvite = 5000;
 
     // ---- service settings ---------------------------------------------------------------------
