@@ -13,6 +13,7 @@
 // component's object is deactivated or destroyed, or when stopped by hand.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
