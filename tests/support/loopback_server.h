@@ -17,6 +17,8 @@ public:
     ~LoopbackServer() { Stop(); }
 
     void Start() {
+        // One request per connection: a kept-alive connection would hold up Stop for seconds.
+        server.set_keep_alive_max_count(1);
         port_ = server.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("no free loopback port");
         thread_ = std::thread([this] { server.listen_after_bind(); });

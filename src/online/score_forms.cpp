@@ -1,0 +1,62 @@
+#include "online/score_forms.h"
+
+#include <cmath>
+
+#include "engine/key_value_store.h"
+#include "state/game_context.h"
+#include "state/modules.h"
+
+namespace zelvaro {
+
+namespace {
+std::string OrNull(const std::string& text) { return text.empty() ? std::string("Null") : text; }
+}  // namespace
+
+const std::string& ScoreForms::ListAddress(ScoreListKind kind) {
+    switch (kind) {
+        case ScoreListKind::world:
+            return Modules.linkGet;
+        case ScoreListKind::country:
+            return Modules.linkGetCountry;
+        case ScoreListKind::multiplayer:
+            break;
+    }
+    return Modules.linkGetDataMultiplayer;
+}
+
+platform::FormFields ScoreForms::ListForm(ScoreListKind kind) {
+    platform::FormFields form{{"table", kTable}, {"limit", kLimit}};
+    if (kind == ScoreListKind::country) form.push_back({"country", StoredCountry()});
+    return form;
+}
+
+platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const std::string& secret) {
+    return {
+        {"table", kTable},
+        {"idUser", deviceId},
+        {"name", Modules.fbName},
+        {"avatar", OrNull(Modules.fbLinkAvatar)},
+        {"score", ScoreText(Modules.totalScore)},
+        {"country", StoredCountry()},
+        {"win", std::to_string(Modules.winNow)},
+        {"lose", std::to_string(Modules.loseNow)},
+        {"fail", std::to_string(Modules.failNow)},
+        {"secret", secret},
+    };
+}
+
+std::string ScoreForms::StoredCountry() {
+    // FIXME(save store): read through the scrambled save store (twin checked) once it exists.
+    engine::KeyValueStore* store = GameContext::store;
+    return OrNull(store ? store->GetString(kCountryKey) : std::string());
+}
+
+std::string ScoreForms::ScoreText(float score) {
+    if (!std::isfinite(score)) return "0";
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double rounded = std::nearbyint(static_cast<double>(score));
+    if (rounded >= 9.2e18 || rounded <= -9.2e18) return "0";
+    return std::to_string(static_cast<long long>(rounded));
+}
+
+}  // namespace zelvaro
