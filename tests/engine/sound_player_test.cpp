@@ -25,6 +25,9 @@ struct Timing {
     float timeScale;
     float heardFor;
 };
+void PrintTo(const Timing& t, std::ostream* os) {
+    *os << "pitch " << t.pitch << ", time scale " << t.timeScale << ": " << t.heardFor << " s";
+}
 
 class SoundPlayerTiming : public SoundPlayerFixture, public ::testing::WithParamInterface<Timing> {};
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sound through OpenAL Soft: one AL source per voice (reused once it ends), one AL buffer per
-// clip (kept while the clip lives), listener gain as the master volume. Sounds are not
-// positioned: every source sits on the listener.
+// clip (kept while the clip lives; a clip is not expected to change once played), listener
+// gain as the master volume. Sounds are not positioned: every source sits on the listener.
 #include <AL/al.h>
 #include <AL/alc.h>
 

@@ -134,6 +134,9 @@ struct Heard {
     float pitch;
     float hz;  // 0: silence expected
 };
+void PrintTo(const Heard& h, std::ostream* os) {
+    *os << "master " << h.master << ", volume " << h.volume << (h.mute ? ", muted" : "") << ", pitch " << h.pitch;
+}
 
 class OpenALWave : public OpenALChild, public ::testing::WithParamInterface<Heard> {};
 

@@ -23,6 +23,13 @@ int ZeroCrossings(const std::vector<float>& b, std::size_t from, std::size_t to)
 
 }  // namespace
 
+namespace engine {
+void PrintTo(SoundSynth::Wave w, std::ostream* os) {
+    static const char* names[] = {"sine", "square", "triangle", "saw", "noise"};
+    *os << names[static_cast<int>(w)];
+}
+}  // namespace engine
+
 class SoundSynthWaves : public ::testing::TestWithParam<SoundSynth::Wave> {};
 
 TEST_P(SoundSynthWaves, ToneHasItsLengthAndSoundsBetweenSilentEnds) {

@@ -108,6 +108,7 @@ struct Malformed {
     std::function<void(Bytes&)> spoil;
     const char* logged;  // part of the expected log line
 };
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.what; }
 
 class WavFileMalformed : public ::testing::TestWithParam<Malformed> {};
 

@@ -52,6 +52,7 @@ struct Rate {
     float rate;
     float stepA, stepB;  // alternating frame lengths
 };
+void PrintTo(const Rate& r, std::ostream* os) { *os << r.rate << "/s, frames " << r.stepA << " and " << r.stepB; }
 
 class ParticleEmission : public ParticleFixture, public ::testing::WithParamInterface<Rate> {};
 
@@ -208,6 +209,7 @@ struct ShapeCase {
     ParticleShape shape;
     const char* name;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticleShapes : public ParticleFixture, public ::testing::WithParamInterface<ShapeCase> {};
 
