@@ -23,10 +23,10 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(std::string* error) {
 }
 
 OpenALDevice::OpenALDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
-    const ALCchar* spec = nullptr;
-    if (alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")) spec = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
-    if (!spec) spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
-    name_ = spec ? spec : "OpenAL";
+    const ALCchar* deviceName = nullptr;
+    if (alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")) deviceName = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
+    if (!deviceName) deviceName = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+    name_ = deviceName ? deviceName : "OpenAL";
     alListenerf(AL_GAIN, master_);
 }
 
