@@ -6,8 +6,10 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/curl_http_client.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
+#include "platform/http_system.h"
 #include "platform/launch_options.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     if (options.seed) zelvaro::GameRandom::Seed(*options.seed);
 
     engine::World world;
+    platform::CurlHttpClient http;
+    platform::HttpSystem httpSystem(world, http);  // polls the score service's requests each frame
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
