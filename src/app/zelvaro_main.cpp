@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/particles/particle_system_manager.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
     if (options.seed) zelvaro::GameRandom::Seed(*options.seed);
 
     engine::World world;
+    // Systems after the world they serve: they leave it when destroyed.
+    auto audio = engine::AudioSystem::Create(world, options.headless);
+    engine::ParticleSystemManager particles(world);
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
