@@ -14,6 +14,8 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
+#include "state/save_settings.h"
 
 namespace {
 
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
+    // Saved progress first; the start-up scene flow takes this over once it exists.
+    zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
+    zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
 
     const int code = RunHeadless(world, options);
