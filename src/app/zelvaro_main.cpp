@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     // Systems after the world they serve: they leave it when destroyed.
     auto audio = engine::AudioSystem::Create(world, options.headless);
     engine::ParticleSystemManager particles(world);
+    engine::AnimationSystem animation(world);
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
