@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
+#include "engine/particles/particle_system_manager.h"
 #include "engine/world.h"
 #include "platform/curl_http_client.h"
 #include "platform/data_folder.h"
@@ -14,6 +17,8 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
+#include "state/save_settings.h"
 
 namespace {
 
@@ -70,12 +75,19 @@ int main(int argc, char** argv) {
     if (options.seed) zelvaro::GameRandom::Seed(*options.seed);
 
     engine::World world;
+    // Systems after the world they serve: they leave it when destroyed.
+    auto audio = engine::AudioSystem::Create(world, options.headless);
+    engine::ParticleSystemManager particles(world);
+    engine::AnimationSystem animation(world);
     platform::CurlHttpClient http;
     platform::HttpSystem httpSystem(world, http);  // polls the score service's requests each frame
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
+    // Saved progress first; the start-up scene flow takes this over once it exists.
+    zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
+    zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
 
     const int code = RunHeadless(world, options);
