@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "engine/key_value_store.h"
-#include "state/game_context.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
 
 namespace zelvaro {
 
@@ -46,9 +45,7 @@ platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const s
 }
 
 std::string ScoreForms::StoredCountry() {
-    // FIXME(save store): read through the scrambled save store (twin checked) once it exists.
-    engine::KeyValueStore* store = GameContext::store;
-    return OrNull(store ? store->GetString(kCountryKey) : std::string());
+    return OrNull(SaveLoadData::LoadData(kCountryKey, true));
 }
 
 std::string ScoreForms::ScoreText(float score) {

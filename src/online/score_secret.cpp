@@ -5,6 +5,7 @@
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "state/game_context.h"
+#include "state/save_load_data.h"
 
 namespace zelvaro {
 
@@ -26,10 +27,9 @@ std::string ScoreSecret::Get() {
         engine::Log::Warn("score", "no save store on disk: the record is not posted");
         return std::string();
     }
-    // FIXME(save store): keep it through the scrambled save store once that exists.
-    std::string secret = store->GetString(kKey);
+    std::string secret = SaveLoadData::LoadData(kKey, true);
     if (IsSecret(secret)) return secret;
-    if (!secret.empty()) engine::Log::Warn("score", "stored score secret is malformed; making a new one");
+    if (store->HasKey(kKey)) engine::Log::Warn("score", "stored score secret does not check out; making a new one");
 
     unsigned char bytes[kBytes];
     if (RAND_bytes(bytes, kBytes) != 1) {
@@ -42,8 +42,7 @@ std::string ScoreSecret::Get() {
         secret += hex[b >> 4];
         secret += hex[b & 15];
     }
-    store->SetString(kKey, secret);
-    store->Flush();
+    SaveLoadData::SaveData(kKey, secret, true);
     return secret;
 }
 

@@ -10,6 +10,7 @@
 #include "online/score_secret.h"
 #include "score_service_fixture.h"
 #include "state/all_languages.h"
+#include "state/save_load_data.h"
 
 namespace zelvaro::testing {
 namespace {
@@ -54,7 +55,7 @@ protected:
 TEST_F(ScorePostTest, PostsTheRecordFieldsInOrderThenTheSecret) {
     Modules.indexLanguage = 1;
     Modules.fbName = AllLanguages::topNoName[1];
-    store.SetString("CodeCountry", "VN");
+    SaveLoadData::SaveData("CodeCountry", "VN", true);
     const auto request = Post();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->method, "POST");
@@ -96,9 +97,9 @@ TEST_F(ScorePostTest, MissingValuesAreSentAsNullAndScoresRoundHalfToEven) {
         Modules.fbLinkAvatar = c.avatar;
         Modules.totalScore = c.score;
         if (c.country.empty()) {
-            store.DeleteKey("CodeCountry");
+            SaveLoadData::DeleteVar("CodeCountry");
         } else {
-            store.SetString("CodeCountry", c.country);
+            SaveLoadData::SaveData("CodeCountry", c.country, true);
         }
         const auto request = Post();
         ASSERT_TRUE(request);
@@ -125,6 +126,14 @@ TEST_F(ScorePostTest, AnyReplyButDoneIsAFailureAndKeepsTheCounters) {
         EXPECT_FALSE(owner->statusPost) << c.status << " " << c.body;
         ExpectCountersKept();
     }
+}
+
+TEST_F(ScorePostTest, ACountryCodeEditedByHandIsNotSent) {
+    SaveLoadData::SaveData("CodeCountry", "VN", true);
+    store.SetString("CodeCountry", "US");  // the twin no longer matches
+    const auto request = Post();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(Field(*request, "country"), "Null");
 }
 
 TEST_F(ScorePostTest, WithoutAServiceTheRecordIsNotPosted) {
@@ -160,7 +169,7 @@ TEST_F(ScorePostTest, TheSecretIsMadeOnceKeptInTheStoreAndNeverLogged) {
     ASSERT_TRUE(first);
     const std::string secret = Field(*first, "secret");
     EXPECT_EQ(Field(second, "secret"), secret);
-    EXPECT_EQ(store.GetString(ScoreSecret::kKey), secret);
+    EXPECT_EQ(SaveLoadData::LoadData(ScoreSecret::kKey, true), secret);  // kept with its twin
     std::ifstream in(logPath);
     std::stringstream log;
     log << in.rdbuf();
