@@ -2,29 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "engine/log.h"
 #include "engine/world.h"
+#include "png_support.h"
 #include "score_service_fixture.h"
 
 namespace zelvaro::testing {
 namespace {
-
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
 
 // A PNG whose bottom-left pixel is green, bottom-right blue, top-left red, the rest white.
 std::string MarkedPng(int width, int height) {
@@ -38,9 +22,7 @@ std::string MarkedPng(int width, int height) {
     set(0, height - 1, 0, 255, 0);
     set(width - 1, height - 1, 0, 0, 255);
     set(0, 0, 255, 0, 0);
-    std::string file;
-    stbi_write_png_to_func(&Append, &file, width, height, 3, rgb.data(), width * 3);
-    return file;
+    return PngFile(width, height, rgb);
 }
 
 class RowPictureTest : public ScoreServiceTest {
