@@ -1,6 +1,7 @@
 #include "engine/ui/layout_utility.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
@@ -11,25 +12,30 @@
 
 namespace engine::ui {
 
+namespace {
+std::uint64_t g_pass = 0;      // 0: not in a pass, nothing is remembered
+std::uint64_t g_lastPass = 0;
+}  // namespace
+
+void LayoutUtility::BeginPass() { g_pass = ++g_lastPass; }
+void LayoutUtility::EndPass() { g_pass = 0; }
+
 LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis, float width) {
+    RectTransform::SizeMemo& memo = rt.sizeMemo_[axis];
+    if (g_pass != 0 && memo.pass == g_pass && (axis == 0 || memo.width == width)) return memo.sizes;
     LayoutSizes s;
-    const SceneObject& obj = rt.object();
+    const UiParts& parts = rt.parts();
     auto take = [&](const LayoutSizes& o) {
         s.min = std::max(s.min, o.min);
         s.preferred = std::max(s.preferred, o.preferred);
         s.flexible = std::max(s.flexible, o.flexible);
     };
-    for (const auto& c : obj.components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const LayoutGroup*>(c.get())) {
-            take(g->CalcSizes(rt, axis, width));
-        } else if (auto* l = dynamic_cast<const Label*>(c.get())) {
-            take({0.0f, axis == 0 ? l->preferredWidth() : l->preferredHeight(width), 0.0f});
-        } else if (auto* im = dynamic_cast<const Image*>(c.get())) {
-            take({0.0f, im->nativeSize()[axis], 0.0f});
-        }
+    if (const LayoutGroup* g = parts.group.get(); g && g->enabled()) take(g->CalcSizes(rt, axis, width));
+    if (const Label* l = parts.label.get(); l && l->enabled()) {
+        take({0.0f, axis == 0 ? l->preferredWidth() : l->preferredHeight(width), 0.0f});
     }
-    if (auto* e = obj.GetComponent<LayoutElement>(); e && e->enabled()) {
+    if (const Image* im = parts.image.get(); im && im->enabled()) take({0.0f, im->nativeSize()[axis], 0.0f});
+    if (const LayoutElement* e = parts.element.get(); e && e->enabled()) {
         const float mins[2] = {e->minWidth, e->minHeight};
         const float prefs[2] = {e->preferredWidth, e->preferredHeight};
         const float flexes[2] = {e->flexibleWidth, e->flexibleHeight};
@@ -38,6 +44,7 @@ LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis, float width)
         if (flexes[axis] >= 0.0f) s.flexible = flexes[axis];
     }
     s.preferred = std::max(s.preferred, s.min);
+    if (g_pass != 0) memo = {g_pass, width, s};
     return s;
 }
 
@@ -46,8 +53,10 @@ std::vector<RectTransform*> LayoutUtility::Children(const SceneObject& parent) {
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         SceneObject* c = parent.child(i);
         if (!c->activeSelf()) continue;
-        if (auto* e = c->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
-        if (RectTransform* rt = RectTransform::OfUi(*c)) out.push_back(rt);
+        RectTransform* rt = RectTransform::OfUi(*c);
+        if (!rt) continue;
+        if (const LayoutElement* e = rt->parts().element.get(); e && e->enabled() && e->ignoreLayout) continue;
+        out.push_back(rt);
     }
     return out;
 }

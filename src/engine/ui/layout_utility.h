@@ -21,6 +21,11 @@ public:
     static float PreferredSize(const RectTransform& rt, int axis, float width) {
         return Sizes(rt, axis, width).preferred;
     }
+    /// Within a pass (between BeginPass and EndPass) each element's sizes are worked out once:
+    /// groups ask for their children's sizes several times while measuring and arranging.
+    static void BeginPass();
+    static void EndPass();
+
     /// The children a layout group arranges: active UI objects not ignoring layout, in sibling order.
     static std::vector<RectTransform*> Children(const SceneObject& parent);
 };

@@ -114,10 +114,20 @@ void RectTransform::EnsurePlaced() const {
     if (!placed_) const_cast<RectTransform*>(this)->Sync();
 }
 
-Rect RectTransform::ParentRect() const {
+RectTransform* RectTransform::parentRect() const {
     SceneObject* parent = object().parent();
-    if (!parent) return Rect();
-    const RectTransform* p = parent->GetComponent<RectTransform>();
+    if (!parent) return nullptr;
+    if (parentRectOf_ == parent) {
+        if (RectTransform* p = parentRect_.get()) return p;
+    }
+    RectTransform* p = parent->GetComponent<RectTransform>();
+    parentRect_ = p ? p->HandleAs<RectTransform>() : Handle<RectTransform>();
+    parentRectOf_ = parent;
+    return p;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* p = parentRect();
     return p ? p->rect() : Rect();
 }
 
@@ -162,8 +172,8 @@ const Rect& RectTransform::rect() const {
 
 Canvas* RectTransform::canvas() const {
     Canvas* found = nullptr;
-    for (const SceneObject* o = &object(); o; o = o->parent()) {
-        if (auto* c = o->GetComponent<Canvas>()) found = c;
+    for (const RectTransform* rt = this; rt; rt = rt->parentRect()) {
+        if (Canvas* c = rt->parts().canvas.get()) found = c;
     }
     return found;
 }

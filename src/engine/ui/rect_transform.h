@@ -12,7 +12,10 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/handle.h"
+#include "engine/ui/layout_sizes.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine {
 class World;
@@ -84,7 +87,21 @@ public:
     /// Lays out if anything moved since the last layout: taken-over local positions, a new parent.
     void Sync();
 
+    /// The parent's RectTransform, or null at the top of the UI.
+    RectTransform* parentRect() const;
+    /// The UI components of this object.
+    const UiParts& parts() const {
+        parts_.Update(object());
+        return parts_;
+    }
+
 private:
+    friend class LayoutUtility;
+    struct SizeMemo {
+        std::uint64_t pass = 0;
+        float width = 0.0f;
+        LayoutSizes sizes;
+    };
     Rect ParentRect() const;
     void EnsurePlaced() const;
     void Adopt();
@@ -101,6 +118,10 @@ private:
     const SceneObject* parentSeen_ = nullptr;
     bool placed_ = false;
     std::uint64_t version_ = 0;
+    mutable Handle<RectTransform> parentRect_;
+    mutable const SceneObject* parentRectOf_ = nullptr;
+    mutable UiParts parts_;
+    mutable SizeMemo sizeMemo_[2];
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,6 @@
 #pragma once
-// One graphic as the renderer draws it, in back-to-front order. Geometry is given in the
+// One graphic as the renderer draws it, in back-to-front order (graphics masked away entirely are
+// left out). Geometry is given in the
 // graphic's local space (its rectangle) with the matrices to canvas units and to screen pixels
 // (origin lower-left, y up), plus the axis-aligned bounds in both.
 #include "engine/handle.h"

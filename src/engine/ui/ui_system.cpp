@@ -58,76 +58,86 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 
 // ---- layout ---------------------------------------------------------------------------------
 
-void UISystem::LayoutTree(SceneObject& object) {
-    RectTransform* rt = RectTransform::Of(object);
-    rt->Sync();
-    if (auto* fit = object.GetComponent<ContentSizeFitter>(); fit && fit->enabled()) {
+void UISystem::LayoutTree(RectTransform& rt) {
+    rt.Sync();
+    const UiParts& parts = rt.parts();
+    if (const ContentSizeFitter* fit = parts.fitter.get(); fit && fit->enabled()) {
         using Fit = ContentSizeFitter::FitMode;
         if (fit->horizontalFit != Fit::unconstrained) {
-            const LayoutSizes s = LayoutUtility::Sizes(*rt, 0, rt->size().x);
-            rt->SetSizeWithCurrentAnchors(0, fit->horizontalFit == Fit::minSize ? s.min : s.preferred);
+            const LayoutSizes s = LayoutUtility::Sizes(rt, 0, rt.size().x);
+            rt.SetSizeWithCurrentAnchors(0, fit->horizontalFit == Fit::minSize ? s.min : s.preferred);
         }
         if (fit->verticalFit != Fit::unconstrained) {
-            const LayoutSizes s = LayoutUtility::Sizes(*rt, 1, rt->size().x);
-            rt->SetSizeWithCurrentAnchors(1, fit->verticalFit == Fit::minSize ? s.min : s.preferred);
+            const LayoutSizes s = LayoutUtility::Sizes(rt, 1, rt.size().x);
+            rt.SetSizeWithCurrentAnchors(1, fit->verticalFit == Fit::minSize ? s.min : s.preferred);
         }
     }
-    for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (!comp->enabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(comp)) g->Arrange(*rt);
-        if (auto* s = dynamic_cast<Selectable*>(comp)) selectables_.push_back(s->HandleAs<Selectable>());
-        if (auto* v = dynamic_cast<ScrollView*>(comp)) scrollViews_.push_back(v->HandleAs<ScrollView>());
-    }
+    if (const LayoutGroup* g = parts.group.get(); g && g->enabled()) g->Arrange(rt);
+    for (const auto& s : parts.selectables) selectables_.push_back(s);
+    if (parts.scroll) scrollViews_.push_back(parts.scroll);
+    SceneObject& object = rt.object();
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject* child = object.child(i);
-        if (child->activeSelf() && RectTransform::OfUi(*child)) LayoutTree(*child);
+        if (!child->activeSelf()) continue;
+        if (RectTransform* c = RectTransform::OfUi(*child)) LayoutTree(*c);
     }
 }
 
-void UISystem::DrawTree(SceneObject& object, Canvas& canvas, Walk walk) {
-    const RectTransform* rt = RectTransform::Of(object);
-    for (const auto& c : object.components()) {
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) {
-            walk.alpha *= g->alpha;
-            walk.blocks = walk.blocks && g->blocksRaycasts;
-        }
-        if (dynamic_cast<const RectMask*>(c.get()) && c->enabled()) {
-            const Rect r = rt->canvasRect();
-            walk.clip = walk.clipped ? walk.clip.Intersect(r) : r;
-            walk.clipped = true;
-        }
+void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& worldToCanvas, Walk walk) {
+    const UiParts& parts = rt.parts();
+    const SceneObject& object = rt.object();
+    if (const CanvasGroup* g = parts.canvasGroup.get(); g && g->enabled()) {
+        walk.alpha *= g->alpha;
+        walk.blocks = walk.blocks && g->blocksRaycasts;
     }
-    bool haveMatrix = false;
-    Mat4 toCanvas(1.0f);
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+    const Mat4 toCanvas = worldToCanvas * object.localToWorld();
+    const Rect local = rt.rect();
+    Rect bounds;
+    if (!parts.graphics.empty() || parts.mask) {
+        Vec2 lo(1e30f), hi(-1e30f);
+        for (const Vec2 p : {local.min(), Vec2(local.x, local.yMax()), local.max(), Vec2(local.xMax(), local.y)}) {
+            const Vec2 c(toCanvas * Vec4(p, 0.0f, 1.0f));
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        bounds = Rect::MinMax(lo, hi);
+    }
+    if (const RectMask* m = parts.mask.get(); m && m->enabled()) {
+        walk.clip = walk.clipped ? walk.clip.Intersect(bounds) : bounds;
+        walk.clipped = true;
+    }
+    const float scale = canvas.scaleFactor();
+    Mat4 toScreen = toCanvas;  // the x and y rows scaled to pixels
+    for (int c = 0; c < 4; ++c) {
+        toScreen[c].x *= scale;
+        toScreen[c].y *= scale;
+    }
+    // Masked away entirely (a list row scrolled out of view): nothing to draw or hit.
+    const bool hidden = walk.clipped && (bounds.x > walk.clip.xMax() || bounds.xMax() < walk.clip.x ||
+                                         bounds.y > walk.clip.yMax() || bounds.yMax() < walk.clip.y);
+    for (const auto& handle : parts.graphics) {
+        if (hidden) break;
+        Graphic* g = handle.get();
         if (!g || !g->enabled()) continue;
         UiDrawItem item;
-        if (dynamic_cast<Label*>(g)) {
+        if (g == static_cast<Graphic*>(parts.label.get()) || dynamic_cast<Label*>(g)) {
             item.kind = UiDrawItem::Kind::label;
-        } else if (dynamic_cast<TextureImage*>(g)) {
-            item.kind = UiDrawItem::Kind::textureImage;
         } else if (dynamic_cast<Image*>(g)) {
             item.kind = UiDrawItem::Kind::image;
+        } else if (dynamic_cast<TextureImage*>(g)) {
+            item.kind = UiDrawItem::Kind::textureImage;
         } else {
             continue;  // a graphic kind the renderer does not know
         }
-        if (!haveMatrix) {
-            toCanvas = rt->localToCanvas();
-            haveMatrix = true;
-        }
-        const float scale = canvas.scaleFactor();
-        item.graphic = g->HandleAs<Graphic>();
+        item.graphic = handle;
         item.canvas = canvas.HandleAs<Canvas>();
         item.sortingOrder = canvas.sortingOrder;
         item.scaleFactor = scale;
-        item.localRect = rt->rect();
+        item.localRect = local;
         item.localToCanvas = toCanvas;
-        item.localToScreen = glm::scale(Mat4(1.0f), Vec3(scale, scale, 1.0f)) * toCanvas;
-        item.canvasRect = rt->canvasRect();
-        item.screenRect = Rect(item.canvasRect.x * scale, item.canvasRect.y * scale, item.canvasRect.width * scale,
-                               item.canvasRect.height * scale);
+        item.localToScreen = toScreen;
+        item.canvasRect = bounds;
+        item.screenRect = Rect(bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale);
         item.multiplier = Color(Vec3(g->tint), g->tint.a * walk.alpha);
         item.color = g->color * item.multiplier;
         item.clipped = walk.clipped;
@@ -138,20 +148,30 @@ void UISystem::DrawTree(SceneObject& object, Canvas& canvas, Walk walk) {
     }
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject* child = object.child(i);
-        if (child->activeInHierarchy() && child->GetComponent<RectTransform>()) DrawTree(*child, canvas, walk);
+        if (!child->activeInHierarchy()) continue;
+        if (const RectTransform* c = child->GetComponent<RectTransform>()) DrawTree(*c, canvas, worldToCanvas, walk);
     }
 }
 
-void UISystem::Refresh() {
+void UISystem::Layout() {
     selectables_.clear();
     scrollViews_.clear();
-    const std::vector<Canvas*> roots = RootCanvases();
-    for (Canvas* c : roots) {
+    LayoutUtility::BeginPass();
+    for (Canvas* c : RootCanvases()) {
         c->SetScreenSize(input_.screenSize());
-        LayoutTree(c->object());
+        LayoutTree(c->rectTransform());
     }
+    LayoutUtility::EndPass();
+}
+
+void UISystem::BuildDrawList() {
     drawList_.clear();
-    for (Canvas* c : roots) DrawTree(c->object(), *c, Walk());
+    for (Canvas* c : RootCanvases()) DrawTree(c->rectTransform(), *c, glm::inverse(c->object().localToWorld()), Walk());
+}
+
+void UISystem::Refresh() {
+    Layout();
+    BuildDrawList();
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -165,14 +185,15 @@ void UISystem::FrameBegin(const Time& time) {
 }
 
 void UISystem::LateFrame(const Time& time) {
-    Refresh();
+    Layout();
+    // Looks and scrolling move rectangles through their setters, which place them at once.
     for (const auto& s : selectables_) {
         if (Selectable* sel = s.get(); sel && sel->isActiveAndEnabled()) sel->UpdateVisual();
     }
     for (const auto& v : scrollViews_) {
         if (ScrollView* sv = v.get(); sv && sv->isActiveAndEnabled()) sv->Step(time.unscaledDeltaTime);
     }
-    Refresh();
+    BuildDrawList();
 }
 
 // ---- hits and handlers ----------------------------------------------------------------------
@@ -213,19 +234,18 @@ PointerHandler* UISystem::Found::get() const {
 }
 
 UISystem::Found UISystem::FindHandler(SceneObject* from, Want want) {
-    for (SceneObject* o = from; o; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (!h || !c->isActiveAndEnabled()) continue;
+    RectTransform* rt = from ? from->GetComponent<RectTransform>() : nullptr;
+    for (; rt; rt = rt->parentRect()) {
+        const UiParts& parts = rt->parts();
+        for (const auto& ref : parts.handlers) {
+            Component* c = ref.component.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            const PointerHandler* h = ref.handler;
             const bool takes = want == Want::press ? h->HandlesPress() : want == Want::drag ? h->HandlesDrag() : h->HandlesScroll();
-            if (takes) return Found{c->handle(), h};
+            if (takes) return Found{ref.component, ref.handler};
         }
-        if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->enabled()) {
-            // The root canvas ends the search; a nested one does not.
-            bool outer = false;
-            for (SceneObject* up = o->parent(); up && !outer; up = up->parent()) outer = up->GetComponent<Canvas>() != nullptr;
-            if (!outer) break;
-        }
+        // The root canvas ends the search.
+        if (Canvas* canvas = parts.canvas.get(); canvas && canvas->enabled() && rt->canvas() == canvas) break;
     }
     return Found{};
 }

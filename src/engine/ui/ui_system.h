@@ -17,6 +17,7 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 class PointerHandler;
+class RectTransform;
 class ScrollView;
 class Selectable;
 class TextInput;
@@ -78,8 +79,10 @@ private:
     enum class Want { press, drag, scroll };
 
     std::vector<Canvas*> RootCanvases() const;
-    void LayoutTree(SceneObject& object);
-    void DrawTree(SceneObject& object, Canvas& canvas, Walk walk);
+    void Layout();
+    void BuildDrawList();
+    void LayoutTree(RectTransform& rt);
+    void DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& worldToCanvas, Walk walk);
     void RoutePointers();
     void RouteWheel();
     void RouteText();
