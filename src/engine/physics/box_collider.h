@@ -7,19 +7,16 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
-    explicit BoxCollider(const Vec3& size, const Vec3& center = Vec3(0.0f)) : size_(size), center_(center) {}
+    explicit BoxCollider(const Vec3& size, const Vec3& center = Vec3(0.0f)) : Collider(center), size_(size) {}
     BoxCollider(const BoxCollider&) = default;
 
     const Vec3& size() const { return size_; }
     void SetSize(const Vec3& size);
-    const Vec3& center() const { return center_; }
-    void SetCenter(const Vec3& center);
 
     ColliderShape ShapeIn(const Mat4& toFrame) const override;
 
 private:
     Vec3 size_{1.0f};
-    Vec3 center_{0.0f};
 };
 
 }  // namespace engine

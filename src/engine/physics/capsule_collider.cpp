@@ -20,18 +20,13 @@ void CapsuleCollider::SetAxis(int axis) {
     MarkShapeChanged();
 }
 
-void CapsuleCollider::SetCenter(const Vec3& center) {
-    center_ = center;
-    MarkShapeChanged();
-}
-
 ColliderShape CapsuleCollider::ShapeIn(const Mat4& toFrame) const {
     ColliderShape s;
     Vec3 scale;
     Decompose(toFrame, scale, s.rotation);
     s.kind = ColliderShape::Kind::capsule;
     s.axis = std::clamp(axis_, 0, 2);
-    s.position = Vec3(toFrame * Vec4(center_, 1.0f));
+    s.position = Vec3(toFrame * Vec4(center(), 1.0f));
     const float across = std::max(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);
     s.radius = std::fabs(radius_) * across;
     const float halfLength = std::max(std::fabs(height_) * scale[s.axis] * 0.5f, s.radius);

@@ -9,7 +9,7 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, int axis = 1, const Vec3& center = Vec3(0.0f))
-        : radius_(radius), height_(height), axis_(axis), center_(center) {}
+        : Collider(center), radius_(radius), height_(height), axis_(axis) {}
     CapsuleCollider(const CapsuleCollider&) = default;
 
     float radius() const { return radius_; }
@@ -18,8 +18,6 @@ public:
     void SetHeight(float height);
     int axis() const { return axis_; }
     void SetAxis(int axis);
-    const Vec3& center() const { return center_; }
-    void SetCenter(const Vec3& center);
 
     ColliderShape ShapeIn(const Mat4& toFrame) const override;
 
@@ -27,7 +25,6 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int axis_ = 1;
-    Vec3 center_{0.0f};
 };
 
 }  // namespace engine

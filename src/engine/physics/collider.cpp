@@ -10,7 +10,7 @@ namespace engine {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other) : Component(other), trigger_(other.trigger_) {}
+Collider::Collider(const Collider& other) : Component(other), trigger_(other.trigger_), center_(other.center_) {}
 
 Collider::~Collider() {
     if (physics_) physics_->RemoveCollider(*this);
@@ -20,6 +20,11 @@ void Collider::SetTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
     if (physics_) physics_->ReattachCollider(*this);
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    center_ = center;
+    shapeDirty_ = true;
 }
 
 ColliderShape Collider::worldShape() const { return ShapeIn(object().localToWorld()); }

@@ -26,12 +26,16 @@ public:
 
     bool isTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
+    /// Centre of the shape in the object's local space.
+    const Vec3& center() const { return center_; }
+    void SetCenter(const Vec3& center);
 
     /// World-space box around the collider as its object stands now.
     Bounds bounds() const;
     /// The geometry in world space as the object stands now.
     ColliderShape worldShape() const;
-    /// The geometry in the frame that `toFrame` maps the object's local space into.
+    /// The geometry in the frame that `toFrame` maps the object's local space into; the shape's
+    /// position is always `toFrame` applied to center().
     virtual ColliderShape ShapeIn(const Mat4& toFrame) const = 0;
 
     /// The body this collider belongs to while it is in a physics world, else null.
@@ -41,6 +45,7 @@ public:
 
 protected:
     Collider();
+    explicit Collider(const Vec3& center) : Collider() { center_ = center; }
     /// Copies the settings; the copy enters the physics world on its own.
     Collider(const Collider& other);
 
@@ -57,6 +62,7 @@ private:
     friend class PhysicsWorld;
 
     bool trigger_ = false;
+    Vec3 center_{0.0f};
 
     // ---- state kept by the physics world --------------------------------------------------
     PhysicsWorld* physics_ = nullptr;
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<btCollisionObject> btObject_;  // own object (static collider or trigger)
     detail::PhysicsLink link_;
     ColliderShape built_;  // what btShape_ and its pose were made from (world or body frame)
+    glm::mat3 syncedBasis_{0.0f};  // rotation and scale part of the world matrix it was placed with
     std::uint64_t syncedVersion_ = ~std::uint64_t{0};
     int syncedLayer_ = -1;
     bool shapeDirty_ = true;

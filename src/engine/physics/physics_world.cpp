@@ -190,10 +190,14 @@ PhysicsWorld::PhysicsWorld(World& world, const Settings& settings) : world_(worl
         config_->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
     if (settings.broadphase == Broadphase::sweepAndPrune) {
         // No ray accelerator: it would mirror every move into a second tree; queries test boxes.
-        broadphase_ = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax), 1500000u,
-                                                          nullptr, true);
+        capacity_ = std::max(1, settings.maxObjects);
+        broadphase_ = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax),
+                                                          static_cast<unsigned>(capacity_ + 1), nullptr, true);
     } else {
-        broadphase_ = std::make_unique<btDbvtBroadphase>();
+        auto tree = std::make_unique<btDbvtBroadphase>();
+        // Pairs found once per step, tree against tree, rather than one tree walk per moved object.
+        tree->m_deferedcollide = true;
+        broadphase_ = std::move(tree);
     }
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -219,7 +223,7 @@ PhysicsWorld::PhysicsWorld(World& world, const Settings& settings) : world_(worl
 PhysicsWorld::~PhysicsWorld() {
     world_.RemoveSystem(this);
     for (Collider* c : colliders_) {
-        if (c->btObject_) dynamics_->removeCollisionObject(c->btObject_.get());
+        if (c->btObject_ && c->btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c->btObject_.get());
         c->btObject_.reset();
     }
     for (RigidBody* b : bodies_) {
@@ -457,7 +461,7 @@ void PhysicsWorld::Attach(Collider& c, RigidBody* owner) {
 
 void PhysicsWorld::Detach(Collider& c) {
     if (c.btObject_) {
-        dynamics_->removeCollisionObject(c.btObject_.get());
+        if (c.btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.btObject_.get());
         c.btObject_.reset();
     }
     if (c.inCompound_ && c.body_) {
@@ -483,8 +487,19 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     c.shapeDirty_ = true;
     const Mat4& m = c.object().localToWorld();
     c.syncedVersion_ = c.object().transformVersion();
+    c.syncedBasis_ = glm::mat3(m);
     PlaceOwnObject(c, c.ShapeIn(m));
-    dynamics_->addCollisionObject(c.btObject_.get());
+    if (HasRoom()) dynamics_->addCollisionObject(c.btObject_.get());
+}
+
+bool PhysicsWorld::HasRoom() {
+    if (capacity_ == 0 || dynamics_->getNumCollisionObjects() < capacity_) return true;
+    if (!fullReported_) {
+        Log::Error("physics", "the sweep-and-prune broadphase is full (", capacity_,
+                   " objects): further colliders and bodies stay out of the simulation");
+        fullReported_ = true;
+    }
+    return false;
 }
 
 void PhysicsWorld::PlaceOwnObject(Collider& c, const ColliderShape& shape) {
@@ -500,7 +515,14 @@ void PhysicsWorld::PlaceOwnObject(Collider& c, const ColliderShape& shape) {
         c.shapeDirty_ = false;
     }
     c.built_ = shape;
-    const btTransform t = Pose(shape.position, shape.rotation);
+    object->setWorldTransform(Pose(shape.position, shape.rotation));
+    MoveOwnObject(c);
+}
+
+void PhysicsWorld::MoveOwnObject(Collider& c) {
+    btCollisionObject* object = c.btObject_.get();
+    btTransform t = object->getWorldTransform();
+    t.setOrigin(ToBt(c.built_.position));
     object->setWorldTransform(t);
     // No velocity: a static collider moved by its transform slides under what rests on it.
     object->setInterpolationWorldTransform(t);
@@ -562,11 +584,13 @@ void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
     b.rb_->setWorldTransform(t);
     b.rb_->setInterpolationWorldTransform(t);
     b.syncedVersion_ = o.transformVersion();
+    if (!HasRoom()) return;  // tried again at the next sync
     dynamics_->addRigidBody(b.rb_.get());
     b.inWorld_ = true;
 }
 
 void PhysicsWorld::Refilter(btCollisionObject* object) {
+    if (!object->getBroadphaseHandle()) return;  // refused for want of room
     if (auto* rb = btRigidBody::upcast(object)) {
         dynamics_->removeRigidBody(rb);
         dynamics_->addRigidBody(rb);
@@ -615,7 +639,15 @@ void PhysicsWorld::SyncTransforms() {
             if (moved || c->shapeDirty_) {
                 const Mat4& m = o.localToWorld();
                 c->syncedVersion_ = o.transformVersion();
-                PlaceOwnObject(*c, c->ShapeIn(m));
+                const glm::mat3 basis(m);
+                if (!c->shapeDirty_ && basis == c->syncedBasis_) {
+                    // Only carried along (how the track moves): same shape, same turn.
+                    c->built_.position = Vec3(m * Vec4(c->center(), 1.0f));
+                    MoveOwnObject(*c);
+                } else {
+                    c->syncedBasis_ = basis;
+                    PlaceOwnObject(*c, c->ShapeIn(m));
+                }
             } else if (c->movedAt_ != syncCount_ && c->btObject_->getActivationState() == ACTIVE_TAG) {
                 c->btObject_->setActivationState(ISLAND_SLEEPING);  // unmoved: Bullet may skip it
             }

@@ -59,8 +59,11 @@ public:
     struct Settings {
         Vec3 gravity{0.0f, -9.81f, 0.0f};
         Broadphase broadphase = Broadphase::dynamicTree;
+        /// Sweep and prune only: its bounds (objects outside still work, less efficiently) and
+        /// how many objects it holds at once (more are refused with a log line).
         Vec3 worldMin{-2000.0f};
         Vec3 worldMax{2000.0f};
+        int maxObjects = 16384;
     };
     /// Unity's default for rays: every layer but "Ignore Raycast" (2).
     static constexpr LayerMask defaultRaycastLayers = Layers::all & ~Layers::Bit(2);
@@ -151,11 +154,13 @@ private:
     void Detach(Collider& c);
     void CreateOwnObject(Collider& c);
     void PlaceOwnObject(Collider& c, const ColliderShape& shape);
+    void MoveOwnObject(Collider& c);
     void RebuildCompound(RigidBody& b);
     void UpdateBodyLayers(RigidBody& b);
     void ApplyBodyKind(RigidBody& b);
     void AddBodyToWorld(RigidBody& b);
     void Refilter(btCollisionObject* object);
+    bool HasRoom();
     void ForgetPairs(const Collider& c);
     LayerMask RowsOf(LayerMask layers) const;
     std::uint64_t MoveStamp() const { return inSync_ ? syncCount_ : syncCount_ + 1; }
@@ -188,6 +193,8 @@ private:
     bool ownersDirty_ = false;
     bool aabbsStale_ = false;
     bool inSync_ = false;
+    int capacity_ = 0;  // 0: unlimited
+    bool fullReported_ = false;
     std::uint64_t syncCount_ = 0;
     std::uint64_t stepCount_ = 0;
 

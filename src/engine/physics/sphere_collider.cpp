@@ -10,17 +10,12 @@ void SphereCollider::SetRadius(float radius) {
     MarkShapeChanged();
 }
 
-void SphereCollider::SetCenter(const Vec3& center) {
-    center_ = center;
-    MarkShapeChanged();
-}
-
 ColliderShape SphereCollider::ShapeIn(const Mat4& toFrame) const {
     ColliderShape s;
     Vec3 scale;
     Decompose(toFrame, scale, s.rotation);
     s.kind = ColliderShape::Kind::sphere;
-    s.position = Vec3(toFrame * Vec4(center_, 1.0f));
+    s.position = Vec3(toFrame * Vec4(center(), 1.0f));
     s.radius = std::fabs(radius_) * std::max({scale.x, scale.y, scale.z});
     return s;
 }

@@ -3,6 +3,7 @@
 // records the contact and trigger hooks it hears.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -51,10 +52,20 @@ struct HoldVelocity : Component {
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+/// Every physics test runs with each broadphase.
+class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Broadphase> {
 protected:
+    static PhysicsWorld::Settings Settings() {
+        PhysicsWorld::Settings s;
+        s.broadphase = GetParam();
+        s.worldMin = Vec3(-500.0f);
+        s.worldMax = Vec3(500.0f);
+        s.maxObjects = 64;
+        return s;
+    }
+
     World world;
-    PhysicsWorld physics{world};
+    PhysicsWorld physics{world, Settings()};
 
     SceneObject* StaticBox(const char* name, const Vec3& position, const Vec3& size, SceneObject* parent = nullptr) {
         SceneObject* o = world.CreateObject(name, parent);
@@ -71,5 +82,15 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(0.02f);
     }
 };
+
+inline std::string BroadphaseName(const ::testing::TestParamInfo<PhysicsWorld::Broadphase>& info) {
+    return info.param == PhysicsWorld::Broadphase::dynamicTree ? "DynamicTree" : "SweepAndPrune";
+}
+
+#define ZV_PHYSICS_SUITE(Suite)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                                    \
+                             ::testing::Values(::engine::PhysicsWorld::Broadphase::dynamicTree,           \
+                                               ::engine::PhysicsWorld::Broadphase::sweepAndPrune),        \
+                             ::engine::testing::BroadphaseName)
 
 }  // namespace engine::testing

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/physics_fixture.h"
 
@@ -20,7 +21,7 @@ using PhysicsContact = PhysicsTest;
 using PhysicsTrigger = PhysicsTest;
 using PhysicsWorldLife = PhysicsTest;
 
-TEST_F(PhysicsContact, FallingBoxBeginsOneContactWithPointsOnTheFloorTop) {
+TEST_P(PhysicsContact, FallingBoxBeginsOneContactWithPointsOnTheFloorTop) {
     SceneObject* floor = StaticBox("Floor", Vec3(0, 0, 0), Vec3(10, 1, 10));  // top at y = 0.5
     SceneObject* box = DynamicBox("Box", Vec3(0.3f, 3, -0.2f));
     auto* boxLog = box->AddComponent<HookLog>();
@@ -56,7 +57,7 @@ TEST_F(PhysicsContact, FallingBoxBeginsOneContactWithPointsOnTheFloorTop) {
     EXPECT_EQ(physics.touchingPairCount(), 1u);
 }
 
-TEST_F(PhysicsContact, SlidingOffTheEdgeEndsTheContactOnce) {
+TEST_P(PhysicsContact, SlidingOffTheEdgeEndsTheContactOnce) {
     SceneObject* floor = StaticBox("Floor", Vec3(0, 0, 0), Vec3(4, 1, 4));
     SceneObject* box = DynamicBox("Box", Vec3(0, 1.0f, 0));
     auto* log = box->AddComponent<HookLog>();
@@ -71,7 +72,7 @@ TEST_F(PhysicsContact, SlidingOffTheEdgeEndsTheContactOnce) {
     EXPECT_EQ(physics.touchingPairCount(), 0u);
 }
 
-TEST_F(PhysicsContact, FloorMovedEveryStepKeepsTheContactAndHandsOver) {
+TEST_P(PhysicsContact, FloorMovedEveryStepKeepsTheContactAndHandsOver) {
     // Two pieces end to end moving towards -z; the box stays at z = 0 on top of them.
     SceneObject* track = world.CreateObject("Track");
     SceneObject* a = StaticBox("A", Vec3(0, 0, 0), Vec3(4, 1, 20), track);   // z -10..10
@@ -98,7 +99,7 @@ TEST_F(PhysicsContact, FloorMovedEveryStepKeepsTheContactAndHandsOver) {
     EXPECT_LT(box->position().y, 0.0f);
 }
 
-TEST_F(PhysicsContact, EventsReachTheBodyObjectAndTheColliderObject) {
+TEST_P(PhysicsContact, EventsReachTheBodyObjectAndTheColliderObject) {
     SceneObject* floor = StaticBox("Floor", Vec3(0), Vec3(10, 1, 10));
     SceneObject* hero = world.CreateObject("Hero");
     hero->SetPosition(Vec3(0, 2, 0));
@@ -118,7 +119,7 @@ TEST_F(PhysicsContact, EventsReachTheBodyObjectAndTheColliderObject) {
     EXPECT_NEAR(hero->position().y, 0.5f, 0.03f) << "the child box rests on the floor";
 }
 
-TEST_F(PhysicsContact, LayerMatrixDecidesWhoCollides) {
+TEST_P(PhysicsContact, LayerMatrixDecidesWhoCollides) {
     struct Case {
         bool collide;
         bool expectContact;
@@ -126,7 +127,7 @@ TEST_F(PhysicsContact, LayerMatrixDecidesWhoCollides) {
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.collide);
         World w;
-        PhysicsWorld p(w);
+        PhysicsWorld p(w, Settings());
         p.SetLayerCollision(8, 9, c.collide);
         SceneObject* floor = w.CreateObject("Floor");
         floor->SetLayer(8);
@@ -143,7 +144,7 @@ TEST_F(PhysicsContact, LayerMatrixDecidesWhoCollides) {
     }
 }
 
-TEST_F(PhysicsTrigger, EnteredOncePerEnteringOnBothSides) {
+TEST_P(PhysicsTrigger, EnteredOncePerEnteringOnBothSides) {
     StaticBox("Floor", Vec3(0), Vec3(4, 1, 40));
     SceneObject* hero = DynamicBox("Hero", Vec3(0, 1.0f, 0));
     hero->GetComponent<RigidBody>()->SetFreezeRotation(true);
@@ -168,7 +169,7 @@ TEST_F(PhysicsTrigger, EnteredOncePerEnteringOnBothSides) {
     EXPECT_EQ(coinLog->triggers.size(), 2u);
 }
 
-TEST_F(PhysicsTrigger, StaticPairsAndKinematicSolidsStaySilent) {
+TEST_P(PhysicsTrigger, StaticPairsAndKinematicSolidsStaySilent) {
     // A static collider in a static trigger, and a kinematic body in a static box: no hooks.
     SceneObject* zone = StaticBox("Zone", Vec3(0), Vec3(4));
     zone->GetComponent<Collider>()->SetTrigger(true);
@@ -186,7 +187,7 @@ TEST_F(PhysicsTrigger, StaticPairsAndKinematicSolidsStaySilent) {
     EXPECT_EQ(zoneLog->triggers[0], lift->GetComponent<Collider>());
 }
 
-TEST_F(PhysicsWorldLife, InactiveObjectsLeaveAndComeBack) {
+TEST_P(PhysicsWorldLife, InactiveObjectsLeaveAndComeBack) {
     SceneObject* floor = StaticBox("Floor", Vec3(0), Vec3(10, 1, 10));
     SceneObject* box = DynamicBox("Box", Vec3(0, 1.0f, 0));
     auto* log = box->AddComponent<HookLog>();
@@ -212,7 +213,7 @@ TEST_F(PhysicsWorldLife, InactiveObjectsLeaveAndComeBack) {
     EXPECT_TRUE(physics.Raycast(Vec3(3, 5, 3), Vec3(0, -1, 0)));
 }
 
-TEST_F(PhysicsWorldLife, DestroyedObjectsAreRemoved) {
+TEST_P(PhysicsWorldLife, DestroyedObjectsAreRemoved) {
     SceneObject* floor = StaticBox("Floor", Vec3(0), Vec3(10, 1, 10));
     SceneObject* box = DynamicBox("Box", Vec3(0, 1.0f, 0));
     Steps(5);
@@ -225,6 +226,19 @@ TEST_F(PhysicsWorldLife, DestroyedObjectsAreRemoved) {
     EXPECT_EQ(physics.bodyCount(), 0u);
     EXPECT_EQ(physics.touchingPairCount(), 0u);
     EXPECT_FALSE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+}
+
+TEST_P(PhysicsWorldLife, AFullSweepAndPruneRefusesWithALogLine) {
+    // The fixture's sweep and prune holds 64 objects; the dynamic tree has no limit.
+    const bool limited = GetParam() == PhysicsWorld::Broadphase::sweepAndPrune;
+    QuietLog quiet;
+    const int warningsBefore = Log::WarningCount();
+    for (int i = 0; i < 70; ++i) StaticBox("Post", Vec3(i * 2.0f, 0, 0), Vec3(1));
+    EXPECT_EQ(physics.colliderCount(), 70u);
+    EXPECT_EQ(Log::WarningCount() - warningsBefore, limited ? 1 : 0);
+    EXPECT_EQ(physics.Raycast(Vec3(138, 5, 0), Vec3(0, -1, 0)).has_value(), !limited);
+    EXPECT_TRUE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+    Steps(2);
 }
 
 TEST(PhysicsWorldSetup, TakesInExistingObjectsAndLetsThemGo) {
@@ -252,7 +266,7 @@ TEST(PhysicsWorldSetup, TakesInExistingObjectsAndLetsThemGo) {
     world.Frame(0.02f);
 }
 
-TEST_F(PhysicsWorldLife, InstantiatedCopiesCollideOnTheirOwn) {
+TEST_P(PhysicsWorldLife, InstantiatedCopiesCollideOnTheirOwn) {
     StaticBox("Floor", Vec3(0), Vec3(10, 1, 10));
     SceneObject* original = world.CreateObject("Template");
     original->SetActive(false);
@@ -275,7 +289,7 @@ namespace {
 
 using PhysicsRaycast = PhysicsTest;
 
-TEST_F(PhysicsRaycast, FirstHitOnTheLayersOfTheMask) {
+TEST_P(PhysicsRaycast, FirstHitOnTheLayersOfTheMask) {
     SceneObject* roof = StaticBox("Roof", Vec3(0, 4, 0), Vec3(4, 1, 4));  // bottom at 3.5, layer 8
     roof->SetLayer(8);
     SceneObject* ground = StaticBox("Ground", Vec3(0, 0, 0), Vec3(4, 1, 4));  // top at 0.5, layer 9
@@ -304,7 +318,7 @@ TEST_F(PhysicsRaycast, FirstHitOnTheLayersOfTheMask) {
     EXPECT_EQ(physics.Raycast(from, Vec3(0, -1, 0))->object, ground);
 }
 
-TEST_F(PhysicsRaycast, RestartedInsideASurfaceFindsTheOneBelow) {
+TEST_P(PhysicsRaycast, RestartedInsideASurfaceFindsTheOneBelow) {
     StaticBox("Bridge", Vec3(0, 3, 0), Vec3(4, 1, 4));  // 2.5..3.5
     SceneObject* street = StaticBox("Street", Vec3(0, 0, 0), Vec3(4, 1, 4));
     const auto first = physics.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0));
@@ -316,7 +330,7 @@ TEST_F(PhysicsRaycast, RestartedInsideASurfaceFindsTheOneBelow) {
     EXPECT_NEAR(next->point.y, 0.5f, 1e-5f);
 }
 
-TEST_F(PhysicsRaycast, TriggersAreSeenUnlessIgnored) {
+TEST_P(PhysicsRaycast, TriggersAreSeenUnlessIgnored) {
     SceneObject* coin = StaticBox("Coin", Vec3(0, 2, 0), Vec3(1));
     coin->GetComponent<Collider>()->SetTrigger(true);
     SceneObject* ground = StaticBox("Ground", Vec3(0), Vec3(4, 1, 4));
@@ -328,7 +342,7 @@ TEST_F(PhysicsRaycast, TriggersAreSeenUnlessIgnored) {
     EXPECT_TRUE(physics.OverlapSphere(Vec3(0, 2, 0), 0.1f, Layers::all, QueryTriggers::ignore).empty());
 }
 
-TEST_F(PhysicsRaycast, QueriesSeeTransformsMovedSinceTheLastStep) {
+TEST_P(PhysicsRaycast, QueriesSeeTransformsMovedSinceTheLastStep) {
     SceneObject* track = world.CreateObject("Track");
     SceneObject* block = StaticBox("Block", Vec3(0, 0, 30), Vec3(2), track);
     SceneObject* hero = DynamicBox("Hero", Vec3(0, 10, 0));
@@ -345,7 +359,7 @@ TEST_F(PhysicsRaycast, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(&found[0]->object(), hero);
 }
 
-TEST_F(PhysicsRaycast, OverlapSphereFindsEveryColliderItTouches) {
+TEST_P(PhysicsRaycast, OverlapSphereFindsEveryColliderItTouches) {
     StaticBox("Near", Vec3(2, 0, 0), Vec3(1));      // face at x = 1.5
     StaticBox("Far", Vec3(4, 0, 0), Vec3(1));       // face at x = 3.5
     SceneObject* ball = world.CreateObject("Ball");
@@ -365,5 +379,10 @@ TEST_F(PhysicsRaycast, OverlapSphereFindsEveryColliderItTouches) {
     EXPECT_EQ(names(15.0f, Layers::Bit(10)), (std::vector<std::string>{"Barrier"}));
     EXPECT_EQ(names(15.0f, ~Layers::Bit(10)), (std::vector<std::string>{"Ball", "Far", "Near"}));
 }
+
+ZV_PHYSICS_SUITE(PhysicsContact);
+ZV_PHYSICS_SUITE(PhysicsRaycast);
+ZV_PHYSICS_SUITE(PhysicsTrigger);
+ZV_PHYSICS_SUITE(PhysicsWorldLife);
 
 }  // namespace
