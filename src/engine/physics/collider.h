@@ -77,7 +77,7 @@ private:
     std::uint64_t syncedVersion_ = ~std::uint64_t{0};
     int syncedLayer_ = -1;
     bool shapeDirty_ = true;
-    std::uint64_t movedAt_ = 0;  // sync count of its last move (own objects)
+    std::uint64_t movedAt_ = ~std::uint64_t{0};  // steps taken when it last moved (own objects)
 };
 
 }  // namespace engine

@@ -527,7 +527,7 @@ void PhysicsWorld::MoveOwnObject(Collider& c) {
     // No velocity: a static collider moved by its transform slides under what rests on it.
     object->setInterpolationWorldTransform(t);
     object->forceActivationState(ACTIVE_TAG);  // refreshes its box and its contacts this step
-    c.movedAt_ = MoveStamp();
+    c.movedAt_ = stepsTaken_;
     aabbsStale_ = true;
 }
 
@@ -607,8 +607,6 @@ void PhysicsWorld::ForgetPairs(const Collider& c) {
 // ---- sync ------------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
-    ++syncCount_;
-    inSync_ = true;
     if (matrixDirty_) {
         matrixDirty_ = false;
         for (Collider* c : colliders_) {
@@ -648,7 +646,7 @@ void PhysicsWorld::SyncTransforms() {
                     c->syncedBasis_ = basis;
                     PlaceOwnObject(*c, c->ShapeIn(m));
                 }
-            } else if (c->movedAt_ != syncCount_ && c->btObject_->getActivationState() == ACTIVE_TAG) {
+            } else if (c->movedAt_ != stepsTaken_ && c->btObject_->getActivationState() == ACTIVE_TAG) {
                 c->btObject_->setActivationState(ISLAND_SLEEPING);  // unmoved: Bullet may skip it
             }
         } else if (c->inCompound_) {
@@ -676,16 +674,13 @@ void PhysicsWorld::SyncTransforms() {
         if (!b->inWorld_) {
             AddBodyToWorld(*b);
         } else if (o.transformVersion() != b->syncedVersion_) {
-            // Moved by its transform: a teleport that keeps the velocities.
+            // Moved by its transform: a teleport that keeps the velocities and wakes the body.
             const btTransform t = Pose(o.position(), o.rotation());
             rb->setWorldTransform(t);
             rb->setInterpolationWorldTransform(t);
             b->syncedVersion_ = o.transformVersion();
-            if (rb->isActive()) {
-                aabbsStale_ = true;
-            } else {
-                dynamics_->updateSingleAabb(rb);
-            }
+            if (!b->kinematic_) rb->activate(true);
+            aabbsStale_ = true;
         }
         if (b->hasMovePosition_ || b->hasMoveRotation_) {
             btTransform t = rb->getWorldTransform();
@@ -704,7 +699,6 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (b->freezeRotation_) rb->setAngularVelocity(btVector3(0, 0, 0));
     }
-    inSync_ = false;
 }
 
 void PhysicsWorld::PrepareQueries() {
@@ -715,13 +709,13 @@ void PhysicsWorld::PrepareQueries() {
     }
 }
 
-bool PhysicsWorld::MovedThisSync(const Collider& c) const {
-    return c.btObject_ && !c.body_ && c.movedAt_ == syncCount_;
+bool PhysicsWorld::MovedForThisStep(const Collider& c) const {
+    return c.btObject_ && !c.body_ && c.movedAt_ == stepsTaken_;
 }
 
 void PhysicsWorld::WakeIfRiding(Collider& rider, const Collider& support) {
     RigidBody* b = rider.body_;
-    if (!b || b->kinematic_ || !b->inWorld_ || !MovedThisSync(support)) return;
+    if (!b || b->kinematic_ || !b->inWorld_ || !MovedForThisStep(support)) return;
     if (b->rb_->getActivationState() == ISLAND_SLEEPING) b->rb_->activate(true);
 }
 
@@ -769,6 +763,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     aabbsStale_ = false;
     WriteBack();
     CollectContacts();
+    ++stepsTaken_;
     std::vector<Event> events = std::move(events_);
     events_.clear();
     Dispatch(events);
@@ -800,6 +795,7 @@ void PhysicsWorld::CollectContacts() {
         const auto* l0 = LinkOf(m->getBody0());
         const auto* l1 = LinkOf(m->getBody1());
         if (!l0 || !l1) continue;
+        std::size_t last = touches_.size();  // the points of one manifold mostly share a pair
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             Collider* c0 = ColliderAt(*l0, p.m_index0);
@@ -807,9 +803,12 @@ void PhysicsWorld::CollectContacts() {
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swapped = std::less<Collider*>()(c1, c0);
             const PairKey key = swapped ? PairKey{c1, c0} : PairKey{c0, c1};
-            const auto [it, inserted] = touchIndex_.try_emplace(key, touches_.size());
-            if (inserted) touches_.push_back(Touch{key, c0->trigger_ || c1->trigger_, {}});
-            Touch& touch = touches_[it->second];
+            if (last == touches_.size() || !(touches_[last].key == key)) {
+                const auto [it, inserted] = touchIndex_.try_emplace(key, touches_.size());
+                if (inserted) touches_.push_back(Touch{key, c0->trigger_ || c1->trigger_, {}, {}});
+                last = it->second;
+            }
+            Touch& touch = touches_[last];
             if (touch.trigger) continue;
             // Bullet's normal points from body 1 towards body 0; each side gets the point on the
             // other side's surface and the normal pointing at itself.
@@ -821,11 +820,11 @@ void PhysicsWorld::CollectContacts() {
         }
     }
 
-    ++stepCount_;
+    ++pairStamp_;
     for (Touch& t : touches_) {
-        const auto [it, inserted] = pairs_.try_emplace(t.key, PairState{t.trigger, stepCount_});
+        const auto [it, inserted] = pairs_.try_emplace(t.key, PairState{t.trigger, pairStamp_});
         if (!inserted) {
-            it->second.seen = stepCount_;
+            it->second.seen = pairStamp_;
             continue;
         }
         // Something teleported into a sleeping body: wake it so it responds next step.
@@ -834,7 +833,7 @@ void PhysicsWorld::CollectContacts() {
         events_.push_back(MakeEvent(t.trigger ? EventKind::trigger : EventKind::begin, t.key, &t));
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == stepCount_) {
+        if (it->second.seen == pairStamp_) {
             ++it;
             continue;
         }

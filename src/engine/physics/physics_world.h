@@ -163,8 +163,7 @@ private:
     bool HasRoom();
     void ForgetPairs(const Collider& c);
     LayerMask RowsOf(LayerMask layers) const;
-    std::uint64_t MoveStamp() const { return inSync_ ? syncCount_ : syncCount_ + 1; }
-    bool MovedThisSync(const Collider& c) const;
+    bool MovedForThisStep(const Collider& c) const;
     void WakeIfRiding(Collider& rider, const Collider& support);
     static Mat4 RelativeMatrix(const Collider& c, const SceneObject& bodyObject);
     static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
@@ -192,11 +191,10 @@ private:
     std::vector<RigidBody*> bodies_;
     bool ownersDirty_ = false;
     bool aabbsStale_ = false;
-    bool inSync_ = false;
     int capacity_ = 0;  // 0: unlimited
     bool fullReported_ = false;
-    std::uint64_t syncCount_ = 0;
-    std::uint64_t stepCount_ = 0;
+    std::uint64_t stepsTaken_ = 0;  // completed steps; a move before the next one is stamped with it
+    std::uint64_t pairStamp_ = 0;
 
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
     std::vector<Touch> touches_;

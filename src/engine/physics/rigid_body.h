@@ -4,7 +4,7 @@
 // pose and scale relative to the body may change (the shape follows). The centre of mass is the
 // object's origin.
 //
-// Setting the object's transform teleports the body (velocities kept). Dynamic bodies are moved
+// Setting the object's transform teleports the body (velocities kept, woken). Dynamic bodies are moved
 // by the simulation and write their pose back to the object after every step; kinematic bodies
 // only move when told (transform or MovePosition) and push dynamic ones.
 #include <cstdint>
@@ -62,7 +62,7 @@ public:
 
     // ---- sleep ------------------------------------------------------------------------------
     /// Stops the body (velocities to zero) until something wakes it: WakeUp, a non-zero velocity,
-    /// a velocity change, an awake body touching it, or a moved collider it rests on.
+    /// a velocity change, a teleport, an awake body touching it, or a moved collider it rests on.
     void Sleep();
     void WakeUp();
     /// Kinematic bodies never sleep.

@@ -56,6 +56,29 @@ TEST_P(PhysicsCollider, RollingTheChildBoxChangesWhatTheBodyHits) {
     }
 }
 
+TEST_P(PhysicsCollider, RollingOnTheFloorKeepsTheFloorContact) {
+    SceneObject* floor = StaticBox("Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));  // top at 0
+    SceneObject* hero = world.CreateObject("Hero");
+    hero->AddComponent<RigidBody>()->SetFreezeRotation(true);
+    SceneObject* shape = world.CreateObject("Collider", hero);
+    shape->SetLocalPosition(Vec3(0, 0.5f, 0));
+    shape->AddComponent<BoxCollider>();
+    auto* log = hero->AddComponent<HookLog>();
+    Steps(10);
+    ASSERT_EQ(log->BeginsWith(floor), 1);
+    for (int roll = 0; roll < 3; ++roll) {
+        shape->SetLocalScale(Vec3(1, 0.5f, 1));
+        shape->SetLocalPosition(Vec3(0, 0.25f, 0));
+        Steps(15);
+        shape->SetLocalScale(Vec3(1));
+        shape->SetLocalPosition(Vec3(0, 0.5f, 0));
+        Steps(15);
+    }
+    EXPECT_EQ(log->BeginsWith(floor), 1) << "a rebuilt shape is still the same touch";
+    EXPECT_EQ(log->EndsWith(floor), 0);
+    EXPECT_NEAR(hero->position().y, 0.0f, 0.02f);
+}
+
 TEST_P(PhysicsCollider, EachChildOfABodyKeepsItsOwnLayer) {
     // A body whose lower child is on a layer that ignores the floor: the upper child lands.
     physics.SetLayerCollision(10, 8, false);

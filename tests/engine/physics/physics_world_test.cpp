@@ -77,13 +77,15 @@ TEST_P(PhysicsContact, FloorMovedEveryStepKeepsTheContactAndHandsOver) {
     SceneObject* track = world.CreateObject("Track");
     SceneObject* a = StaticBox("A", Vec3(0, 0, 0), Vec3(4, 1, 20), track);   // z -10..10
     SceneObject* b = StaticBox("B", Vec3(0, 0, 20), Vec3(4, 1, 20), track);  // z 10..30
-    track->AddComponent<StepMover>(Vec3(0, 0, -0.1f));
     SceneObject* box = DynamicBox("Box", Vec3(0, 1.0f, 0));
     box->GetComponent<RigidBody>()->SetFreezeRotation(true);
     auto* log = box->AddComponent<HookLog>();
 
     float lowest = 10.0f;
     for (int i = 0; i < 250; ++i) {  // 25 units: A passes, B carries the box
+        track->Translate(Vec3(0, 0, -0.1f));
+        // A shadow ray between the move and the step, as the game casts one every frame.
+        ASSERT_TRUE(physics.Raycast(box->position(), Vec3(0, -1, 0), 5.0f));
         Steps(1);
         if (i > 10) lowest = std::min(lowest, box->position().y);
     }
@@ -94,6 +96,7 @@ TEST_P(PhysicsContact, FloorMovedEveryStepKeepsTheContactAndHandsOver) {
     EXPECT_GT(lowest, 0.95f) << "never sank into the moving floor";
     EXPECT_NEAR(box->position().z, 0.0f, 0.05f) << "static colliders carry no velocity";
 
+    track->AddComponent<StepMover>(Vec3(0, 0, -0.1f));
     Steps(120);  // B passes too; the box falls even after lying still for seconds
     EXPECT_EQ(log->EndsWith(b), 1);
     EXPECT_LT(box->position().y, 0.0f);
