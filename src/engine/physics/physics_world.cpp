@@ -691,11 +691,8 @@ void PhysicsWorld::SyncTransforms() {
             if (!b->kinematic_) rb->setInterpolationWorldTransform(t);
             b->hasMovePosition_ = b->hasMoveRotation_ = false;
             b->movedByTarget_ = true;
-            if (rb->isActive()) {
-                aabbsStale_ = true;
-            } else {
-                dynamics_->updateSingleAabb(rb);
-            }
+            if (!b->kinematic_) rb->activate(true);
+            aabbsStale_ = true;
         }
         if (b->freezeRotation_) rb->setAngularVelocity(btVector3(0, 0, 0));
     }

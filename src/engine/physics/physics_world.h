@@ -14,6 +14,8 @@
 // with a body) starts to overlap. Each hook goes to every live component on the collider's
 // object and, when different, on its body's object; the other side hears the same with the roles
 // swapped. A collider that leaves the world ends its pairs silently.
+//
+// Queries test the exact shapes as the objects stand at the moment of the call.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -65,7 +67,7 @@ public:
         Vec3 worldMax{2000.0f};
         int maxObjects = 16384;
     };
-    /// Unity's default for rays: every layer but "Ignore Raycast" (2).
+    /// What rays see unless told otherwise: every layer but 2, "Ignore Raycast".
     static constexpr LayerMask defaultRaycastLayers = Layers::all & ~Layers::Bit(2);
     static constexpr float infinity = std::numeric_limits<float>::infinity();
 
