@@ -20,7 +20,8 @@ namespace {
 
 int Run(const score::ScoreOptions& options) {
     std::unique_ptr<score::ScoreStore> store =
-        score::ScoreStore::Open(options.db, options.connections);
+        score::ScoreStore::Open(options.db, options.connections,
+                                static_cast<std::int64_t>(options.sqliteWalMb) << 20);
     std::fprintf(stderr, "zelvaro-score: %s storage ready\n", store->BackendName());
 
     if (!options.importMissions.empty()) {

@@ -43,6 +43,8 @@ const char* ScoreOptions::Usage() {
            "  --threads N               HTTP worker threads (default 4 per core, at least 16)\n"
            "  --db-connections N        database connections (default: SQLite one reader per\n"
            "                            thread, PostgreSQL 16)\n"
+           "  --sqlite-wal-mb N         how far the SQLite WAL may grow before it starts over\n"
+           "                            (default 256)\n"
            "  --cache-ms N              keep ranked lists and the day's offers N ms (default 1000,\n"
            "                            0 turns the cache off)\n"
            "  --score-tables A,B        accepted score tables (default useZelvaro)\n"
@@ -107,6 +109,10 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
             const auto n = number(1, 1024);
             if (!n) return "--db-connections must be 1 to 1024";
             options.connections = *n;
+        } else if (flag == "--sqlite-wal-mb") {
+            const auto n = number(1, 65536);
+            if (!n) return "--sqlite-wal-mb must be 1 to 65536";
+            options.sqliteWalMb = *n;
         } else if (flag == "--cache-ms") {
             const auto n = number(0, 3'600'000);
             if (!n) return "--cache-ms must be 0 to 3600000";

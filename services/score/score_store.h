@@ -77,8 +77,10 @@ public:
     virtual const char* BackendName() const = 0;
 
     // Opens "postgresql://..." / "postgres://..." with PostgreSQL, anything else as a SQLite
-    // file, and applies the schema migrations. `connections` bounds the connection pool.
-    static std::unique_ptr<ScoreStore> Open(const std::string& spec, int connections);
+    // file, and applies the schema migrations. `connections` bounds the connection pool;
+    // `sqliteWalLimitBytes` is how far a SQLite WAL may grow before it is started over.
+    static std::unique_ptr<ScoreStore> Open(const std::string& spec, int connections,
+                                            std::int64_t sqliteWalLimitBytes);
 };
 
 }  // namespace score

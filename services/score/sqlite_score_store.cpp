@@ -2,6 +2,9 @@
 
 #include "score/secret_hasher.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 namespace score {
@@ -94,8 +97,10 @@ private:
 
 }  // namespace
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers,
+                                   std::int64_t walLimitBytes)
     : path_(path),
+      walLimitBytes_(walLimitBytes),
       readers_(static_cast<std::size_t>(readers), [this] {
           auto connection = OpenConnection();
           connection->Execute("PRAGMA query_only = ON");
@@ -106,7 +111,65 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers)
     // only a power loss may drop the last commits before a checkpoint.
     writer_->Execute("PRAGMA journal_mode = WAL");
     writer_->Execute("PRAGMA synchronous = NORMAL");
+    // Checkpoints are the checkpointer thread's job, never a post's.
+    writer_->Execute("PRAGMA wal_autocheckpoint = 0");
+    writer_->Execute("PRAGMA cache_size = -65536");
     Migrate();
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+SqliteScoreStore::~SqliteScoreStore() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointStop_.notify_all();
+    checkpointer_.join();
+}
+
+// A checkpoint copies the WAL back into the database file and fsyncs both, which takes
+// milliseconds to tens of milliseconds. Run beside the writer it blocks nobody, but it never
+// catches up with a writer that keeps writing, and SQLite only starts the WAL over once it
+// has. So: copy beside the writer every tick, and once the WAL is past its limit, copy the
+// little that is left while holding the writer back, so that the next commit starts the
+// WAL over. Posts wait for that last step only once per WAL's worth of writes.
+void SqliteScoreStore::CheckpointLoop() {
+    std::unique_ptr<SqliteConnection> connection;
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (!checkpointStop_.wait_for(lock, std::chrono::milliseconds(100), [&] { return stopping_; })) {
+        lock.unlock();
+        try {
+            if (!connection) connection = OpenConnection();
+            int walFrames = 0;
+            int copied = 0;
+            const auto checkpoint = [&] {
+                const int rc = sqlite3_wal_checkpoint_v2(connection->handle(), "main",
+                                                         SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copied);
+                if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+                    throw std::runtime_error(sqlite3_errmsg(connection->handle()));
+                }
+            };
+            checkpoint();
+            std::int64_t pageSize = 4096;
+            {
+                SqliteConnection::Query query(*connection, "PRAGMA page_size");
+                if (query.Step()) pageSize = query.Int(0);
+            }
+            if (static_cast<std::int64_t>(walFrames) * pageSize > walLimitBytes_) {
+                // Each pass leaves what was written during the one before; a few passes
+                // shrink that to what the writer adds during one fsync.
+                for (int pass = 0; pass < 8 && walFrames - copied > kCatchUpFrames; ++pass) {
+                    checkpoint();
+                }
+                std::lock_guard<std::mutex> writer(writerMutex_);
+                checkpoint();
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zelvaro-score: SQLite checkpoint failed: %s\n", e.what());
+            connection.reset();
+        }
+        lock.lock();
+    }
 }
 
 std::unique_ptr<SqliteConnection> SqliteScoreStore::OpenConnection() {
@@ -139,8 +202,52 @@ void SqliteScoreStore::Migrate() {
 }
 
 PostOutcome SqliteScoreStore::Post(const RecordPost& post) {
+    PendingPost mine{&post, {}, nullptr, false};
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (writing_) {
+            queueDone_.wait(lock);
+            continue;
+        }
+        // Nobody is writing: write the queue, this post among it, in one transaction.
+        writing_ = true;
+        const std::size_t count = std::min(queue_.size(), kMaxBatch);
+        std::vector<PendingPost*> batch(queue_.begin(), queue_.begin() + static_cast<long>(count));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        for (PendingPost* pending : batch) pending->done = true;
+        writing_ = false;
+        queueDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.outcome;
+}
+
+void SqliteScoreStore::WriteBatch(const std::vector<PendingPost*>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
-    WriteTransaction transaction(*writer_);
+    try {
+        WriteTransaction transaction(*writer_);
+        for (PendingPost* pending : batch) pending->outcome = ApplyPost(*pending->post);
+        transaction.Commit();
+        return;
+    } catch (const std::exception&) {
+        // Rolled back; write them one by one so that one failing post fails alone.
+    }
+    for (PendingPost* pending : batch) {
+        try {
+            WriteTransaction transaction(*writer_);
+            pending->outcome = ApplyPost(*pending->post);
+            transaction.Commit();
+        } catch (...) {
+            pending->error = std::current_exception();
+        }
+    }
+}
+
+PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
     PostOutcome outcome;
     std::optional<std::int64_t> id;
     std::string salt;
@@ -179,7 +286,6 @@ PostOutcome SqliteScoreStore::Post(const RecordPost& post) {
         update.Bind(7, post.win).Bind(8, post.lose).Bind(9, post.fail);
         update.Step();
     }
-    transaction.Commit();
     return outcome;
 }
 
