@@ -44,7 +44,7 @@ const char* ScoreOptions::Usage() {
            "  --db-connections N        database connections (default: SQLite one reader per\n"
            "                            thread, PostgreSQL 16)\n"
            "  --sqlite-wal-mb N         how far the SQLite WAL may grow before it starts over\n"
-           "                            (default 256)\n"
+           "                            (default 512)\n"
            "  --cache-ms N              keep ranked lists and the day's offers N ms (default 1000,\n"
            "                            0 turns the cache off)\n"
            "  --score-tables A,B        accepted score tables (default useZelvaro)\n"

@@ -16,7 +16,7 @@ struct ScoreOptions {
     std::string db = "zelvaro-score.sqlite";
     int threads = 0;      // 0: chosen from the core count
     int connections = 0;  // 0: chosen from the backend and the threads
-    int sqliteWalMb = 256;
+    int sqliteWalMb = 512;
     std::string importMissions;
     bool explainLists = false;
     std::string accessLog = "-";

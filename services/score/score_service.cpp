@@ -85,8 +85,10 @@ Reply ScoreService::Handle(Endpoint endpoint, std::string_view body) {
             default: return {404, "Not found"};
         }
     } catch (const std::exception& e) {
+        std::string what = e.what();
+        std::replace_if(what.begin(), what.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         std::fprintf(stderr, "zelvaro-score: storage error (%s): %s\n", store_.BackendName(),
-                     e.what());
+                     what.c_str());
         return {500, "Internal error"};
     }
 }

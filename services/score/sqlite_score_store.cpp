@@ -109,6 +109,10 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers,
     writer_ = OpenConnection();
     // WAL with synchronous=NORMAL: a commit is atomic and survives a crash of the service;
     // only a power loss may drop the last commits before a checkpoint.
+    // Small pages for a new file: a post rewrites a leaf page of each of four indexes at
+    // random places, so the bytes each post adds to the WAL (and later to the file) scale
+    // with the page size. 1 KiB pages write under half of what the 4 KiB default does.
+    writer_->Execute("PRAGMA page_size = 1024");
     writer_->Execute("PRAGMA journal_mode = WAL");
     writer_->Execute("PRAGMA synchronous = NORMAL");
     // Checkpoints are the checkpointer thread's job, never a post's.

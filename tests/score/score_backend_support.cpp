@@ -2,6 +2,8 @@
 
 #include "score/postgres_cluster_support.h"
 
+#include <pqxx/pqxx>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +55,29 @@ CommandResult ScoreBackendTest::RunToEnd(std::vector<std::string> extra) {
     std::vector<std::string> args = {ServiceBinary(), "--db", db_};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunCommand(args);
+}
+
+std::set<std::string> ScoreBackendTest::StoredIds() const {
+    std::set<std::string> ids;
+    if (GetParam() == Backend::postgres) {
+        pqxx::connection connection(db_);
+        pqxx::nontransaction work(connection);
+        for (const auto& row : work.exec("SELECT id_user FROM records")) ids.insert(row[0].c_str());
+        return ids;
+    }
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db_.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT id_user FROM records", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                ids.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return ids;
 }
 
 Fields ScoreBackendTest::Record(const std::string& idUser, const std::string& name,

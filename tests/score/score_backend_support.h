@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ protected:
     std::unique_ptr<ScoreProcess> Start(std::vector<std::string> extra = {});
     // Runs the service program to its end on this test's database.
     CommandResult RunToEnd(std::vector<std::string> extra);
+
+    // The idUser of every stored record, read from the database directly.
+    std::set<std::string> StoredIds() const;
 
     // A post of the game's record form, with the secret field added when not empty.
     static Fields Record(const std::string& idUser, const std::string& name, long long score,

@@ -152,9 +152,9 @@ ScoreProcess::~ScoreProcess() {
     if (pid_ > 0) Stop();
 }
 
-int ScoreProcess::Stop() {
+int ScoreProcess::Stop(int signal) {
     if (pid_ <= 0) return -1000;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int code = WaitFor(pid_, std::chrono::seconds(20));
     pid_ = -1;
     return code;

@@ -43,8 +43,9 @@ public:
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
 
-    // SIGTERM, then waits; returns the exit code (negative: killed by a signal).
-    int Stop();
+    // Sends `signal` (SIGTERM by default), then waits; returns the exit code (negative:
+    // killed by a signal).
+    int Stop(int signal = 15);
     // What the process wrote to stderr so far.
     std::string Log() const;
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <set>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -288,6 +292,43 @@ TEST_P(ScoreServiceTest, BasePathPlacesTheScripts) {
     EXPECT_EQ(nested->PostForm("/GetScoreZV.php", kWorld).status, 404);
     EXPECT_EQ(nested->Get("/healthz").body, "ok");
     EXPECT_EQ(nested->Stop(), 0);
+}
+
+TEST_P(ScoreServiceTest, InterruptKeepsEveryAnsweredPost) {
+    // Posts in flight when SIGINT comes are either answered "Done" and kept, or never
+    // answered; none is answered and then lost.
+    constexpr int kPosters = 8;
+    constexpr int kPostsEach = 200;
+    std::vector<std::vector<std::string>> done(kPosters);
+    std::atomic<int> answered{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kPosters; ++t) {
+        posters.emplace_back([&, t] {
+            for (int k = 0; k < kPostsEach; ++k) {
+                const std::string id = "p" + std::to_string(t) + "-" + std::to_string(k);
+                const HttpReply reply = service_->PostForm("/PostScoreZV.php", Record(id, id, k, "VN"));
+                if (reply.status == 200 && reply.body == "Done") {
+                    done[static_cast<std::size_t>(t)].push_back(id);
+                    ++answered;
+                }
+            }
+        });
+    }
+    while (answered < 40) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(service_->Stop(SIGINT), 0) << service_->Log();
+    for (std::thread& poster : posters) poster.join();
+    service_.reset();
+
+    const std::set<std::string> stored = StoredIds();
+    std::size_t total = 0;
+    for (const auto& ids : done) {
+        for (const std::string& id : ids) {
+            ++total;
+            EXPECT_EQ(stored.count(id), 1u) << id << " was answered Done but is not stored";
+        }
+    }
+    EXPECT_LT(total, static_cast<std::size_t>(kPosters * kPostsEach))
+        << "every post was answered: the interrupt came too late to test anything";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServiceTest,
