@@ -1,0 +1,155 @@
+#pragma once
+// The renderer: draws a World through OpenGL 3.3 (shaders kept to what GL ES 3.0 also runs).
+// Each frame, after the LateUpdate hooks, every active camera draws (lowest depth first, each
+// into its render target or the screen) the active MeshRenderers of its culling mask and the
+// particles, with the sky, linear fog and the world bend; then the overlays (the UI) draw on
+// the screen. A headless run simply has no renderer.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/frustum.h"
+#include "engine/render/gpu_mesh.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader_program.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/text_drawer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/world_bend.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class MeshRenderer;
+
+/// One set of particles to draw: flat arrays, `count` long, in world space.
+struct ParticleDraw {
+    const Vec3* positions = nullptr;
+    const float* sizes = nullptr;
+    const Color* colors = nullptr;
+    std::size_t count = 0;
+    std::shared_ptr<Material> material;  // particle material; null: soft additive sprites
+    int layer = 0;
+};
+
+class Renderer : public WorldSystem, public RenderTargetReader {
+public:
+    /// Joins `world` as a system; leaves it when destroyed.
+    explicit Renderer(World& world);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Loads OpenGL through `getProc` and builds the shaders; the GL context must be current.
+    /// False, with log lines, when the context cannot run them.
+    bool Initialize(void* (*getProc)(const char* name));
+    bool initialized() const { return initialized_; }
+    /// The drawable size of the screen in pixels (after a window resize).
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    /// Draws when the world's frame reaches its late work, if `renderEachFrame`.
+    void LateFrame(const Time& time) override;
+    bool renderEachFrame = true;
+    /// Draws every camera and the overlays now.
+    void Render();
+
+    /// The screen as last drawn (before the buffers were swapped): row 0 at the bottom.
+    Texture CaptureScreen();
+    bool ReadTarget(const RenderTarget& target, int x, int y, int w, int h, Texture& into) override;
+
+    /// Drawn on the screen after the cameras, in the order added (the UI canvases).
+    using Overlay = std::function<void(SpriteBatch& batch, int screenWidth, int screenHeight)>;
+    void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    /// Called once per frame to gather the particles to draw (the particle module's systems).
+    using ParticleSource = std::function<void(std::vector<ParticleDraw>& out)>;
+    void AddParticleSource(ParticleSource source) { particleSources_.push_back(std::move(source)); }
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        std::size_t triangles = 0;
+        int culled = 0;
+        std::size_t particles = 0;
+    };
+    /// Glyph atlas and text drawing for overlays.
+    TextDrawer& text() { return text_; }
+    /// Counts of the last Render.
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Drawable {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        Vec3 center;   // world-space bounds centre
+        float radius;  // world-space bounds radius
+        int layer;
+    };
+    struct Pass {
+        Mat4 view, projection;
+        Vec3 cameraPosition;
+        BendSettings bend;
+        float aspect;
+    };
+    struct Blended {
+        float distance;
+        int queue;
+        const Drawable* drawable;
+        const ParticleDraw* particles;
+    };
+    struct TargetGpu {
+        std::weak_ptr<RenderTarget> source;
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct MeshEntry {
+        std::weak_ptr<Mesh> source;
+        GpuMesh gpu;
+    };
+
+    void Gather(const SceneObject& object);
+    void DrawCamera(const Camera& camera);
+    void DrawSky(const Camera& camera, const Pass& pass);
+    void DrawMesh(const Drawable& d, const Pass& pass);
+    void DrawParticles(const ParticleDraw& p, const Pass& pass);
+    void SetBlend(const Material& m);
+    void SetPassUniforms(ShaderProgram& program, const Pass& pass);
+    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    TargetGpu* TargetFor(const std::shared_ptr<RenderTarget>& target);
+    bool Visible(const Pass& pass, const Frustum& frustum, const Vec3& center, float radius) const;
+    void SweepCaches();
+
+    World& world_;
+    bool initialized_ = false;
+    int screenWidth_ = 1, screenHeight_ = 1;
+    ShaderProgram meshProgram_, particleProgram_, skyProgram_, spriteProgram_;
+    TextureCache textures_;
+    SpriteBatch sprites_;
+    TextDrawer text_;
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const RenderTarget*, TargetGpu> targets_;
+    std::vector<Overlay> overlays_;
+    std::vector<ParticleSource> particleSources_;
+    unsigned skyVao_ = 0;
+    unsigned quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    std::size_t particleCapacity_ = 0;
+
+    // Gathered per frame.
+    std::vector<Drawable> drawables_;
+    std::vector<const Camera*> cameras_;
+    std::vector<ParticleDraw> particles_;
+    std::vector<const Drawable*> opaque_;
+    std::vector<Blended> blended_;
+    Vec3 lightDirection_{0.3f, -1.0f, 0.4f};  // direction light travels
+    Color lightColor_{1.0f};
+    bool lightFound_ = false;
+    Stats stats_;
+    std::int64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine
