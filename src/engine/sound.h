@@ -1,5 +1,6 @@
 #pragma once
-// Sound clips: PCM samples in memory, made in code or loaded from WAV.
+// Sound clips: PCM samples in memory, made in code (audio/sound_synth.h) or loaded from WAV
+// (audio/wav_file.h).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,16 +1,28 @@
 #include "engine/sound_player.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
+#include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 
 namespace engine {
 
+SoundPlayer::SoundPlayer(const SoundPlayer& other)
+    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop), mute(other.mute) {}
+
 void SoundPlayer::Play() {
     if (!clip) return;
+    if (!isActiveAndEnabled()) {
+        Log::Warn("audio", "cannot play '", clip->name, "' on the inactive object '", object().name(), "'");
+        return;
+    }
     playing_ = true;
     startedAt_ = world().time().unscaledTime;
+    ++playCount_;
+    if (auto* audio = world().FindSystem<AudioSystem>()) audio->Follow(*this);
 }
 
 void SoundPlayer::Stop() { playing_ = false; }

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ScreenshotRequest {
+    std::string file;
+    double seconds = 0.0;  // game time at which to capture
+};
+
+struct LaunchOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    bool testCard = false;
+    std::string dataDir;      // empty: the user's data folder
+    std::string language;     // empty: the system language
+    std::string scoreUrl;     // empty: no score service (requests fail, fallbacks show)
+    std::string raceAddress;  // host:port of the race relay
+    std::string inputScript;
+    std::vector<ScreenshotRequest> screenshots;
+    std::optional<double> seconds;  // quit after this much game time
+    std::optional<unsigned> seed;   // fixed random seed
+    float frameTime = 0.0f;         // headless: fixed frame time (0: real time)
+    int width = 540;
+    int height = 900;
+    bool showHelp = false;
+
+    /// Parses argv; on a bad argument returns nullopt and sets `error`.
+    static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace platform

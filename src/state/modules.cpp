@@ -1,0 +1,310 @@
+#include "state/modules.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/key_value_store.h"
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+#include "pages/button_item_buy.h"
+#include "pages/page_main_game.h"
+#include "state/game_context.h"
+#include "state/game_random.h"
+
+namespace zelvaro {
+
+namespace {
+
+void Hide(const ObjectRef& ref) {
+    if (ref) ref->SetActive(false);
+}
+
+void DestroyChildren(const ObjectRef& ref) {
+    if (!ref || !GameContext::world) return;
+    for (std::size_t i = 0; i < ref->childCount(); ++i) GameContext::world->Destroy(ref->child(i));
+}
+
+float GameTimeNow() { return GameContext::world ? static_cast<float>(GameContext::world->time().time) : 0.0f; }
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = text.find(sep, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+// ---- run state ---------------------------------------------------------------------------------
+
+void GameModules::ResetGame() {
+    statusGame = StatusGame::menu;
+    startBonusRoad = false;
+    speedGame = 0.78f;
+    speedAddMoreUse = 1.0f;
+    coinPlayer = 0;
+    scorePlayer = 0.0f;
+    xPointPlayer = 1;
+    numberXpoint = 1;
+    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    allowUseHoverbike = true;
+    distanceEnemy = 1;
+    timeSaveMe = 0;
+    totalMysteryBox = 0;
+    pitchCoin = 0.95f;
+    oldTime = 0.0f;
+    showScorePlay = false;
+    runGameOverEffect = false;
+    getPointFirst = false;
+
+    ResetMissions();
+    ResetChallenge();
+
+    Hide(panelCrackGlass);
+    // The rival loader on listResources restarts here once the leaderboard client exists.
+
+    for (const ObjectRef* panel : {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
+                                   &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline}) {
+        Hide(*panel);
+    }
+
+    if (gameGuide == "YES") {
+        stepGuide = 0;
+        if (panelGameGuide) {
+            for (std::size_t i = 0; i < panelGameGuide->childCount(); ++i) panelGameGuide->child(i)->SetActive(true);
+            if (engine::SceneObject* arrow = panelGameGuide->FindChild("ArrowGuide"))
+                arrow->SetLocalEulerAngles({0, 0, 0});
+            if (engine::SceneObject* icon = panelGameGuide->FindChild("IconItemBuy")) {
+                if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(false);
+            }
+            // The guide text ("Swipe left") is set by the label component of "TextGuide".
+        }
+    }
+
+    DestroyChildren(containButtonBuy);
+    DestroyChildren(containMesItems);
+    // textXPointPlay shows "x" + xPointPlayer; pooled pick-ups reset with the pick-up pool.
+    startViewOnline = false;
+}
+
+void GameModules::RebornGame() {
+    statusGame = StatusGame::play;
+    speedAddMoreUse = 1.0f;
+    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    distanceEnemy = 2;
+    timeSaveMe += 1;
+    Hide(panelCrackGlass);
+    runGameOverEffect = false;
+    getPointFirst = false;
+    // An interstitial advert follows once adverts exist.
+}
+
+void GameModules::SetAllowHoverbike(bool valueSet) {
+    if (allowUseHoverbike == valueSet) return;
+    allowUseHoverbike = valueSet;
+    if (!containButtonBuy) return;
+    const bool locked = !allowUseHoverbike;
+    for (std::size_t i = 0; i < containButtonBuy->childCount(); ++i) {
+        engine::SceneObject* child = containButtonBuy->child(i);
+        auto* button = child->GetComponent<ButtonItemBuy>();
+        if (!button || button->codeItem != "headStart") continue;
+        engine::SceneObject* lock = child->FindChild("IconLock");
+        if (!lock) continue;
+        if (auto* image = lock->GetComponent<engine::ui::Image>()) image->SetEnabled(locked);
+        for (std::size_t k = 0; k < lock->childCount(); ++k) lock->child(k)->SetActive(locked);
+    }
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+int GameModules::IntParseFast(const std::string& value) {
+    std::uint32_t result = 0;  // unsigned so overflow wraps instead of being undefined
+    for (unsigned char c : value) result = result * 10u + static_cast<std::uint32_t>(static_cast<int>(c) - 48);
+    return static_cast<int>(result);
+}
+
+void GameModules::SaveNewDateTime(const std::string& firstSave) {
+    engine::KeyValueStore* store = GameContext::store;
+    if (!store) return;
+    const platform::DateTime now = GameContext::device ? GameContext::device->Now() : platform::Device::SystemNow();
+    engine::KeyValueStore::Batch batch(*store);
+    store->SetInt(firstSave + "Year", now.year);
+    store->SetInt(firstSave + "Month", now.month);
+    store->SetInt(firstSave + "Day", now.day);
+    store->SetInt(firstSave + "Hour", now.hour);
+    store->SetInt(firstSave + "Minute", now.minute);
+    store->SetInt(firstSave + "Second", now.second);
+    store->Flush();
+}
+
+platform::DateTime GameModules::LoadOldDateTime(const std::string& firstSave) {
+    const platform::DateTime now = GameContext::device ? GameContext::device->Now() : platform::Device::SystemNow();
+    engine::KeyValueStore* store = GameContext::store;
+    if (!store) return now;
+    platform::DateTime t;
+    t.year = store->GetInt(firstSave + "Year", now.year);
+    t.month = store->GetInt(firstSave + "Month", now.month);
+    t.day = store->GetInt(firstSave + "Day", now.day);
+    t.hour = store->GetInt(firstSave + "Hour", now.hour);
+    t.minute = store->GetInt(firstSave + "Minute", now.minute);
+    t.second = store->GetInt(firstSave + "Second", now.second);
+    // Hand-edited values outside the calendar would make an impossible moment: use now's part.
+    if (t.month < 1 || t.month > 12) t.month = now.month;
+    if (t.day < 1 || t.day > 31) t.day = now.day;
+    if (t.hour < 0 || t.hour > 23) t.hour = now.hour;
+    if (t.minute < 0 || t.minute > 59) t.minute = now.minute;
+    if (t.second < 0 || t.second > 59) t.second = now.second;
+    return t;
+}
+
+void GameModules::PlayAudioClipFree(const SoundRef& audio, bool typeCoin) {
+    if (!audio || volumeAction < 1) return;
+    const float now = GameTimeNow();
+    if (typeCoin) {
+        if (now - oldTimePlayCoin < 0.1f) return;
+        if (oldTime == 0.0f || now - oldTime >= 0.5f) {
+            oldTime = now;
+            pitchCoin = minPitchCoin;
+        } else {
+            oldTime = now;
+            pitchCoin += numChangePith;
+            if (pitchCoin > maxPitchCoin) pitchCoin = maxPitchCoin;
+        }
+    }
+    engine::SoundPlayer* player = nullptr;
+    for (const auto& p : audioSource) {
+        if (p && !p->isPlaying()) {
+            player = p.get();
+            break;
+        }
+    }
+    if (!player) {
+        for (const auto& p : audioSource) {
+            if (p) {
+                player = p.get();  // every player busy: cut the first one
+                break;
+            }
+        }
+    }
+    if (!player) return;
+    player->clip = audio;
+    player->loop = false;
+    if (typeCoin) {
+        player->pitch = pitchCoin;
+        oldTimePlayCoin = now;
+    } else {
+        player->pitch = 1.0f;
+    }
+    player->Play();
+}
+
+void GameModules::PlayAudioClipLoop(const SoundRef& audio, engine::SceneObject* tran) {
+    if (!tran) return;
+    auto* player = tran->GetComponent<engine::SoundPlayer>();
+    if (!player) player = tran->AddComponent<engine::SoundPlayer>();
+    player->clip = audio;
+    player->volume = static_cast<float>(volumeBackground);
+    player->loop = true;
+    player->Play();
+}
+
+void GameModules::SetLayer(engine::SceneObject* parent, const std::string& layerName, bool includeChildren) {
+    if (!parent) return;
+    const int layer = engine::Layers::NameToLayer(layerName);
+    if (layer < 0) {
+        engine::Log::Error("modules", "SetLayer: no layer named '", layerName, "'");
+        return;
+    }
+    parent->SetLayer(layer);
+    if (!includeChildren) return;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) SetLayer(parent->child(i), layerName, true);
+}
+
+engine::SceneObject* GameModules::GetChildObject(engine::SceneObject* obj, const std::string& name) {
+    return obj ? obj->FindDescendant(name) : nullptr;
+}
+
+int GameModules::SensitivityOffset(int value) { return engine::RoundToEven(2.0 * (50 - value) / 10.0); }
+
+void GameModules::UpdateValueSensitivity() {
+    if (!GameContext::world) return;
+    const int k = SensitivityOffset(valueSensitivity);
+    for (PageMainGame* page : GameContext::world->FindComponents<PageMainGame>(true)) {
+        page->minSwipeDistX = page->originSwipeDistX + static_cast<float>(k);
+        page->minSwipeDistY = page->originSwipeDistY + static_cast<float>(k);
+    }
+}
+
+void GameModules::UpdateIndexRunTerrain() {
+    if (!runTerrainSource) {
+        engine::Log::Warn("modules", "no track streamer to ask for the resume point; kept the stored one");
+        return;
+    }
+    const auto [point, codes] = runTerrainSource();
+    StoreRunTerrain(point, codes);
+}
+
+void GameModules::StoreRunTerrain(const engine::Vec4& point, const std::string& codes) {
+    const int pieceIndex = static_cast<int>(std::lround(point.y));
+    if (pieceIndex < 0) return;
+    indexTypeTerrain = static_cast<int>(std::lround(point.x));
+    indexRunTerrain = pieceIndex;
+    pointRunTerrain = point.z;
+    pointHeroTerrain = point.w;
+    listCodeTerrain = codes;
+    // Saved through the save store once it is wired (SaveIndexTypeTerrain … SaveCodeRunTerrain).
+}
+
+void GameModules::SetServiceBase(const std::string& baseUrl) {
+    std::string base = baseUrl;
+    if (!base.empty() && base.back() != '/') base += '/';
+    auto at = [&](const char* script) { return base.empty() ? std::string() : base + script; };
+    linkPost = at("PostScoreZV.php");
+    linkGet = at("GetScoreZV.php");
+    linkGetCountry = at("GetScoreCountryZV.php");
+    linkGetDataMultiplayer = at("GetDataMultiplayerZV.php");
+    linkGetMissions = at("GetMissions.php");
+    linkGetChallenge = at("GetChallenge.php");
+    linkIconGame = at("icon.png");
+}
+
+// ---- missions and challenge ----------------------------------------------------------------------
+
+void GameModules::ResetMissions() {
+    if (dataMissionsUse.empty()) return;
+    const auto f = Split(dataMissionsUse, ';');
+    if (f.size() < 6) {
+        engine::Log::Warn("missions", "current mission record has ", f.size(), " fields; ignored");
+        return;
+    }
+    indexItemMissions = IntParseFast(f[2]);
+    totalItemMissions = IntParseFast(f[3]);
+    indexBonusMissions = IntParseFast(f[4]);
+    totalBonusMissions = IntParseFast(f[5]);
+    runItemMissions = 0;
+}
+
+void GameModules::ResetChallenge() {
+    if (dataChallengeUse.empty()) return;
+    const auto f = Split(dataChallengeUse, ';');
+    if (f.size() < 5) {
+        engine::Log::Warn("missions", "current challenge record has ", f.size(), " fields; ignored");
+        return;
+    }
+    listTextRequire.clear();
+    listTextColect.clear();
+    for (char c : f[2]) listTextRequire.emplace_back(1, c);
+    indexBonusChallenge = IntParseFast(f[3]);
+    const auto range = Split(f[4], ',');
+    const int lo = IntParseFast(range[0]);
+    const int hi = range.size() > 1 ? IntParseFast(range[1]) : lo;
+    totalBonusChallenge = GameRandom::Range(lo, hi);
+}
+
+}  // namespace zelvaro

@@ -1,0 +1,275 @@
+#pragma once
+// The global game-state record. Every component reads and writes it directly; `statusGame` is
+// the run's state machine. It is one object, `Modules`, so that a test can put it back to its
+// initial values with `Modules = GameModules{}`.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/scene_object.h"
+#include "engine/sound.h"
+#include "engine/sound_player.h"
+#include "engine/texture.h"
+#include "platform/device.h"
+#include "state/all_languages.h"
+#include "state/status_game.h"
+
+namespace zelvaro {
+
+using ObjectRef = engine::Handle<engine::SceneObject>;
+using PictureRef = std::shared_ptr<engine::Picture>;
+using SoundRef = std::shared_ptr<engine::Sound>;
+
+/// Per mission pick-up kind: its icon and its look.
+struct ListMissionsClass {
+    PictureRef icon;
+    ObjectRef model;
+};
+
+/// Per challenge letter: the letter and its look.
+struct ListChallengeClass {
+    std::string value;
+    ObjectRef model;
+};
+
+class GameModules {
+public:
+    // ---- version and economy (saved) --------------------------------------------------------
+    int versionCode = 2;
+    int totalKey = 10;
+    int totalCoin = 0;
+    float totalScore = 100.0f;
+    float totalScoreNow = 0.0f;
+    int totalSkis = 5;
+    int totalScoreBooster = 0;
+    int totalHeadStart = 0;
+    int totalMysteryBox = 0;
+
+    // ---- run values ---------------------------------------------------------------------------
+    int coinPlayer = 0;
+    float scorePlayer = 0.0f;
+    int xPointPlayer = 1;
+    int numberXpoint = 1;
+    int timeSaveMe = 0;
+    bool showScorePlay = false;
+    bool autoTapPlay = false;
+    std::string nextPageOpenBox = "ShowAchievement";
+    bool startBonusRoad = false;
+    int distanceEnemy = 1;
+    bool runAffterDownBonus = false;
+    bool runGameOverEffect = false;
+    bool getPointFirst = false;
+    bool startViewOnline = false;
+    StatusGame statusGame = StatusGame::menu;
+
+    // ---- power-up flags and durations ---------------------------------------------------------
+    bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
+    bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
+    engine::Vec2 timeUseSkis{10.0f, 12.0f};
+    engine::Vec2 timeUsePower{5.0f, 10.0f};
+    engine::Vec2 timeUseMagnet{5.0f, 10.0f};
+    engine::Vec2 timeUseRocket{5.0f, 10.0f};
+    engine::Vec2 timeUseXPoint{5.0f, 10.0f};
+    engine::Vec2 timeUseCable{5.0f, 10.0f};
+    float timeAddPerLevel = 3.0f;
+    bool allowUseHoverbike = true;
+
+    // ---- upgrades and limits ------------------------------------------------------------------
+    int levelUpgradePower = 0, levelUpgradeMagnet = 0, levelUpgradeRocket = 0;
+    int levelUpgradeXPoint = 0, levelUpgradeCable = 0, levelUpgradeSkis = 0;
+    int maxLevelItem = 10;
+    int maxHoverboard = 9999;
+    int maxHeadstart = 10;
+    int maxScorebooster = 7;
+
+    // ---- speeds and distances -----------------------------------------------------------------
+    float speedGame = 0.78f;
+    float maxSpeedGame = 1.5f;
+    float moreSpeedAni = 0.0f;
+    float maxSpeedAni = 1.75f;
+    float speedSlowCollider = 0.0f;
+    float speedAddUseRocket = 2.0f;
+    float speedAddMoreUse = 1.0f;
+    int timeFarEnemy = 5;
+    float rangeReborn = 100.0f;
+    float rangeRunObj = 100.0f;
+    float rangeShowCoin = 50.0f;
+    float rangeTakeOff = 30.0f;
+    float rangeHireBack = 10.0f;
+    float timeShowChest = 1.5f;
+
+    // ---- character and hoverboard choice (saved) ----------------------------------------------
+    std::string codeHeroUse = "001";
+    std::string codeSkisUse = "001";
+    std::vector<std::string> listHeroUnlock{"001"};
+    std::vector<std::string> listSkisUnlock{"001"};
+    std::vector<ObjectRef> listHeroUse;
+    std::vector<ObjectRef> listSkisUse;
+    std::string codeSkisReward = "002";
+    std::string codeHeroReward = "002";
+
+    // ---- settings (saved unless noted) --------------------------------------------------------
+    int indexLanguage = 0;
+    int autoCheckLang = 1;
+    int volumeBackground = 1;
+    int volumeAction = 1;
+    int reducedEffect = 0;
+    int skyEffect = 0;
+    int valueSensitivity = 60;
+    int countryEnemy = 1;
+    int curvedWorld = 1;
+    int clickRate = 0;
+    int totalUseGame = 0;
+    std::string gameGuide = "YES";
+    int stepGuide = 0;
+
+    // ---- track resume point (saved) -----------------------------------------------------------
+    int indexTypeTerrain = 0;
+    int indexRunTerrain = 0;
+    float pointRunTerrain = 0.0f;
+    float pointHeroTerrain = 0.0f;
+    std::string listCodeTerrain;
+
+    // ---- social state -------------------------------------------------------------------------
+    std::string fbID = "Null";
+    std::string fbName = "Null";
+    std::string fbLinkAvatar = "Null";
+    PictureRef fbMyAvatar;
+    PictureRef fbEnemyAvatar;
+    std::vector<std::string> fbAvatarEnemy;
+    std::vector<std::string> fbNameEnemy;
+    std::vector<float> fbHighScore;  // the nearest rival last
+    std::string bonusFacebook = "No";
+    engine::Color colorListLine{235.0f / 255.0f, 235.0f / 255.0f, 235.0f / 255.0f, 1.0f};
+    int coinBonusInvite = AllLanguages::kCoinBonusInvite;
+    int coinMaxInvite = 5000;
+
+    // ---- service settings ---------------------------------------------------------------------
+    // Script addresses under the score service's base address; empty until a base is configured
+    // (SetServiceBase), so requests fail and every page shows its fallback.
+    std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions, linkGetChallenge;
+    float requestTime = 0.1f;
+    float maxTime = 10.0f;
+    std::string linkStoreGame;
+    std::string linkIconGame;
+    std::string linkChange;
+    std::string linkShortFB;
+
+    // ---- adverts and free rewards -------------------------------------------------------------
+    std::string itemBonusViewAds = "Skis";
+    engine::Vec2 numberSkisBonus{1.0f, 3.0f};
+    engine::Vec2 numberKeyBonus{1.0f, 2.0f};
+
+    // ---- missions and challenge ---------------------------------------------------------------
+    std::vector<PictureRef> listIconItem;
+    std::vector<PictureRef> listIconBonus;
+    std::vector<ListMissionsClass> listMissions;
+    std::vector<ListChallengeClass> listChallenge;
+    PictureRef iconHeadStart, iconScoreBooster, iconAvatarNull;
+    bool newMissions = false;
+    bool newChallenge = false;
+    std::string dataMissionsUse, dataChallengeUse;
+    std::string dataMissionsNew, dataChallengeNew;
+    std::string dataMissionsOld, dataChallengeOld;
+    int indexItemMissions = 0, totalItemMissions = 0, runItemMissions = 0;
+    int indexBonusMissions = 0, totalBonusMissions = 0;
+    int indexBonusChallenge = 0, totalBonusChallenge = 0;
+    std::vector<std::string> listTextRequire;
+    std::vector<std::string> listTextColect;
+    bool autoGetMissions = true;
+    bool autoGetChallenge = true;
+
+    // ---- two-player race ----------------------------------------------------------------------
+    std::string namePlayOnline;
+    std::string nameRoomOnline;
+    std::vector<std::string> listNamePlayer;
+    ObjectRef networkManager;
+    int winNow = 0, loseNow = 0, failNow = 0;
+    int bonusFirst = 0;
+    int totalWin = 0;
+    int bonusWin = 0;
+    int oldTypeMessage = 2;
+
+    // ---- sound --------------------------------------------------------------------------------
+    std::vector<engine::Handle<engine::SoundPlayer>> audioSource;
+    SoundRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove,
+        audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise,
+        audioShowMessage, audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn,
+        audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
+    float maxPitchCoin = 0.95f;
+    float minPitchCoin = 0.75f;
+    float pitchCoin = 0.95f;
+    float numChangePith = 0.04f;
+    float oldTime = 0.0f;
+    float oldTimePlayCoin = 0.0f;
+
+    // ---- scene references (set when the main scene starts) -----------------------------------
+    ObjectRef mainCharacter;
+    ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
+    ObjectRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
+    ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint, panelHighScoreNow,
+        panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass,
+        panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose, panelFakeCity;
+    ObjectRef containMesItems, containButtonBuy, containEffectAddPoint, containMainGame, containHeroConstruct,
+        containAchievement, containShopItem, containHighScore, containOpenBox;
+    ObjectRef mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox, parentResultOnline;
+    ObjectRef parReborn, parSkisCollider, parSpeedFly;
+    ObjectRef listResources, poolTerrains, poolOthers, facebookController;
+    ObjectRef textDebug;
+    /// Reference screen size for swipe distances.
+    engine::Vec2 KTCScenes{480.0f, 800.0f};
+
+    // ---- run state ----------------------------------------------------------------------------
+    /// Resets the run state before each run and on returning to the main page.
+    void ResetGame();
+    /// Resumes the run after a paid continue.
+    void RebornGame();
+    /// Locks or unlocks the in-run head-start button.
+    void SetAllowHoverbike(bool valueSet);
+
+    // ---- helpers ------------------------------------------------------------------------------
+    /// Decimal parse without sign handling: every character counts as (code - 48); wraps at 32 bits.
+    static int IntParseFast(const std::string& value);
+    /// Stores the current local date and time under six keys with this prefix, unscrambled.
+    void SaveNewDateTime(const std::string& firstSave);
+    /// Reads the moment stored by SaveNewDateTime; missing parts default to now's.
+    platform::DateTime LoadOldDateTime(const std::string& firstSave);
+    /// Plays an effect on the first free player; coin sounds are throttled and ramp in pitch.
+    void PlayAudioClipFree(const SoundRef& audio, bool typeCoin);
+    /// Plays looping music on the object at the music volume.
+    void PlayAudioClipLoop(const SoundRef& audio, engine::SceneObject* tran);
+    /// Moves an object, and with `includeChildren` its subtree, to a named layer.
+    static void SetLayer(engine::SceneObject* parent, const std::string& layerName, bool includeChildren);
+    /// Depth-first search of the descendants by name; the first match in pre-order wins.
+    static engine::SceneObject* GetChildObject(engine::SceneObject* obj, const std::string& name);
+    /// Applies the swipe sensitivity to the main page's swipe thresholds.
+    void UpdateValueSensitivity();
+    /// The offset UpdateValueSensitivity adds to the base swipe thresholds.
+    static int SensitivityOffset(int valueSensitivity);
+    /// Stores where the track stands as the resume point.
+    void UpdateIndexRunTerrain();
+    /// The part of UpdateIndexRunTerrain after asking the streamer: (scene index, piece index,
+    /// piece depth, hero ground height) and the codes of the pieces shown.
+    void StoreRunTerrain(const engine::Vec4& point, const std::string& codes);
+
+    /// Points every service address at `baseUrl` (empty clears them).
+    void SetServiceBase(const std::string& baseUrl);
+
+    // ---- missions and challenge ---------------------------------------------------------------
+    void ResetMissions();
+    void ResetChallenge();
+
+    /// The track streamer answers with its resume point and piece codes; installed by the
+    /// streamer when it starts, so the record does not depend on its type.
+    std::function<std::pair<engine::Vec4, std::string>()> runTerrainSource;
+
+    // ---- saving (save store) -- declared with the save store ------------------------------
+};
+
+/// The one global record.
+inline GameModules Modules;
+
+}  // namespace zelvaro

@@ -1,0 +1,44 @@
+#include "platform/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using platform::LaunchOptions;
+
+namespace {
+std::optional<LaunchOptions> Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "zelvaro");
+    return LaunchOptions::Parse(static_cast<int>(args.size()), args.data(), error);
+}
+}  // namespace
+
+TEST(LaunchOptions, ReadsEveryOption) {
+    std::string error;
+    auto o = Parse({"--headless", "--data-dir", "/tmp/x", "--lang", "ru", "--seconds", "2.5", "--screenshot",
+                    "a@b.png@1.5", "--screenshot", "c.png@3", "--seed", "7", "--size", "480x800", "--frame-time",
+                    "0.02", "--score-url", "http://127.0.0.1:1/"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->language, "ru");
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    ASSERT_EQ(o->screenshots.size(), 2u);
+    EXPECT_EQ(o->screenshots[0].file, "a@b.png");
+    EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 1.5);
+    EXPECT_EQ(*o->seed, 7u);
+    EXPECT_EQ(o->width, 480);
+    EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+    EXPECT_EQ(o->scoreUrl, "http://127.0.0.1:1/");
+}
+
+TEST(LaunchOptions, RejectsBadArguments) {
+    for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
+             {"--seconds"}, {"--seconds", "soon"}, {"--screenshot", "shot.png"}, {"--size", "10x10"},
+             {"--seed", "-1"}, {"--frame-time", "0"}, {"--bogus"}}) {
+        std::string error;
+        EXPECT_FALSE(Parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}

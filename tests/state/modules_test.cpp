@@ -1,0 +1,229 @@
+#include "state/modules.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/ui/image.h"
+#include "pages/button_item_buy.h"
+#include "pages/page_main_game.h"
+#include "state_fixture.h"
+
+using namespace zelvaro;
+using zelvaro::testing::StateTest;
+
+TEST(IntParseFast, CountsEveryCharacterAsADigit) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"007", 7}, Case{"123456", 123456}, Case{"-5", -3 * 10 + 5},
+                          Case{"4294967296", 0} /* wraps at 32 bits */, Case{"2147483648", -2147483647 - 1}}) {
+        EXPECT_EQ(GameModules::IntParseFast(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(SensitivityOffset, RoundsTowardsTheBaseThresholds) {
+    struct Case {
+        int value, k;
+    };
+    for (const Case& c : {Case{60, -2}, Case{50, 0}, Case{0, 10}, Case{100, -10}, Case{52, 0}, Case{57, -1}}) {
+        EXPECT_EQ(GameModules::SensitivityOffset(c.value), c.k) << c.value;
+    }
+}
+
+class ModulesTest : public StateTest {
+protected:
+    /// A pool of effect players on one object.
+    void MakePlayers(int n) {
+        engine::SceneObject* holder = world.CreateObject("Audio");
+        for (int i = 0; i < n; ++i) Modules.audioSource.push_back(holder->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
+    }
+};
+
+TEST_F(ModulesTest, CoinSoundsAreThrottledAndRampInPitch) {
+    MakePlayers(8);
+    auto coin = engine::Sound::Silence("coin", 0.05f);
+    Run(1.0f);  // game time 1 s
+    std::vector<float> pitches;
+    for (int i = 0; i < 8; ++i) {
+        Modules.PlayAudioClipFree(coin, true);
+        pitches.push_back(Modules.pitchCoin);
+        Run(0.2f);
+    }
+    const std::vector<float> expected{0.75f, 0.79f, 0.83f, 0.87f, 0.91f, 0.95f, 0.95f, 0.95f};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(pitches[i], expected[i], 1e-4) << i;
+
+    Run(0.5f);  // a pause of 0.5 s starts the ramp again
+    Modules.PlayAudioClipFree(coin, true);
+    EXPECT_NEAR(Modules.pitchCoin, 0.75f, 1e-6);
+    EXPECT_NEAR(Modules.audioSource[0]->pitch, 0.75f, 1e-6);
+
+    // A second coin 0.05 s later is not played at all.
+    Run(0.05f);
+    for (auto& p : Modules.audioSource) p->Stop();
+    Modules.PlayAudioClipFree(coin, true);
+    for (auto& p : Modules.audioSource) EXPECT_FALSE(p->isPlaying());
+}
+
+TEST_F(ModulesTest, EffectsOffSilencesEffectsButNotMusic) {
+    MakePlayers(2);
+    Modules.volumeAction = 0;
+    Modules.PlayAudioClipFree(engine::Sound::Silence("jump", 1.0f), false);
+    Modules.PlayAudioClipFree(engine::Sound::Silence("coin", 1.0f), true);
+    for (auto& p : Modules.audioSource) EXPECT_FALSE(p->isPlaying());
+    engine::SceneObject* music = world.CreateObject("Music");
+    Modules.PlayAudioClipLoop(engine::Sound::Silence("theme", 1.0f), music);
+    auto* player = music->GetComponent<engine::SoundPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(player->loop);
+    EXPECT_FLOAT_EQ(player->volume, 1.0f);
+}
+
+TEST_F(ModulesTest, EffectGoesToAFreePlayerOrCutsTheFirst) {
+    MakePlayers(3);
+    auto longClip = engine::Sound::Silence("long", 5.0f);
+    auto other = engine::Sound::Silence("other", 5.0f);
+    for (int i = 0; i < 3; ++i) Modules.PlayAudioClipFree(longClip, false);
+    for (auto& p : Modules.audioSource) EXPECT_TRUE(p->isPlaying());
+    Modules.PlayAudioClipFree(other, false);
+    EXPECT_EQ(Modules.audioSource[0]->clip, other);
+    EXPECT_EQ(Modules.audioSource[1]->clip, longClip);
+    Modules.audioSource[1]->Stop();
+    Modules.PlayAudioClipFree(longClip, false);
+    EXPECT_EQ(Modules.audioSource[1]->clip, longClip);
+    EXPECT_TRUE(Modules.audioSource[1]->isPlaying());
+    Modules.audioSource.clear();
+    Modules.PlayAudioClipFree(other, false);  // no players: nothing happens
+}
+
+TEST_F(ModulesTest, ResetGameRestoresTheRunAndHidesPanels) {
+    Modules.statusGame = StatusGame::over;
+    Modules.coinPlayer = 77;
+    Modules.scorePlayer = 1234.0f;
+    Modules.useMagnet = Modules.useBonus = true;
+    Modules.speedGame = 1.4f;
+    Modules.timeSaveMe = 3;
+    Modules.distanceEnemy = 2;
+    Modules.allowUseHoverbike = false;
+    Modules.startViewOnline = true;
+    Modules.dataMissionsUse = "1;2;3;10;0;500";
+    Modules.runItemMissions = 9;
+    engine::SceneObject* bonus = world.CreateObject("PanelBonus");
+    Modules.panelBonus = bonus->handle();
+    engine::SceneObject* buttons = world.CreateObject("ContainButtonBuy");
+    world.CreateObject("ButtonHeadStart", buttons);
+    Modules.containButtonBuy = buttons->handle();
+
+    Modules.ResetGame();
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules.coinPlayer, 0);
+    EXPECT_EQ(Modules.scorePlayer, 0.0f);
+    EXPECT_FALSE(Modules.useMagnet || Modules.useBonus);
+    EXPECT_FLOAT_EQ(Modules.speedGame, 0.78f);
+    EXPECT_EQ(Modules.timeSaveMe, 0);
+    EXPECT_EQ(Modules.distanceEnemy, 1);
+    EXPECT_TRUE(Modules.allowUseHoverbike);
+    EXPECT_FALSE(Modules.startViewOnline);
+    EXPECT_EQ(Modules.runItemMissions, 0) << "missions restart with each run";
+    EXPECT_EQ(Modules.totalItemMissions, 10);
+    EXPECT_FALSE(bonus->activeSelf());
+    world.Frame(0.01f);
+    EXPECT_EQ(buttons->childCount(), 0u);
+}
+
+TEST_F(ModulesTest, RebornRaisesTheContinueCount) {
+    Modules.statusGame = StatusGame::over;
+    Modules.useRocket = true;
+    Modules.timeSaveMe = 1;
+    Modules.RebornGame();
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_EQ(Modules.timeSaveMe, 2);
+    EXPECT_EQ(Modules.distanceEnemy, 2);
+    EXPECT_FALSE(Modules.useRocket);
+}
+
+TEST_F(ModulesTest, HoverbikeLockTouchesOnlyHeadStartButtonsAndOnlyOnChange) {
+    engine::SceneObject* container = world.CreateObject("ContainButtonBuy");
+    Modules.containButtonBuy = container->handle();
+    auto makeButton = [&](const char* code) {
+        engine::SceneObject* b = world.CreateObject(code, container);
+        b->AddComponent<ButtonItemBuy>()->codeItem = code;
+        engine::SceneObject* lock = world.CreateObject("IconLock", b);
+        auto* image = lock->AddComponent<engine::ui::Image>();
+        image->SetEnabled(false);
+        world.CreateObject("Chain", lock)->SetActive(false);
+        return image;
+    };
+    auto* headStart = makeButton("headStart");
+    auto* booster = makeButton("scoreBooster");
+
+    headStart->SetEnabled(true);  // a hand-set state that a no-op call must leave alone
+    Modules.SetAllowHoverbike(true);
+    EXPECT_TRUE(headStart->enabled());
+
+    Modules.SetAllowHoverbike(false);
+    EXPECT_TRUE(headStart->enabled());
+    EXPECT_TRUE(headStart->object().FindChild("Chain")->activeSelf());
+    EXPECT_FALSE(booster->enabled());
+    Modules.SetAllowHoverbike(true);
+    EXPECT_FALSE(headStart->enabled());
+    EXPECT_FALSE(headStart->object().FindChild("Chain")->activeSelf());
+}
+
+TEST_F(ModulesTest, ResumePointWithNegativePieceIndexKeepsTheStoredOne) {
+    Modules.StoreRunTerrain({1.2f, 4.4f, -12.5f, 0.75f}, "a;b;c");
+    EXPECT_EQ(Modules.indexTypeTerrain, 1);
+    EXPECT_EQ(Modules.indexRunTerrain, 4);
+    EXPECT_FLOAT_EQ(Modules.pointRunTerrain, -12.5f);
+    EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, 0.75f);
+    Modules.runTerrainSource = [] { return std::pair{engine::Vec4(2, -1, 3, 4), std::string("x")}; };
+    Modules.UpdateIndexRunTerrain();
+    EXPECT_EQ(Modules.indexRunTerrain, 4);
+    EXPECT_EQ(Modules.listCodeTerrain, "a;b;c");
+}
+
+TEST_F(ModulesTest, DateTimeRoundTripsThroughTheStoreWithoutTwins) {
+    Modules.SaveNewDateTime("FreeKey");
+    EXPECT_EQ(store.GetInt("FreeKeyYear"), 2026);
+    EXPECT_EQ(store.GetInt("FreeKeySecond"), 15);
+    now = {2027, 1, 2, 3, 4, 5};
+    EXPECT_EQ(Modules.LoadOldDateTime("FreeKey"), (platform::DateTime{2026, 12, 23, 10, 30, 15}));
+    EXPECT_EQ(Modules.LoadOldDateTime("Never"), now) << "missing parts default to now";
+    store.DeleteKey("FreeKeyHour");
+    EXPECT_EQ(Modules.LoadOldDateTime("FreeKey").hour, 3);
+}
+
+TEST_F(ModulesTest, SetLayerMovesTheSubtreeAndFindsDescendants) {
+    engine::Layers::Define(11, "HeroPreview");
+    engine::SceneObject* root = world.CreateObject("Hero");
+    engine::SceneObject* body = world.CreateObject("Body", root);
+    engine::SceneObject* hand = world.CreateObject("Hand", body);
+    GameModules::SetLayer(root, "HeroPreview", false);
+    EXPECT_EQ(root->layer(), 11);
+    EXPECT_EQ(body->layer(), 0);
+    GameModules::SetLayer(root, "HeroPreview", true);
+    EXPECT_EQ(hand->layer(), 11);
+    EXPECT_EQ(GameModules::GetChildObject(root, "Hand"), hand);
+    EXPECT_EQ(GameModules::GetChildObject(root, "Tail"), nullptr);
+    engine::QuietLog quiet;
+    GameModules::SetLayer(root, "NoSuchLayer", true);
+    EXPECT_EQ(hand->layer(), 11);
+}
+
+TEST_F(ModulesTest, SensitivityShiftsTheMainPageThresholds) {
+    auto* page = world.CreateObject("MainCamera")->AddComponent<PageMainGame>();
+    page->originSwipeDistX = 30;
+    page->originSwipeDistY = 40;
+    Modules.UpdateValueSensitivity();
+    EXPECT_FLOAT_EQ(page->minSwipeDistX, 28);
+    EXPECT_FLOAT_EQ(page->minSwipeDistY, 38);
+}
+
+TEST_F(ModulesTest, ServiceAddressesFollowTheBase) {
+    EXPECT_TRUE(Modules.linkPost.empty()) << "no built-in service address";
+    Modules.SetServiceBase("http://127.0.0.1:8088/zv");
+    EXPECT_EQ(Modules.linkPost, "http://127.0.0.1:8088/zv/PostScoreZV.php");
+    EXPECT_EQ(Modules.linkGetChallenge, "http://127.0.0.1:8088/zv/GetChallenge.php");
+}
