@@ -1,12 +1,16 @@
 // zelvaro: the game.
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "content/test_card.h"
 #include "engine/audio/audio_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system_manager.h"
+#include "engine/window/real_time_loop.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
 #include "platform/device.h"
@@ -44,6 +48,30 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
     }
 }
 
+// Runs the world in the game window (see engine::RealTimeLoop for the frame's order).
+int RunWindowed(engine::World& world, const platform::LaunchOptions& options,
+                const std::optional<zelvaro::TestCard::Options>& testCard) {
+    engine::RealTimeLoop::Options loop;
+    loop.window.width = options.width;
+    loop.window.height = options.height;
+    loop.window.fullscreen = options.fullscreen;
+    loop.quitAfterSeconds = options.seconds.value_or(0.0);
+    loop.fixedFrameTime = options.frameTime;
+    for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
+    if (!options.inputScript.empty()) {
+        std::string error;
+        loop.inputScript = engine::InputScript::Load(options.inputScript, &error);
+        if (!loop.inputScript) {
+            engine::Log::Error("app", "input script: ", error);
+            return 2;
+        }
+    }
+    engine::RealTimeLoop realTime(world, std::move(loop));
+    if (!realTime.Open()) return 1;
+    if (testCard) zelvaro::TestCard::Build(world, *testCard, &realTime.renderer());
+    return realTime.Run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +85,14 @@ int main(int argc, char** argv) {
     if (options.showHelp) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
+    }
+    std::optional<zelvaro::TestCard::Options> testCard;
+    if (options.testCard) {
+        testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
+        if (!testCard) {
+            std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     const std::string dataDir = platform::DataFolder::Resolve(options.dataDir);
@@ -79,7 +115,13 @@ int main(int argc, char** argv) {
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
     zelvaro::Modules.ResetGame();
 
-    const int code = RunHeadless(world, options);
+    int code = 0;
+    if (options.headless) {
+        if (testCard) zelvaro::TestCard::Build(world, *testCard, nullptr);
+        code = RunHeadless(world, options);
+    } else {
+        code = RunWindowed(world, options, testCard);
+    }
     zelvaro::GameContext::world = nullptr;
     return code;
 }

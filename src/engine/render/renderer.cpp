@@ -13,6 +13,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/particles/particle_system_manager.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader_sources.h"
 
@@ -137,7 +139,23 @@ void Renderer::Render() {
     lightFound_ = false;
     lightColor_ = Color(0.0f);
     for (const auto& root : world_.roots()) Gather(*root);
-    for (const ParticleSource& source : particleSources_) source(particles_);
+    if (const auto* manager = world_.FindSystem<ParticleSystemManager>()) {
+        manager->ForEachVisible([this](const ParticleSystem& system) {
+            const ParticleView view = system.view();
+            if (view.count == 0 || system.object().isDestroying()) return;
+            const auto* look = system.GetComponent<ParticleRenderer>();
+            if (look && !look->enabled()) return;
+            ParticleDraw d;
+            d.positions = view.positions;
+            d.sizes = view.sizes;
+            d.colors = view.colors;
+            d.count = view.count;
+            d.material = look && look->material ? look->material.get() : nullptr;
+            d.layer = system.object().layer();
+            d.center = system.object().position();
+            particles_.push_back(d);
+        });
+    }
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
@@ -255,7 +273,7 @@ void Renderer::DrawCamera(const Camera& camera) {
     for (const ParticleDraw& p : particles_) {
         if (p.count == 0 || !(camera.cullingMask & Layers::Bit(p.layer))) continue;
         const int queue = p.material ? p.material->renderQueue : 0;
-        blended_.push_back(Blended{glm::length(p.positions[0] - pass.cameraPosition), queue, nullptr, &p});
+        blended_.push_back(Blended{glm::length(p.center - pass.cameraPosition), queue, nullptr, &p});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Drawable* a, const Drawable* b) {
         const Material* ma = a->renderer->material.get();
@@ -371,12 +389,12 @@ void Renderer::DrawMesh(const Drawable& d, const Pass& pass) {
 
 void Renderer::DrawParticles(const ParticleDraw& draw, const Pass& pass) {
     (void)pass;
-    static const Material additiveSprites = [] {
+    static const Material softSprites = [] {
         Material m(ShaderKind::particle);
-        m.blend = BlendMode::additive;
+        m.blend = BlendMode::alpha;
         return m;
     }();
-    const Material& m = draw.material ? *draw.material : additiveSprites;
+    const Material& m = draw.material ? *draw.material : softSprites;
     std::vector<ParticleInstance> instances(draw.count);
     for (std::size_t i = 0; i < draw.count; ++i) {
         const Vec3& p = draw.positions[i];

@@ -2,8 +2,9 @@
 // The renderer: draws a World through OpenGL 3.3 (shaders kept to what GL ES 3.0 also runs).
 // Each frame, after the LateUpdate hooks, every active camera draws (lowest depth first, each
 // into its render target or the screen) the active MeshRenderers of its culling mask and the
-// particles, with the sky, linear fog and the world bend; then the overlays (the UI) draw on
-// the screen. A headless run simply has no renderer.
+// particles of the ParticleSystemManager's effects (one instanced draw per effect), with the
+// sky, linear fog and the world bend; then the overlays (the UI) draw on the screen.
+// A headless run simply has no renderer.
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -26,14 +27,15 @@ class Material;
 class Mesh;
 class MeshRenderer;
 
-/// One set of particles to draw: flat arrays, `count` long, in world space.
+/// One effect's particles to draw: flat arrays, `count` long, in world space.
 struct ParticleDraw {
     const Vec3* positions = nullptr;
     const float* sizes = nullptr;
     const Color* colors = nullptr;
     std::size_t count = 0;
-    std::shared_ptr<Material> material;  // particle material; null: soft additive sprites
+    const Material* material = nullptr;  // null: soft round sprites
     int layer = 0;
+    Vec3 center{0.0f};  // for ordering among blended things
 };
 
 class Renderer : public WorldSystem, public RenderTargetReader {
@@ -66,9 +68,6 @@ public:
     /// Drawn on the screen after the cameras, in the order added (the UI canvases).
     using Overlay = std::function<void(SpriteBatch& batch, int screenWidth, int screenHeight)>;
     void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
-    /// Called once per frame to gather the particles to draw (the particle module's systems).
-    using ParticleSource = std::function<void(std::vector<ParticleDraw>& out)>;
-    void AddParticleSource(ParticleSource source) { particleSources_.push_back(std::move(source)); }
 
     struct Stats {
         int cameras = 0;
@@ -134,7 +133,6 @@ private:
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const RenderTarget*, TargetGpu> targets_;
     std::vector<Overlay> overlays_;
-    std::vector<ParticleSource> particleSources_;
     unsigned skyVao_ = 0;
     unsigned quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     std::size_t particleCapacity_ = 0;

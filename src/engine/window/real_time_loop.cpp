@@ -24,7 +24,7 @@ RealTimeLoop::~RealTimeLoop() {
     window_.Close();
 }
 
-double RealTimeLoop::clock() const { return world_.time().unscaledTime; }
+double RealTimeLoop::clock() const { return world_.time().time; }
 
 bool RealTimeLoop::Open() {
     if (!window_.Open(options_.window)) return false;
@@ -49,14 +49,15 @@ int RealTimeLoop::Run() {
         if (quit_) break;
         PlayScript();
         const auto now = Clock::now();
-        const float dt = first ? 0.0f : std::chrono::duration<float>(now - last).count();
+        float dt = first ? 0.0f : std::chrono::duration<float>(now - last).count();
+        if (options_.fixedFrameTime > 0.0f) dt = options_.fixedFrameTime;
         first = false;
         last = now;
         world_.Frame(dt);
         TakeScreenshots();
         window_.SwapBuffers();
         if (options_.quitAfterSeconds > 0.0 && clock() >= options_.quitAfterSeconds) quit_ = true;
-        if (!quit_) limiter_.Wait();
+        if (!quit_ && options_.fixedFrameTime <= 0.0f) limiter_.Wait();
     }
     for (std::size_t i = 0; i < shotTaken_.size(); ++i) {
         if (!shotTaken_[i]) {

@@ -35,6 +35,9 @@ public:
     struct Options {
         Window::Settings window;
         int frameCap = 60;
+        /// > 0: every frame advances the world by exactly this, as fast as the machine draws
+        /// (repeatable screenshots for tests); 0: real time, capped at frameCap.
+        float fixedFrameTime = 0.0f;
         /// Stop once the world's clock reaches this; 0: run until the window closes.
         double quitAfterSeconds = 0.0;
         std::vector<ScreenshotRequest> screenshots;
@@ -55,8 +58,8 @@ public:
 
     Window& window() { return window_; }
     Renderer& renderer() { return *renderer_; }
-    /// The clock the loop's times are measured on: the world's unscaled seconds, so a paused game
-    /// (time scale 0) still reaches its screenshots and its end.
+    /// The clock the loop's times are measured on: the world's game time (scaled, as the headless
+    /// loop counts it).
     double clock() const;
 
     /// Every window event, before the loop's own handling (quit, resize).

@@ -40,7 +40,8 @@ bool Window::Open(const Settings& s) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(0) != 0) Log::Warn("window", "vertical sync stays on: ", SDL_GetError());
+    // Some displays (Xvfb) have no swap control; then there is no vertical sync to turn off.
+    if (SDL_GL_SetSwapInterval(0) != 0) Log::Info("window", "swap interval unchanged: ", SDL_GetError());
     return true;
 }
 

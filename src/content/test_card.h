@@ -1,0 +1,58 @@
+#pragma once
+// The rendering test card (zelvaro --test-card): one scene that shows every look the renderer
+// has, for screenshots, tests and the frame-time benchmark: the turning sky, a three-lane street
+// bent by the world bend and fading into fog, lit models with a blob shadow, a see-through
+// backdrop city, sparks, a render target read back and sent through JPEG like the race's
+// opponent picture, and each language's name drawn in its own font.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/render/sprite_batch.h"
+
+namespace engine {
+class Renderer;
+class World;
+}  // namespace engine
+
+namespace zelvaro {
+
+class TestCard {
+public:
+    struct Options {
+        bool bend = true;
+        bool fog = true;
+        /// The scene is filled with building detail up to at least this many triangles.
+        int triangles = 50000;
+    };
+    /// Options from the text after "--test-card=": a comma-separated list of "nobend",
+    /// "nofog" and "triangles=N". Nullopt with `error` for anything else.
+    static std::optional<Options> ParseOptions(std::string_view text, std::string* error);
+
+    static constexpr int kLanguageCount = 11;
+    /// The names shown, in the game's language order.
+    static const std::array<std::string_view, kLanguageCount> kLanguageNames;
+    /// Pixel size of the names on the 480 x 800 reference canvas.
+    static constexpr float kNameSize = 24.0f;
+    /// Where language `index`'s name starts (top left of its text) on the reference canvas, and
+    /// the box it is drawn in.
+    static engine::ScreenRect LanguageRect(int index);
+    /// The colour of the names' panel behind them (opaque).
+    static constexpr engine::Color kPanelColor{0.08f, 0.10f, 0.14f, 1.0f};
+
+    /// Size of the off-screen picture, and where its JPEG round trip is shown on the canvas.
+    static constexpr int kTargetWidth = 60;
+    static constexpr int kTargetHeight = 80;
+    static engine::ScreenRect TargetRect();
+    /// The colours of the picture's quarters as the target camera sees them: lower left, lower
+    /// right, upper left, upper right.
+    static const std::array<engine::Color, 4> kTargetColors;
+
+    /// Builds the scene into `world`. With a renderer it also adds the overlay (texts, panels,
+    /// the read-back picture); headless it builds the same scene and draws nothing.
+    static void Build(engine::World& world, const Options& options, engine::Renderer* renderer);
+};
+
+}  // namespace zelvaro
