@@ -47,7 +47,7 @@ constexpr float kCanvasWidth = 480.0f;
 constexpr float kCanvasHeight = 800.0f;
 constexpr int kTargetLayer = 30;          // only the target camera sees its card
 constexpr float kRoadLength = 420.0f;
-constexpr float kLaneWidth = 3.0f;
+constexpr float kLaneWidth = TestCard::kLaneWidth;
 constexpr float kRoadHalfWidth = kLaneWidth * 1.5f;
 
 // A small deterministic generator, so the street looks the same on every machine.
@@ -148,6 +148,16 @@ std::shared_ptr<engine::Texture> CloudPanorama() {
     return t;
 }
 
+std::size_t SceneTriangles(const engine::World& world) {
+    std::size_t n = 0;
+    for (const auto* r : world.FindComponents<engine::MeshRenderer>(true)) {
+        if (r->mesh) n += r->mesh->triangleCount();
+    }
+    return n;
+}
+
+// The street and its buildings; building windows make up the scene's triangle budget, so this
+// is built last.
 void BuildStreet(engine::World& world, const TestCard::Options& options) {
     auto lit = std::make_shared<engine::Material>(engine::ShaderKind::lit);
     lit->name = "street";
@@ -187,8 +197,9 @@ void BuildStreet(engine::World& world, const TestCard::Options& options) {
             z += depth + dice.Range(0.5f, 3.0f);
         }
     }
-    const long budget = std::max<long>(0, options.triangles - 20000);  // the rest of the scene has ~20k
-    const long windows = std::max<long>(budget / 12, static_cast<long>(blocks.size()));
+    const long built = static_cast<long>(SceneTriangles(world));
+    const long budget = options.triangles - built - static_cast<long>(blocks.size()) * 24;
+    const long windows = std::max<long>((budget + 11) / 12, static_cast<long>(blocks.size()));
     const int perBlock = static_cast<int>((windows + static_cast<long>(blocks.size()) - 1) / static_cast<long>(blocks.size()));
     const float blockChunk = 70.0f;
     for (float z0 = 0.0f; z0 < kRoadLength; z0 += blockChunk) {
@@ -424,37 +435,37 @@ void TestCard::Build(engine::World& world, const Options& options, engine::Rende
     sky->texture = CloudPanorama();
     engine::RenderSettings::skybox = sky;
     engine::RenderSettings::fog = options.fog;
-    engine::RenderSettings::fogColor = Color(0.78f, 0.86f, 0.95f, 1);
-    engine::RenderSettings::fogStartDistance = 30.0f;
-    engine::RenderSettings::fogEndDistance = 120.0f;
+    engine::RenderSettings::fogColor = kFogColor;
+    engine::RenderSettings::fogStartDistance = kFogStart;
+    engine::RenderSettings::fogEndDistance = kFogEnd;
     engine::RenderSettings::ambientLight = Color(0.5f, 0.52f, 0.58f, 1);
 
     engine::SceneObject* look = world.CreateObject("WorldLook");
     look->AddComponent<SkyTurner>()->sky = sky;
     if (options.bend) {
         auto* bend = look->AddComponent<engine::WorldBend>();
-        bend->horizontalBend = 1.0f;
-        bend->verticalBend = 0.5f;
-        bend->horizontalBias = 5.0f;
-        bend->verticalBias = 5.0f;
+        bend->horizontalBend = kBend.horizontalBend;
+        bend->verticalBend = kBend.verticalBend;
+        bend->horizontalBias = kBend.horizontalBias;
+        bend->verticalBias = kBend.verticalBias;
     }
     engine::SceneObject* sun = world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(50, -35, 0));
     sun->AddComponent<engine::Light>()->intensity = 0.85f;
 
     engine::SceneObject* eye = world.CreateObject("MainCamera");
-    eye->SetLocalPosition(Vec3(0, 4.2f, -7.0f));
-    eye->SetLocalEulerAngles(Vec3(14, 0, 0));
+    eye->SetLocalPosition(kCameraPosition);
+    eye->SetLocalEulerAngles(Vec3(kCameraPitch, 0, 0));
     auto* cam = eye->AddComponent<engine::Camera>();
-    cam->fieldOfView = 60;
+    cam->fieldOfView = kFieldOfView;
     cam->farClip = 600;
     cam->cullingMask = engine::Layers::all & ~engine::Layers::Bit(kTargetLayer);
 
-    BuildStreet(world, options);
     BuildModels(world);
     BuildBackdrop(world);
     auto target = std::make_shared<engine::RenderTarget>(kTargetWidth, kTargetHeight);
     BuildTargetCard(world, target);
+    BuildStreet(world, options);
     engine::SceneObject* reader = world.CreateObject("TargetRoundTrip");
     auto* trip = reader->AddComponent<TargetRoundTrip>();
     trip->target = target;

@@ -11,6 +11,7 @@
 
 #include "engine/math.h"
 #include "engine/render/sprite_batch.h"
+#include "engine/render/world_bend.h"
 
 namespace engine {
 class Renderer;
@@ -30,6 +31,20 @@ public:
     /// Options from the text after "--test-card=": a comma-separated list of "nobend",
     /// "nofog" and "triangles=N". Nullopt with `error` for anything else.
     static std::optional<Options> ParseOptions(std::string_view text, std::string* error);
+
+    // ---- what tests need to know to find things in a screenshot -------------------------------
+    /// The main camera: position, downward pitch in degrees, vertical field of view.
+    static constexpr engine::Vec3 kCameraPosition{0.0f, 4.2f, -7.0f};
+    static constexpr float kCameraPitch = 14.0f;
+    static constexpr float kFieldOfView = 60.0f;
+    /// The bend when it is on.
+    static constexpr engine::BendSettings kBend{1.0f, 0.5f, 5.0f, 5.0f};
+    /// Fog when it is on.
+    static constexpr engine::Color kFogColor{0.78f, 0.86f, 0.95f, 1.0f};
+    static constexpr float kFogStart = 30.0f;
+    static constexpr float kFogEnd = 120.0f;
+    /// Lanes are this wide, centred on x = -3, 0, 3; the street runs from z = -20 to 420.
+    static constexpr float kLaneWidth = 3.0f;
 
     static constexpr int kLanguageCount = 11;
     /// The names shown, in the game's language order.

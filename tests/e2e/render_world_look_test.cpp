@@ -1,0 +1,136 @@
+// The world's look under Xvfb: the bend curves the far road away and down, fog covers the far
+// end in its colour, measured on screenshots of the test card.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "content/test_card.h"
+#include "engine/render/render_settings.h"
+#include "render_support.h"
+
+using namespace zelvaro::testing;
+using zelvaro::TestCard;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 900;
+const engine::BendSettings kStraight{};
+
+Vec3 At(const engine::Texture& shot, Vec2 p, int r = 1) {
+    return Mean(shot, static_cast<int>(p.x), static_cast<int>(p.y), r);
+}
+
+// The road seen from `seed` on: every road-coloured pixel connected to it (above the names
+// panel). Its top rows say where the far end of the road is drawn.
+struct RoadTop {
+    int row = -1;
+    float center = 0;  // mean x of the road in its top four rows
+};
+RoadTop FindRoadTop(const engine::Texture& shot, Vec2 seed, const Vec3& road) {
+    const int w = shot.width, h = 620;
+    std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
+    std::vector<std::pair<int, int>> todo{{static_cast<int>(seed.x), static_cast<int>(seed.y)}}, region;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[static_cast<std::size_t>(y) * w + x]) continue;
+        seen[static_cast<std::size_t>(y) * w + x] = true;
+        if (Distance(Pixel(shot, x, y), road) >= 0.05f) continue;
+        region.emplace_back(x, y);
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    RoadTop top;
+    if (region.empty()) return top;
+    top.row = h;
+    for (auto [x, y] : region) top.row = std::min(top.row, y);
+    float sum = 0;
+    int n = 0;
+    for (auto [x, y] : region) {
+        if (y < top.row + 4) {
+            sum += static_cast<float>(x);
+            ++n;
+        }
+    }
+    top.center = sum / static_cast<float>(n);
+    return top;
+}
+
+class RenderWorldLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";
+    }
+    static engine::Texture Shot(const std::string& card) {
+        GameRun run = RunGame({"--test-card=" + card}, {{"card", 1.0}}, 1.0);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        auto it = run.shots.find("card");
+        if (it == run.shots.end()) {
+            ADD_FAILURE() << "no screenshot; log:\n" << run.log;
+            return engine::Texture(kWidth, kHeight);
+        }
+        EXPECT_EQ(it->second.width, kWidth);
+        EXPECT_EQ(it->second.height, kHeight);
+        return it->second;
+    }
+};
+
+// A spot of the left lane close to the camera: plain road, away from the runner and the train.
+const Vec3 kNearRoad{-TestCard::kLaneWidth, 0.0f, 14.0f};
+
+TEST_F(RenderWorldLook, FarRoadCurvesAwayWhenBentAndStaysStraightWhenNot) {
+    const engine::Texture bent = Shot("nofog");
+    const engine::Texture straight = Shot("nobend,nofog");
+    const Vec2 nearBent = ProjectTestCardPoint(kNearRoad, TestCard::kBend, kWidth, kHeight);
+    const Vec2 nearStraight = ProjectTestCardPoint(kNearRoad, kStraight, kWidth, kHeight);
+    const Vec3 roadBent = At(bent, nearBent);
+    const Vec3 roadStraight = At(straight, nearStraight);
+    EXPECT_LT(Distance(roadBent, roadStraight), 0.02f) << "near the camera the bend changes nothing";
+
+    const RoadTop top = FindRoadTop(straight, nearStraight, roadStraight);
+    const RoadTop topBent = FindRoadTop(bent, nearBent, roadBent);
+    ASSERT_GE(top.row, 0);
+    ASSERT_GE(topBent.row, 0);
+    EXPECT_NEAR(top.center, kWidth / 2.0f, 20.0f) << "the straight road runs to the middle of the picture";
+    EXPECT_GT(topBent.center, kWidth / 2.0f + 30.0f) << "the bent road curves away to the right";
+    EXPECT_GT(topBent.row, top.row + 20) << "the bent road drops over the horizon sooner";
+
+    // Farther road is drawn where the bend formula puts it (this far it is still in sight).
+    const Vec3 far{0.0f, 0.0f, 40.0f};
+    EXPECT_GT(glm::distance(ProjectTestCardPoint(far, TestCard::kBend, kWidth, kHeight),
+                            ProjectTestCardPoint(far, kStraight, kWidth, kHeight)), 25.0f);
+    EXPECT_LT(Distance(At(bent, ProjectTestCardPoint(far, TestCard::kBend, kWidth, kHeight)), roadBent), 0.05f);
+    EXPECT_LT(Distance(At(straight, ProjectTestCardPoint(far, kStraight, kWidth, kHeight)), roadStraight), 0.05f);
+}
+
+TEST_F(RenderWorldLook, FogColourCoversTheFarRoadAndLeavesTheNearRoad) {
+    const engine::Texture fogged = Shot("nobend");
+    const engine::Texture clear = Shot("nobend,nofog");
+    const Vec3 fogColor(TestCard::kFogColor);
+    const Vec3 road = At(clear, ProjectTestCardPoint(kNearRoad, kStraight, kWidth, kHeight));
+    ASSERT_GT(Distance(road, fogColor), 0.3f) << "road and fog must differ for this test to mean anything";
+
+    // Past the fog's end only fog is seen; without fog the same spot shows the road.
+    const Vec2 far = ProjectTestCardPoint({0.0f, 0.0f, 160.0f}, kStraight, kWidth, kHeight);
+    EXPECT_LT(Distance(At(fogged, far), fogColor), 0.03f);
+    EXPECT_LT(Distance(At(clear, far), road), 0.05f);
+    // Before the fog's start nothing changes.
+    const Vec2 near = ProjectTestCardPoint(kNearRoad, kStraight, kWidth, kHeight);
+    EXPECT_LT(Distance(At(fogged, near), road), 0.02f);
+    // In between, the fog grows linearly with distance from the camera.
+    const Vec3 mid{0.0f, 0.0f, 68.0f};
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogStartDistance = TestCard::kFogStart;
+    engine::RenderSettings::fogEndDistance = TestCard::kFogEnd;
+    const float amount = engine::RenderSettings::FogAmount(glm::length(mid - TestCard::kCameraPosition));
+    engine::RenderSettings::Reset();
+    ASSERT_GT(amount, 0.3f);
+    ASSERT_LT(amount, 0.7f);
+    const Vec3 expected = glm::mix(road, fogColor, amount);
+    EXPECT_LT(Distance(At(fogged, ProjectTestCardPoint(mid, kStraight, kWidth, kHeight)), expected), 0.05f);
+}
+
+}  // namespace
