@@ -266,6 +266,7 @@ void BuildModels(engine::World& world) {
     b.AddBox(Vec3(-0.52f, 1.25f, 0), Vec3(0.22f, 0.75f, 0.24f), skin);
     b.AddBox(Vec3(0.52f, 1.25f, 0), Vec3(0.22f, 0.75f, 0.24f), skin);
     b.AddSphere(Vec3(0, 2.0f, 0), 0.32f, 6, 10, skin);
+    b.AddBox(Vec3(0, 2.02f, -0.14f), Vec3(0.6f, 0.42f, 0.38f), Color(0.35f, 0.2f, 0.1f, 1));  // hair, at the back
     b.AddCylinder(Vec3(0, 2.18f, 0), 0.3f, 0.16f, 10, cap);
     b.AddBox(Vec3(0, 2.22f, 0.3f), Vec3(0.4f, 0.05f, 0.3f), cap);  // peak ahead: the runner faces +z
     AddMesh(world, "Body", b.Build("hero"), lit, hero)->AddComponent<Bob>();
@@ -384,7 +385,9 @@ struct Overlay {
         const engine::ScreenRect t = at(TestCard::TargetRect());
         batch.DrawRect(nullptr, {t.x - 3, t.y - 3, t.width + 6, t.height + 6}, Vec2(0, 1), Vec2(1, 0), Color(1, 1, 1, 1));
         batch.DrawRect(received, t, Vec2(0, 1), Vec2(1, 0), Color(1.0f));
-        renderer.text().Draw(batch, caption, Vec2(t.x - 10 * s, t.y + t.height + 6 * s));
+        const engine::ScreenRect under{t.x - 14 * s, t.y + t.height + 5 * s, t.width + 28 * s, 18 * s};
+        batch.DrawRect(nullptr, under, Vec2(0, 1), Vec2(1, 0), Color(0.05f, 0.07f, 0.1f, 0.7f));
+        renderer.text().Draw(batch, caption, Vec2(std::round(under.x + (under.width - caption.width) * 0.5f), under.y + 1 * s));
     }
 };
 
