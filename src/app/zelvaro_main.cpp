@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/test_card.h"
+#include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -18,6 +19,8 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
+#include "state/save_settings.h"
 
 namespace {
 
@@ -109,10 +112,14 @@ int main(int argc, char** argv) {
     // Systems after the world they serve: they leave it when destroyed.
     auto audio = engine::AudioSystem::Create(world, options.headless);
     engine::ParticleSystemManager particles(world);
+    engine::AnimationSystem animation(world);
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
+    // Saved progress first; the start-up scene flow takes this over once it exists.
+    zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
+    zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
 
     int code = 0;

@@ -12,6 +12,7 @@
 #include "pages/page_main_game.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
+#include "state/save_load_data.h"
 
 namespace zelvaro {
 
@@ -258,7 +259,13 @@ void GameModules::StoreRunTerrain(const engine::Vec4& point, const std::string& 
     pointRunTerrain = point.z;
     pointHeroTerrain = point.w;
     listCodeTerrain = codes;
-    // Saved through the save store once it is wired (SaveIndexTypeTerrain … SaveCodeRunTerrain).
+    // The five keys are one resume point: they commit together.
+    SaveLoadData::Batch batch;
+    SaveIndexTypeTerrain();
+    SaveIndexRunTerrain();
+    SavePointRunTerrain();
+    SavePointHeroTerrain();
+    SaveCodeRunTerrain();
 }
 
 void GameModules::SetServiceBase(const std::string& baseUrl) {

@@ -267,6 +267,46 @@ public:
     std::function<std::pair<engine::Vec4, std::string>()> runTerrainSource;
 
     // ---- saving (save store) -- declared with the save store ------------------------------
+    /// Reads every saved value at start-up, in a fixed order, with the defaults of the save
+    /// store; makes the device key, picks the language and checks for a new calendar day.
+    void LoadDataSave();
+    // One saving operation per saved value: each forms the stored text from its field(s) and
+    // saves it with its twin.
+    void SaveScore();
+    void SaveCoin();
+    void SaveKey();
+    void SaveSkis();
+    void SaveHeadStart();
+    void SaveScoreBooster();
+    void SaveBodyHero();
+    void SaveSkisHero();
+    void SaveLevelRocket();
+    void SaveLevelPower();
+    void SaveLevelMagnet();
+    void SaveLevelXPoint();
+    void SaveLevelCable();
+    void SaveLevelSkis();
+    void SaveListHeroUnlock();
+    void SaveListSkisUnlock();
+    void SaveBonusFacebook();
+    void SaveCheckLanguage();
+    /// The eight settings keys at once (one transaction).
+    void SaveSettingValue();
+    void SaveRateGame();
+    void SaveCheckInviteFB();
+    void SaveIndexTypeTerrain();
+    void SaveIndexRunTerrain();
+    void SavePointRunTerrain();
+    void SavePointHeroTerrain();
+    void SaveCodeRunTerrain();
+    void SaveGameGuide();
+    void SaveDataMissions();
+    void SaveDataChallenge();
+    void SaveDataMissionsOld();
+    void SaveDataChallengeOld();
+    void SaveNetworkNamePlay();
+    void SaveNetworkNameRoom();
+    void SaveBonusWinFirst();
 };
 
 /// The one global record.
