@@ -368,7 +368,7 @@ void Renderer::DrawMesh(const Drawable& d, const Pass& pass) {
         gl::CullFace(GL_BACK);
     }
     p.Set(p.Location("uModel"), d.model);
-    p.Set(p.Location("uColor"), m.color);
+    p.Set(p.Location("uColor"), r.GetColor());
     p.Set(p.Location("uEmission"), Vec3(m.emission));
     p.Set(p.Location("uLit"), m.shader == ShaderKind::lit ? 1.0f : 0.0f);
     p.Set(p.Location("uUvTransform"), Vec4(m.textureScale, m.textureOffset));
