@@ -275,11 +275,14 @@ void Renderer::DrawCamera(const Camera& camera) {
         const int queue = p.material ? p.material->renderQueue : 0;
         blended_.push_back(Blended{glm::length(p.center - pass.cameraPosition), queue, nullptr, &p});
     }
+    // Opaque things by texture (fewer binds), then nearest first so hidden pixels are rejected
+    // by the depth test before they are shaded.
+    for (const Drawable* d : opaque_) d->sortDistance = glm::length(d->center - pass.cameraPosition) - d->radius;
     std::sort(opaque_.begin(), opaque_.end(), [](const Drawable* a, const Drawable* b) {
-        const Material* ma = a->renderer->material.get();
-        const Material* mb = b->renderer->material.get();
-        if (ma->texture != mb->texture) return ma->texture < mb->texture;
-        return ma < mb;
+        const Texture* ta = a->renderer->material->texture.get();
+        const Texture* tb = b->renderer->material->texture.get();
+        if (ta != tb) return ta < tb;
+        return a->sortDistance < b->sortDistance;
     });
     std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -354,7 +357,6 @@ Color FogTarget(const Material& m) {
 }  // namespace
 
 void Renderer::DrawMesh(const Drawable& d, const Pass& pass) {
-    (void)pass;
     const MeshRenderer& r = *d.renderer;
     GpuMesh* gpu = MeshFor(r.mesh);
     if (!gpu || gpu->indexCount() == 0) return;
@@ -368,6 +370,7 @@ void Renderer::DrawMesh(const Drawable& d, const Pass& pass) {
         gl::CullFace(GL_BACK);
     }
     p.Set(p.Location("uModel"), d.model);
+    p.Set(p.Location("uModelView"), pass.view * d.model);
     p.Set(p.Location("uColor"), r.GetColor());
     p.Set(p.Location("uEmission"), Vec3(m.emission));
     p.Set(p.Location("uLit"), m.shader == ShaderKind::lit ? 1.0f : 0.0f);

@@ -88,6 +88,7 @@ private:
         Vec3 center;   // world-space bounds centre
         float radius;  // world-space bounds radius
         int layer;
+        mutable float sortDistance = 0;  // per camera
     };
     struct Pass {
         Mat4 view, projection;

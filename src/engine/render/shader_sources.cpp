@@ -29,7 +29,7 @@ const char* const ShaderSources::meshVertex =
     "layout(location = 2) in vec4 aColor;\n"
     "layout(location = 3) in vec2 aUv;\n"
     "uniform mat4 uModel;\n"
-    "uniform mat4 uView;\n"
+    "uniform mat4 uModelView;\n"
     "uniform mat4 uProjection;\n"
     "uniform vec4 uUvTransform;\n" ZV_BEND_GLSL
     "out vec3 vNormal;\n"
@@ -37,8 +37,7 @@ const char* const ShaderSources::meshVertex =
     "out vec2 vUv;\n"
     "out float vDistance;\n"
     "void main() {\n"
-    "    vec4 world = uModel * vec4(aPosition, 1.0);\n"
-    "    vec3 viewPos = (uView * world).xyz;\n"
+    "    vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;\n"
     "    vDistance = length(viewPos);\n"
     "    gl_Position = uProjection * vec4(Bend(viewPos), 1.0);\n"
     "    vNormal = mat3(uModel) * aNormal;\n"
