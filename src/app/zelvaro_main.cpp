@@ -8,9 +8,13 @@
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/hud_physics/hud_physics_world.h"
+#include "engine/input/input_system.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system_manager.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/real_time_loop.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
@@ -109,10 +113,15 @@ int main(int argc, char** argv) {
     if (options.seed) zelvaro::GameRandom::Seed(*options.seed);
 
     engine::World world;
-    // Systems after the world they serve: they leave it when destroyed.
+    // Systems after the world they serve: they leave it when destroyed. Input first, so
+    // every other system sees this frame's events.
+    engine::InputSystem input(world);
+    engine::PhysicsWorld physics(world);
+    engine::ui::HudPhysicsWorld hudPhysics(world);
     auto audio = engine::AudioSystem::Create(world, options.headless);
     engine::ParticleSystemManager particles(world);
     engine::AnimationSystem animation(world);
+    engine::ui::UISystem ui(world, input.input());
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;

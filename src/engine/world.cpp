@@ -436,7 +436,8 @@ std::size_t World::coroutineCount() const {
 // ---- the frame -------------------------------------------------------------------------------
 
 // One frame, in this order:
-//  1. clocks advance (the scaled clock by the clamped frame time times the time scale);
+//  1. clocks advance (the scaled clock by the clamped frame time times the time scale), then the
+//     systems' frame start (input, UI events);
 //  2. components enabled since the last frame run Start (once) and join the tick lists;
 //  3. physics steps of fixedDeltaTime from the accumulator, at most maxStepsPerFrame:
 //     FixedUpdate hooks, the systems' step (physics and its contact hooks), tasks waiting a step;
@@ -453,6 +454,7 @@ void World::Frame(float unscaledSeconds) {
     time_.unscaledTime += unscaled;
     time_.deltaTime = scaled;
     time_.time += scaled;
+    for (WorldSystem* s : systems_) s->FrameBegin(time_);
 
     JoinPending();
 

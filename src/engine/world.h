@@ -18,6 +18,9 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    /// At the start of each frame, after the clocks advance and before Start, physics and
+    /// Update (input is read here, so Update sees this frame's presses).
+    virtual void FrameBegin(const Time& /*time*/) {}
     /// After the FixedUpdate hooks of each physics step.
     virtual void PhysicsStep(float /*dt*/) {}
     /// After the Update hooks, timed calls and coroutines of each frame.

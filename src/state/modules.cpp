@@ -7,6 +7,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
@@ -84,13 +85,19 @@ void GameModules::ResetGame() {
             if (engine::SceneObject* icon = panelGameGuide->FindChild("IconItemBuy")) {
                 if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(false);
             }
-            // The guide text ("Swipe left") is set by the label component of "TextGuide".
+            if (engine::SceneObject* text = panelGameGuide->FindChild("TextGuide")) {
+                if (auto* label = text->GetComponent<engine::ui::Label>()) label->text = "Swipe left";
+            }
         }
     }
 
     DestroyChildren(containButtonBuy);
     DestroyChildren(containMesItems);
-    // textXPointPlay shows "x" + xPointPlayer; pooled pick-ups reset with the pick-up pool.
+    if (textXPointPlay) {
+        if (auto* label = textXPointPlay->GetComponent<engine::ui::Label>())
+            label->text = "x" + std::to_string(xPointPlayer);
+    }
+    // Pooled pick-ups reset here (ResetAllItems of the pool on poolOthers) once pick-ups exist.
     startViewOnline = false;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
 #include "state_fixture.h"
@@ -131,6 +132,34 @@ TEST_F(ModulesTest, ResetGameRestoresTheRunAndHidesPanels) {
     EXPECT_FALSE(bonus->activeSelf());
     world.Frame(0.01f);
     EXPECT_EQ(buttons->childCount(), 0u);
+}
+
+TEST_F(ModulesTest, ResetGamePreparesTheGuideAndTheMultiplierLabel) {
+    engine::SceneObject* guide = world.CreateObject("PanelGameGuide");
+    Modules.panelGameGuide = guide->handle();
+    auto* text = world.CreateObject("TextGuide", guide)->AddComponent<engine::ui::Label>();
+    text->text = "Swipe up";
+    engine::SceneObject* arrow = world.CreateObject("ArrowGuide", guide);
+    arrow->SetLocalEulerAngles({0, 0, 90});
+    arrow->SetActive(false);
+    auto* icon = world.CreateObject("IconItemBuy", guide)->AddComponent<engine::ui::Image>();
+    auto* xpoint = world.CreateObject("TextXPoint")->AddComponent<engine::ui::Label>();
+    Modules.textXPointPlay = xpoint->object().handle();
+    Modules.stepGuide = 3;
+
+    Modules.ResetGame();
+    EXPECT_EQ(Modules.stepGuide, 0);
+    EXPECT_EQ(text->text, "Swipe left");
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_NEAR(glm::length(arrow->localEulerAngles() - engine::Vec3(0)), 0.0f, 1e-3f);
+    EXPECT_FALSE(icon->enabled());
+    EXPECT_EQ(xpoint->text, "x1");
+
+    // Once the tutorial is done the guide is left alone.
+    Modules.gameGuide = "NO";
+    text->text = "Jump";
+    Modules.ResetGame();
+    EXPECT_EQ(text->text, "Jump");
 }
 
 TEST_F(ModulesTest, RebornRaisesTheContinueCount) {

@@ -1,0 +1,9 @@
+#include "engine/input/input_system.h"
+
+namespace engine {
+
+InputSystem::InputSystem(World& world) : world_(world) { world_.AddSystem(this); }
+
+InputSystem::~InputSystem() { world_.RemoveSystem(this); }
+
+}  // namespace engine

@@ -1,0 +1,885 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_shape.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+// Rays without a limit still need an end for the broadphase; hits are measured exactly.
+constexpr float kFarRay = 1.0e6f;
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+
+detail::PhysicsLink* LinkOf(const btCollisionObject* o) {
+    return o ? static_cast<detail::PhysicsLink*>(o->getUserPointer()) : nullptr;
+}
+
+// The collider a contact point belongs to: a body's compound reports the child index.
+Collider* ColliderAt(const detail::PhysicsLink& link, int index) {
+    if (link.collider) return link.collider;
+    if (!link.body) return nullptr;
+    const std::vector<Collider*>& children = link.body->colliders();
+    if (index >= 0 && static_cast<std::size_t>(index) < children.size()) return children[index];
+    return children.empty() ? nullptr : children.front();
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::box: {
+            const Vec3 h = glm::max(s.halfExtents, Vec3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            // The margin lies inside a box; thin boxes need a thinner one.
+            box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+            return box;
+        }
+        case ColliderShape::Kind::sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, 1e-4f));
+        case ColliderShape::Kind::capsule: {
+            const float r = std::max(s.radius, 1e-4f);
+            const float length = 2.0f * s.halfSegment;
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, length);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, length);
+            return std::make_unique<btCapsuleShape>(r, length);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+// Which objects may form pairs at all. Static against static never does; solid pairs need a
+// dynamic body on one side; a trigger needs a body (kinematic or dynamic) on one side.
+bool ShouldPair(const detail::PhysicsLink& a, const detail::PhysicsLink& b) {
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if ((a.layers & b.collidesWith) == 0) return false;
+    if (a.trigger || b.trigger) return true;
+    return (a.body && !a.body->isKinematic()) || (b.body && !b.body->isKinematic());
+}
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = LinkOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const auto* b = LinkOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && ShouldPair(*a, *b);
+    }
+};
+
+Mat4 LocalMatrix(const SceneObject& o) {
+    Mat4 m = glm::translate(Mat4(1.0f), o.localPosition()) * glm::mat4_cast(o.localRotation());
+    return glm::scale(m, o.localScale());
+}
+
+bool Accepts(const Collider& c, LayerMask mask, QueryTriggers triggers) {
+    if ((mask & Layers::Bit(c.object().layer())) == 0) return false;
+    return !(c.isTrigger() && triggers == QueryTriggers::ignore);
+}
+
+template <class Fn>
+void ForEachCollider(const btBroadphaseProxy* proxy, Fn&& fn) {
+    const auto* link = LinkOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!link) return;
+    if (link->collider) {
+        fn(*link->collider);
+    } else if (link->body) {
+        for (Collider* c : link->body->colliders()) fn(*c);
+    }
+}
+
+class RayQuery : public btBroadphaseRayCallback {
+public:
+    RayQuery(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask, QueryTriggers triggers)
+        : origin_(origin), dir_(dir), best_(reach), mask_(mask), triggers_(triggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = reach;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Some broadphases hand over every proxy: check its box first.
+        btScalar tmin = 0;
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        if (!btRayAabb2(ToBt(origin_), m_rayDirectionInverse, m_signs, bounds, tmin, 0, best_)) return true;
+        ForEachCollider(proxy, [this](Collider& c) {
+            if (!Accepts(c, mask_, triggers_)) return;
+            const auto hit = c.worldShape().Raycast(origin_, dir_, best_);
+            if (!hit || (result_ && hit->distance >= best_)) return;
+            best_ = hit->distance;
+            result_ = RaycastHit{origin_ + dir_ * hit->distance, hit->normal, hit->distance, &c, &c.object()};
+        });
+        return true;
+    }
+
+    const std::optional<RaycastHit>& result() const { return result_; }
+
+private:
+    Vec3 origin_;
+    Vec3 dir_;
+    float best_;
+    LayerMask mask_;
+    QueryTriggers triggers_;
+    std::optional<RaycastHit> result_;
+};
+
+class SphereQuery : public btBroadphaseAabbCallback {
+public:
+    SphereQuery(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out)
+        : center_(center), radius_(radius), mask_(mask), triggers_(triggers), out_(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachCollider(proxy, [this](Collider& c) {
+            if (Accepts(c, mask_, triggers_) && c.worldShape().OverlapsSphere(center_, radius_)) out_.push_back(&c);
+        });
+        return true;
+    }
+
+private:
+    Vec3 center_;
+    float radius_;
+    LayerMask mask_;
+    QueryTriggers triggers_;
+    std::vector<Collider*>& out_;
+};
+
+std::vector<Handle<Component>> Recipients(Collider& c, const Handle<SceneObject>& bodyObject) {
+    std::vector<Handle<Component>> out;
+    SceneObject* own = &c.object();
+    for (const auto& comp : own->components()) out.push_back(comp->handle());
+    SceneObject* body = bodyObject.get();
+    if (body && body != own) {
+        for (const auto& comp : body->components()) out.push_back(comp->handle());
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- construction ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : PhysicsWorld(world, Settings{}) {}
+
+PhysicsWorld::PhysicsWorld(World& world, const Settings& settings) : world_(world), gravity_(settings.gravity) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // New contacts get several points at once, so a box landing flat rests flat at once.
+    config_->setConvexConvexMultipointIterations(3, 3);
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // Box pairs through the general convex test: it keeps points within the contact threshold,
+    // where the box-box test reports only overlap, so touching boxes that slide or tip stay in
+    // contact instead of flickering between begin and end.
+    dispatcher_->registerCollisionCreateFunc(
+        BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+        config_->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+    if (settings.broadphase == Broadphase::sweepAndPrune) {
+        // No ray accelerator: it would mirror every move into a second tree; queries test boxes.
+        capacity_ = std::max(1, settings.maxObjects);
+        broadphase_ = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax),
+                                                          static_cast<unsigned>(capacity_ + 1), nullptr, true);
+    } else {
+        auto tree = std::make_unique<btDbvtBroadphase>();
+        // Pairs found once per step, tree against tree, rather than one tree walk per moved object.
+        tree->m_deferedcollide = true;
+        broadphase_ = std::move(tree);
+    }
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    dynamics_->setGravity(ToBt(gravity_));
+    // Static colliders are only marked active in the step they moved; the rest keep their boxes.
+    dynamics_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &PhysicsWorld::ChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildShapesCollide;
+    matrix_.fill(Layers::all);
+
+    world_.AddSystem(this);
+    for (RigidBody* b : world_.FindComponents<RigidBody>()) {
+        if (b->isActiveAndEnabled() && !b->physics_) AddBody(*b);
+    }
+    for (Collider* c : world_.FindComponents<Collider>()) {
+        if (c->isActiveAndEnabled() && !c->physics_) AddCollider(*c);
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.RemoveSystem(this);
+    for (Collider* c : colliders_) {
+        if (c->btObject_ && c->btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c->btObject_.get());
+        c->btObject_.reset();
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->inWorld_) dynamics_->removeRigidBody(b->rb_.get());
+        b->velocity_ = FromBt(b->rb_->getLinearVelocity());
+        b->angularVelocity_ = FromBt(b->rb_->getAngularVelocity());
+        b->rb_.reset();
+        b->compound_.reset();
+        b->children_.clear();
+        b->inWorld_ = false;
+        b->physics_ = nullptr;
+        b->index_ = -1;
+    }
+    // Child shapes last: the compounds pointed at them.
+    for (Collider* c : colliders_) {
+        c->btShape_.reset();
+        c->physics_ = nullptr;
+        c->body_ = nullptr;
+        c->inCompound_ = false;
+        c->index_ = -1;
+    }
+    colliders_.clear();
+    bodies_.clear();
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    dynamics_->setGravity(ToBt(gravity));
+    for (RigidBody* b : bodies_) b->rb_->setGravity(b->useGravity_ ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= Layers::count || b < 0 || b >= Layers::count) {
+        Log::Error("physics", "SetLayerCollision: layer out of range (", a, ", ", b, ")");
+        return;
+    }
+    if (collide) {
+        matrix_[a] |= Layers::Bit(b);
+        matrix_[b] |= Layers::Bit(a);
+    } else {
+        matrix_[a] &= ~Layers::Bit(b);
+        matrix_[b] &= ~Layers::Bit(a);
+    }
+    matrixDirty_ = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= Layers::count || b < 0 || b >= Layers::count) return false;
+    return (matrix_[a] & Layers::Bit(b)) != 0;
+}
+
+LayerMask PhysicsWorld::RowsOf(LayerMask layers) const {
+    LayerMask rows = 0;
+    for (int i = 0; i < Layers::count; ++i) {
+        if (layers & Layers::Bit(i)) rows |= matrix_[i];
+    }
+    return rows;
+}
+
+bool PhysicsWorld::ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const auto* ca = static_cast<const Collider*>(a->getUserPointer());
+    const auto* cb = static_cast<const Collider*>(b->getUserPointer());
+    if (!ca || !cb || !ca->physics_) return true;
+    return ca->physics_->LayersCollide(ca->syncedLayer_, cb->syncedLayer_);
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    c.physics_ = this;
+    c.index_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    c.syncedVersion_ = kNever;
+    c.shapeDirty_ = true;
+    Attach(c, FindOwner(c));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Detach(c);
+    c.btShape_.reset();
+    const int i = c.index_;
+    if (i >= 0 && static_cast<std::size_t>(i) < colliders_.size() && colliders_[i] == &c) {
+        Collider* last = colliders_.back();
+        colliders_[i] = last;
+        last->index_ = i;
+        colliders_.pop_back();
+    }
+    c.index_ = -1;
+    c.physics_ = nullptr;
+}
+
+void PhysicsWorld::ReattachCollider(Collider& c) {
+    Detach(c);
+    c.shapeDirty_ = true;
+    Attach(c, FindOwner(c));
+}
+
+void PhysicsWorld::AddBody(RigidBody& b) {
+    b.physics_ = this;
+    b.index_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    b.compound_ = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(0, 0, 0));
+    b.rb_ = std::make_unique<btRigidBody>(info);
+    b.link_ = detail::PhysicsLink{nullptr, &b, 0, 0, false};
+    b.rb_->setUserPointer(&b.link_);
+    b.rb_->setSleepingThresholds(0.1f, 0.1f);
+    ApplyBodyKind(b);
+    b.rb_->setLinearVelocity(ToBt(b.velocity_));
+    b.rb_->setAngularVelocity(ToBt(b.angularVelocity_));
+    if (b.sleeping_ && !b.kinematic_) b.rb_->setActivationState(ISLAND_SLEEPING);
+    b.inWorld_ = false;
+    b.compoundDirty_ = true;
+    b.layersDirty_ = true;
+    b.syncedVersion_ = kNever;
+    ownersDirty_ = true;  // colliders below it join it at the next sync
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& b) {
+    if (b.inWorld_) dynamics_->removeRigidBody(b.rb_.get());
+    b.inWorld_ = false;
+    b.velocity_ = FromBt(b.rb_->getLinearVelocity());
+    b.angularVelocity_ = FromBt(b.rb_->getAngularVelocity());
+    b.sleeping_ = !b.kinematic_ && b.rb_->getActivationState() == ISLAND_SLEEPING;
+    for (Collider* c : b.children_) {
+        c->inCompound_ = false;
+        c->body_ = nullptr;
+        ForgetPairs(*c);
+    }
+    b.children_.clear();
+    // Triggers that belonged to it stay in the world without a body until the next sync.
+    for (Collider* c : colliders_) {
+        if (c->body_ != &b) continue;
+        c->body_ = nullptr;
+        c->link_.body = nullptr;
+        ForgetPairs(*c);
+        if (c->btObject_) Refilter(c->btObject_.get());
+    }
+    b.rb_.reset();
+    b.compound_.reset();
+    const int i = b.index_;
+    if (i >= 0 && static_cast<std::size_t>(i) < bodies_.size() && bodies_[i] == &b) {
+        RigidBody* last = bodies_.back();
+        bodies_[i] = last;
+        last->index_ = i;
+        bodies_.pop_back();
+    }
+    b.index_ = -1;
+    b.physics_ = nullptr;
+    ownersDirty_ = true;
+}
+
+void PhysicsWorld::BodyKindChanged(RigidBody& b) {
+    btRigidBody* rb = b.rb_.get();
+    if (b.inWorld_) dynamics_->removeRigidBody(rb);
+    rb->setLinearVelocity(btVector3(0, 0, 0));
+    rb->setAngularVelocity(btVector3(0, 0, 0));
+    ApplyBodyKind(b);
+    // Re-adding refilters its pairs (kinematic bodies do not touch static colliders).
+    if (b.inWorld_) dynamics_->addRigidBody(rb);
+}
+
+void PhysicsWorld::BodyMassChanged(RigidBody& b) {
+    btRigidBody* rb = b.rb_.get();
+    if (b.kinematic_) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (!b.freezeRotation_) {
+            if (b.compound_->getNumChildShapes() > 0) {
+                b.compound_->calculateLocalInertia(b.mass_, inertia);
+            } else {
+                inertia = btVector3(1, 1, 1) * (0.1f * b.mass_);  // a small solid ball
+            }
+        }
+        rb->setMassProps(b.mass_, inertia);
+    }
+    const btScalar turn = b.freezeRotation_ ? 0 : 1;
+    rb->setAngularFactor(btVector3(turn, turn, turn));
+    rb->updateInertiaTensor();
+}
+
+void PhysicsWorld::ApplyBodyKind(RigidBody& b) {
+    btRigidBody* rb = b.rb_.get();
+    int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb->setCollisionFlags(flags);
+    BodyMassChanged(b);  // mass 0 marks a kinematic body static for Bullet's bookkeeping
+    if (b.kinematic_) {
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0);
+    }
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(b.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+}
+
+// ---- attachment ------------------------------------------------------------------------------
+
+RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        for (RigidBody* b : bodies_) {
+            if (&b->object() == o) return b;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::EnsureAttachment(Collider& c) {
+    RigidBody* owner = FindOwner(c);
+    const bool wantCompound = owner && !c.trigger_;
+    const bool attached = c.inCompound_ || c.btObject_;
+    if (attached && owner == c.body_ && wantCompound == c.inCompound_) return;
+    Detach(c);
+    c.shapeDirty_ = true;
+    Attach(c, owner);
+}
+
+void PhysicsWorld::Attach(Collider& c, RigidBody* owner) {
+    c.body_ = owner;
+    c.syncedLayer_ = c.object().layer();
+    if (owner && !c.trigger_) {
+        owner->children_.push_back(&c);
+        c.inCompound_ = true;
+        c.syncedVersion_ = kNever;
+        owner->compoundDirty_ = true;
+        owner->layersDirty_ = true;
+    } else {
+        CreateOwnObject(c);
+    }
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.btObject_) {
+        if (c.btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.btObject_.get());
+        c.btObject_.reset();
+    }
+    if (c.inCompound_ && c.body_) {
+        RigidBody& b = *c.body_;
+        std::erase(b.children_, &c);
+        c.inCompound_ = false;
+        RebuildCompound(b);  // at once: the old compound still points at this collider's shape
+    }
+    c.inCompound_ = false;
+    c.body_ = nullptr;
+    ForgetPairs(c);
+}
+
+void PhysicsWorld::CreateOwnObject(Collider& c) {
+    auto object = std::make_unique<btCollisionObject>();
+    const LayerMask layer = Layers::Bit(c.syncedLayer_);
+    c.link_ = detail::PhysicsLink{&c, c.body_, layer, RowsOf(layer), c.trigger_};
+    object->setUserPointer(&c.link_);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    c.btObject_ = std::move(object);
+    c.shapeDirty_ = true;
+    const Mat4& m = c.object().localToWorld();
+    c.syncedVersion_ = c.object().transformVersion();
+    c.syncedBasis_ = glm::mat3(m);
+    PlaceOwnObject(c, c.ShapeIn(m));
+    if (HasRoom()) dynamics_->addCollisionObject(c.btObject_.get());
+}
+
+bool PhysicsWorld::HasRoom() {
+    if (capacity_ == 0 || dynamics_->getNumCollisionObjects() < capacity_) return true;
+    if (!fullReported_) {
+        Log::Error("physics", "the sweep-and-prune broadphase is full (", capacity_,
+                   " objects): further colliders and bodies stay out of the simulation");
+        fullReported_ = true;
+    }
+    return false;
+}
+
+void PhysicsWorld::PlaceOwnObject(Collider& c, const ColliderShape& shape) {
+    btCollisionObject* object = c.btObject_.get();
+    if (c.shapeDirty_ || !c.btShape_ || !shape.SameSize(c.built_)) {
+        auto fresh = MakeShape(shape);
+        fresh->setUserPointer(&c);
+        object->setCollisionShape(fresh.get());
+        if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        }
+        c.btShape_ = std::move(fresh);
+        c.shapeDirty_ = false;
+    }
+    c.built_ = shape;
+    object->setWorldTransform(Pose(shape.position, shape.rotation));
+    MoveOwnObject(c);
+}
+
+void PhysicsWorld::MoveOwnObject(Collider& c) {
+    btCollisionObject* object = c.btObject_.get();
+    btTransform t = object->getWorldTransform();
+    t.setOrigin(ToBt(c.built_.position));
+    object->setWorldTransform(t);
+    // No velocity: a static collider moved by its transform slides under what rests on it.
+    object->setInterpolationWorldTransform(t);
+    object->forceActivationState(ACTIVE_TAG);  // refreshes its box and its contacts this step
+    c.movedAt_ = stepsTaken_;
+    aabbsStale_ = true;
+}
+
+Mat4 PhysicsWorld::RelativeMatrix(const Collider& c, const SceneObject& bodyObject) {
+    // From the local transforms along the path, so the body's own motion adds no rounding.
+    Mat4 m(1.0f);
+    for (const SceneObject* o = &c.object(); o && o != &bodyObject; o = o->parent()) m = LocalMatrix(*o) * m;
+    return glm::scale(Mat4(1.0f), bodyObject.lossyScale()) * m;
+}
+
+void PhysicsWorld::RebuildCompound(RigidBody& b) {
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    for (Collider* c : b.children_) {
+        const ColliderShape s = c->ShapeIn(RelativeMatrix(*c, b.object()));
+        if (c->shapeDirty_ || !c->btShape_ || !s.SameSize(c->built_)) {
+            auto fresh = MakeShape(s);
+            fresh->setUserPointer(c);
+            if (c->btShape_) retired.push_back(std::move(c->btShape_));
+            c->btShape_ = std::move(fresh);
+            c->shapeDirty_ = false;
+        }
+        c->built_ = s;
+        (void)c->object().localToWorld();  // clean, so later moves of its parents bump its version
+        c->syncedVersion_ = c->object().transformVersion();
+        compound->addChildShape(Pose(s.position, s.rotation), c->btShape_.get());
+    }
+    btRigidBody* rb = b.rb_.get();
+    rb->setCollisionShape(compound.get());
+    if (b.inWorld_) {
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), dispatcher_.get());
+        dynamics_->updateSingleAabb(rb);
+    }
+    b.compound_ = std::move(compound);  // the old one goes before the shapes it pointed at
+    b.compoundDirty_ = false;
+    b.layersDirty_ = true;
+    BodyMassChanged(b);
+}
+
+void PhysicsWorld::UpdateBodyLayers(RigidBody& b) {
+    LayerMask layers = 0;
+    for (const Collider* c : b.children_) layers |= Layers::Bit(c->syncedLayer_);
+    const LayerMask rows = RowsOf(layers);
+    const bool changed = layers != b.link_.layers || rows != b.link_.collidesWith;
+    b.link_.layers = layers;
+    b.link_.collidesWith = rows;
+    b.layersDirty_ = false;
+    if (changed && b.inWorld_) Refilter(b.rb_.get());
+}
+
+void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
+    SceneObject& o = b.object();
+    const btTransform t = Pose(o.position(), o.rotation());
+    b.rb_->setWorldTransform(t);
+    b.rb_->setInterpolationWorldTransform(t);
+    b.syncedVersion_ = o.transformVersion();
+    if (!HasRoom()) return;  // tried again at the next sync
+    dynamics_->addRigidBody(b.rb_.get());
+    b.inWorld_ = true;
+}
+
+void PhysicsWorld::Refilter(btCollisionObject* object) {
+    if (!object->getBroadphaseHandle()) return;  // refused for want of room
+    if (auto* rb = btRigidBody::upcast(object)) {
+        dynamics_->removeRigidBody(rb);
+        dynamics_->addRigidBody(rb);
+    } else {
+        dynamics_->removeCollisionObject(object);
+        dynamics_->addCollisionObject(object);
+    }
+}
+
+void PhysicsWorld::ForgetPairs(const Collider& c) {
+    std::erase_if(pairs_, [&c](const auto& entry) { return entry.first.a == &c || entry.first.b == &c; });
+}
+
+// ---- sync ------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    if (matrixDirty_) {
+        matrixDirty_ = false;
+        for (Collider* c : colliders_) {
+            if (!c->btObject_) continue;
+            const LayerMask rows = RowsOf(c->link_.layers);
+            if (rows == c->link_.collidesWith) continue;
+            c->link_.collidesWith = rows;
+            Refilter(c->btObject_.get());
+        }
+        for (RigidBody* b : bodies_) b->layersDirty_ = true;
+    }
+    if (ownersDirty_) {
+        ownersDirty_ = false;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) EnsureAttachment(*colliders_[i]);
+    }
+
+    for (Collider* c : colliders_) {
+        SceneObject& o = c->object();
+        if (o.transformVersion() != c->syncedVersion_) EnsureAttachment(*c);  // it may have changed parents
+        const bool moved = o.transformVersion() != c->syncedVersion_;
+        if (c->btObject_) {
+            if (o.layer() != c->syncedLayer_) {
+                c->syncedLayer_ = o.layer();
+                c->link_.layers = Layers::Bit(o.layer());
+                c->link_.collidesWith = RowsOf(c->link_.layers);
+                Refilter(c->btObject_.get());
+            }
+            if (moved || c->shapeDirty_) {
+                const Mat4& m = o.localToWorld();
+                c->syncedVersion_ = o.transformVersion();
+                const glm::mat3 basis(m);
+                if (!c->shapeDirty_ && basis == c->syncedBasis_) {
+                    // Only carried along (how the track moves): same shape, same turn.
+                    c->built_.position = Vec3(m * Vec4(c->center(), 1.0f));
+                    MoveOwnObject(*c);
+                } else {
+                    c->syncedBasis_ = basis;
+                    PlaceOwnObject(*c, c->ShapeIn(m));
+                }
+            } else if (c->movedAt_ != stepsTaken_ && c->btObject_->getActivationState() == ACTIVE_TAG) {
+                c->btObject_->setActivationState(ISLAND_SLEEPING);  // unmoved: Bullet may skip it
+            }
+        } else if (c->inCompound_) {
+            RigidBody& b = *c->body_;
+            if (o.layer() != c->syncedLayer_) {
+                c->syncedLayer_ = o.layer();
+                b.layersDirty_ = true;
+            }
+            if (moved || c->shapeDirty_) {
+                (void)o.localToWorld();
+                c->syncedVersion_ = o.transformVersion();
+                if (!b.compoundDirty_) {
+                    const ColliderShape s = c->ShapeIn(RelativeMatrix(*c, b.object()));
+                    if (c->shapeDirty_ || !s.SameSize(c->built_) || !s.SamePose(c->built_)) b.compoundDirty_ = true;
+                }
+            }
+        }
+    }
+
+    for (RigidBody* b : bodies_) {
+        if (b->compoundDirty_) RebuildCompound(*b);
+        if (b->layersDirty_) UpdateBodyLayers(*b);
+        btRigidBody* rb = b->rb_.get();
+        SceneObject& o = b->object();
+        if (!b->inWorld_) {
+            AddBodyToWorld(*b);
+        } else if (o.transformVersion() != b->syncedVersion_) {
+            // Moved by its transform: a teleport that keeps the velocities and wakes the body.
+            const btTransform t = Pose(o.position(), o.rotation());
+            rb->setWorldTransform(t);
+            rb->setInterpolationWorldTransform(t);
+            b->syncedVersion_ = o.transformVersion();
+            if (!b->kinematic_) rb->activate(true);
+            aabbsStale_ = true;
+        }
+        if (b->hasMovePosition_ || b->hasMoveRotation_) {
+            btTransform t = rb->getWorldTransform();
+            if (b->hasMovePosition_) t.setOrigin(ToBt(b->movePosition_));
+            if (b->hasMoveRotation_) t.setRotation(ToBt(glm::normalize(b->moveRotation_)));
+            rb->setWorldTransform(t);
+            // Kinematic: Bullet derives the velocity from the last pose; dynamic: a teleport.
+            if (!b->kinematic_) rb->setInterpolationWorldTransform(t);
+            b->hasMovePosition_ = b->hasMoveRotation_ = false;
+            b->movedByTarget_ = true;
+            if (!b->kinematic_) rb->activate(true);
+            aabbsStale_ = true;
+        }
+        if (b->freezeRotation_) rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::PrepareQueries() {
+    SyncTransforms();
+    if (aabbsStale_) {
+        dynamics_->updateAabbs();
+        aabbsStale_ = false;
+    }
+}
+
+bool PhysicsWorld::MovedForThisStep(const Collider& c) const {
+    return c.btObject_ && !c.body_ && c.movedAt_ == stepsTaken_;
+}
+
+void PhysicsWorld::WakeIfRiding(Collider& rider, const Collider& support) {
+    RigidBody* b = rider.body_;
+    if (!b || b->kinematic_ || !b->inWorld_ || !MovedForThisStep(support)) return;
+    if (b->rb_->getActivationState() == ISLAND_SLEEPING) b->rb_->activate(true);
+}
+
+void PhysicsWorld::WakeRidersOfMovedColliders() {
+    // A sleeping body is not simulated: when what it rests on moves, it has to wake.
+    for (const auto& [key, state] : pairs_) {
+        WakeIfRiding(*key.a, *key.b);
+        WakeIfRiding(*key.b, *key.a);
+    }
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance > 0.0f)) return std::nullopt;
+    PrepareQueries();
+    const Vec3 dir = direction / length;
+    const float reach = std::isfinite(maxDistance) ? maxDistance : kFarRay;
+    RayQuery query(origin, dir, reach, mask, triggers);
+    broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * reach), query);
+    return query.result();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> found;
+    if (!std::isfinite(radius)) return found;
+    PrepareQueries();
+    const float r = std::max(0.0f, radius);
+    SphereQuery query(center, r, mask, triggers, found);
+    broadphase_->aabbTest(ToBt(center - Vec3(r)), ToBt(center + Vec3(r)), query);
+    return found;
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    SyncTransforms();
+    WakeRidersOfMovedColliders();
+    for (RigidBody* b : bodies_) b->awakeBeforeStep_ = b->inWorld_ && b->rb_->isActive();
+    dynamics_->stepSimulation(dt, 0);  // exactly one internal step of dt
+    aabbsStale_ = false;
+    WriteBack();
+    CollectContacts();
+    ++stepsTaken_;
+    std::vector<Event> events = std::move(events_);
+    events_.clear();
+    Dispatch(events);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* b : bodies_) {
+        if (!b->inWorld_) continue;
+        const bool write = b->movedByTarget_ || (!b->kinematic_ && (b->awakeBeforeStep_ || b->rb_->isActive()));
+        b->movedByTarget_ = false;
+        if (!write) continue;
+        const btTransform& t = b->rb_->getWorldTransform();
+        SceneObject& o = b->object();
+        o.SetPosition(FromBt(t.getOrigin()));
+        if (!b->freezeRotation_ || b->kinematic_) o.SetRotation(FromBt(t.getRotation()));
+        (void)o.localToWorld();
+        b->syncedVersion_ = o.transformVersion();
+    }
+}
+
+void PhysicsWorld::CollectContacts() {
+    touches_.clear();
+    touchIndex_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const auto* l0 = LinkOf(m->getBody0());
+        const auto* l1 = LinkOf(m->getBody1());
+        if (!l0 || !l1) continue;
+        std::size_t last = touches_.size();  // the points of one manifold mostly share a pair
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            Collider* c0 = ColliderAt(*l0, p.m_index0);
+            Collider* c1 = ColliderAt(*l1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swapped = std::less<Collider*>()(c1, c0);
+            const PairKey key = swapped ? PairKey{c1, c0} : PairKey{c0, c1};
+            if (last == touches_.size() || !(touches_[last].key == key)) {
+                const auto [it, inserted] = touchIndex_.try_emplace(key, touches_.size());
+                if (inserted) touches_.push_back(Touch{key, c0->trigger_ || c1->trigger_, {}, {}});
+                last = it->second;
+            }
+            Touch& touch = touches_[last];
+            if (touch.trigger) continue;
+            // Bullet's normal points from body 1 towards body 0; each side gets the point on the
+            // other side's surface and the normal pointing at itself.
+            const Vec3 normal = FromBt(p.m_normalWorldOnB);
+            const ContactPoint on1{FromBt(p.getPositionWorldOnB()), normal, p.getDistance()};
+            const ContactPoint on0{FromBt(p.getPositionWorldOnA()), -normal, p.getDistance()};
+            touch.seenByA.push_back(swapped ? on0 : on1);
+            touch.seenByB.push_back(swapped ? on1 : on0);
+        }
+    }
+
+    ++pairStamp_;
+    for (Touch& t : touches_) {
+        const auto [it, inserted] = pairs_.try_emplace(t.key, PairState{t.trigger, pairStamp_});
+        if (!inserted) {
+            it->second.seen = pairStamp_;
+            continue;
+        }
+        // Something teleported into a sleeping body: wake it so it responds next step.
+        WakeIfRiding(*t.key.a, *t.key.b);
+        WakeIfRiding(*t.key.b, *t.key.a);
+        events_.push_back(MakeEvent(t.trigger ? EventKind::trigger : EventKind::begin, t.key, &t));
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == pairStamp_) {
+            ++it;
+            continue;
+        }
+        WakeIfRiding(*it->first.a, *it->first.b);
+        WakeIfRiding(*it->first.b, *it->first.a);
+        if (!it->second.trigger) events_.push_back(MakeEvent(EventKind::end, it->first, nullptr));
+        it = pairs_.erase(it);
+    }
+}
+
+PhysicsWorld::Event PhysicsWorld::MakeEvent(EventKind kind, const PairKey& key, Touch* touch) {
+    Event e{kind, key.a->HandleAs<Collider>(), key.b->HandleAs<Collider>(), {}, {}, {}, {}};
+    if (touch) {
+        e.seenByA = std::move(touch->seenByA);
+        e.seenByB = std::move(touch->seenByB);
+    }
+    if (key.a->body_) e.aBody = key.a->body_->object().handle();
+    if (key.b->body_) e.bBody = key.b->body_->object().handle();
+    return e;
+}
+
+void PhysicsWorld::Dispatch(std::vector<Event>& events) {
+    for (Event& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) continue;
+        if (e.kind == EventKind::trigger) {
+            for (const auto& h : Recipients(*a, e.aBody)) {
+                if (Component* c = h.get(); c && c->isActiveAndEnabled()) World::SendTriggerEnter(*c, *b);
+            }
+            for (const auto& h : Recipients(*b, e.bBody)) {
+                if (Component* c = h.get(); c && c->isActiveAndEnabled()) World::SendTriggerEnter(*c, *a);
+            }
+            continue;
+        }
+        const Collision seenByA{e.bBody ? e.bBody : b->object().handle(), b, a, std::move(e.seenByA)};
+        const Collision seenByB{e.aBody ? e.aBody : a->object().handle(), a, b, std::move(e.seenByB)};
+        const bool begin = e.kind == EventKind::begin;
+        for (const auto& h : Recipients(*a, e.aBody)) {
+            Component* c = h.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            begin ? World::SendContactBegin(*c, seenByA) : World::SendContactEnd(*c, seenByA);
+        }
+        for (const auto& h : Recipients(*b, e.bBody)) {
+            Component* c = h.get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            begin ? World::SendContactBegin(*c, seenByB) : World::SendContactEnd(*c, seenByB);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// The physics world of a World: Bullet rigid-body dynamics stepped once per World physics step
+// (World::PhysicsStep, fixed 0.02 s), layer filtering, contact and trigger events and queries.
+//
+// Create it after the World and destroy it before (it adds and removes itself). Colliders and
+// bodies of active objects enter it when enabled and leave when disabled or destroyed; those that
+// existed before it was created are taken in by the constructor.
+//
+// Every step: transforms moved since the last step are pushed to Bullet (static colliders move
+// without velocity, so what rests on them keeps its place in the world while they slide under
+// it), Bullet takes one step, dynamic bodies write their poses back to their objects, and then
+// the hooks run: OnContactBegin/OnContactEnd for solid pairs (one of them a dynamic body) when
+// they start and stop touching, OnTriggerEnter once each time a pair with a trigger (one of them
+// with a body) starts to overlap. Each hook goes to every live component on the collider's
+// object and, when different, on its body's object; the other side hears the same with the roles
+// swapped. A collider that leaves the world ends its pairs silently.
+//
+// Queries test the exact shapes as the objects stand at the moment of the call.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/layers.h"
+#include "engine/math.h"
+#include "engine/physics/contact_point.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/world.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+struct ColliderShape;
+
+/// Whether queries see trigger colliders.
+enum class QueryTriggers { collide, ignore };
+
+class PhysicsWorld : public WorldSystem {
+public:
+    enum class Broadphase {
+        /// Bullet's dynamic AABB trees: no bounds, good for anything.
+        dynamicTree,
+        /// Sweep and prune inside `worldMin`..`worldMax`: cheaper when many objects move a little.
+        sweepAndPrune,
+    };
+    struct Settings {
+        Vec3 gravity{0.0f, -9.81f, 0.0f};
+        Broadphase broadphase = Broadphase::dynamicTree;
+        /// Sweep and prune only: its bounds (objects outside still work, less efficiently) and
+        /// how many objects it holds at once (more are refused with a log line).
+        Vec3 worldMin{-2000.0f};
+        Vec3 worldMax{2000.0f};
+        int maxObjects = 16384;
+    };
+    /// What rays see unless told otherwise: every layer but 2, "Ignore Raycast".
+    static constexpr LayerMask defaultRaycastLayers = Layers::all & ~Layers::Bit(2);
+    static constexpr float infinity = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(World& world);
+    PhysicsWorld(World& world, const Settings& settings);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    World& world() const { return world_; }
+
+    // ---- settings ---------------------------------------------------------------------------
+    const Vec3& gravity() const { return gravity_; }
+    void SetGravity(const Vec3& gravity);
+    /// Whether colliders on layers a and b collide, touch and trigger (all pairs by default).
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
+    // ---- queries (they see transforms moved since the last step) ---------------------------
+    /// The nearest surface along the ray within maxDistance, on layers in `mask`. Colliders the
+    /// ray starts inside are not hit. A zero direction hits nothing.
+    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = infinity,
+                                      LayerMask mask = defaultRaycastLayers,
+                                      QueryTriggers triggers = QueryTriggers::collide);
+    /// Every collider on a layer in `mask` that touches or lies inside the sphere.
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask = Layers::all,
+                                         QueryTriggers triggers = QueryTriggers::collide);
+    /// Pushes moved transforms and changed shapes to Bullet now (steps and queries do it first).
+    void SyncTransforms();
+
+    // ---- the step ---------------------------------------------------------------------------
+    void PhysicsStep(float dt) override;
+
+    // ---- statistics -------------------------------------------------------------------------
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    /// Pairs touching or overlapping after the last step.
+    std::size_t touchingPairCount() const { return pairs_.size(); }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    struct PairKey {
+        Collider* a;
+        Collider* b;
+        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const {
+            const auto x = reinterpret_cast<std::uintptr_t>(k.a);
+            const auto y = reinterpret_cast<std::uintptr_t>(k.b);
+            return std::hash<std::uintptr_t>()(x * 0x9E3779B97F4A7C15ull ^ y);
+        }
+    };
+    struct PairState {
+        bool trigger = false;
+        std::uint64_t seen = 0;
+    };
+    struct Touch {
+        PairKey key;
+        bool trigger = false;
+        std::vector<ContactPoint> seenByA, seenByB;
+    };
+    enum class EventKind { begin, end, trigger };
+    struct Event {
+        EventKind kind;
+        Handle<Collider> a, b;
+        Handle<SceneObject> aBody, bBody;  // body objects, empty without a body
+        std::vector<ContactPoint> seenByA, seenByB;
+    };
+
+    // registration (components call these)
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ReattachCollider(Collider& c);
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    void BodyKindChanged(RigidBody& b);
+    void BodyMassChanged(RigidBody& b);
+
+    // attachment of colliders to bodies or own objects
+    RigidBody* FindOwner(const Collider& c) const;
+    void EnsureAttachment(Collider& c);
+    void Attach(Collider& c, RigidBody* owner);
+    void Detach(Collider& c);
+    void CreateOwnObject(Collider& c);
+    void PlaceOwnObject(Collider& c, const ColliderShape& shape);
+    void MoveOwnObject(Collider& c);
+    void RebuildCompound(RigidBody& b);
+    void UpdateBodyLayers(RigidBody& b);
+    void ApplyBodyKind(RigidBody& b);
+    void AddBodyToWorld(RigidBody& b);
+    void Refilter(btCollisionObject* object);
+    bool HasRoom();
+    void ForgetPairs(const Collider& c);
+    LayerMask RowsOf(LayerMask layers) const;
+    bool MovedForThisStep(const Collider& c) const;
+    void WakeIfRiding(Collider& rider, const Collider& support);
+    static Mat4 RelativeMatrix(const Collider& c, const SceneObject& bodyObject);
+    static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
+
+    // the step
+    void PrepareQueries();
+    void WakeRidersOfMovedColliders();
+    void WriteBack();
+    void CollectContacts();
+    Event MakeEvent(EventKind kind, const PairKey& key, Touch* touch);
+    void Dispatch(std::vector<Event>& events);
+
+    World& world_;
+    Vec3 gravity_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    std::array<LayerMask, Layers::count> matrix_;
+    bool matrixDirty_ = false;
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    bool ownersDirty_ = false;
+    bool aabbsStale_ = false;
+    int capacity_ = 0;  // 0: unlimited
+    bool fullReported_ = false;
+    std::uint64_t stepsTaken_ = 0;  // completed steps; a move before the next one is stamped with it
+    std::uint64_t pairStamp_ = 0;
+
+    std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+    std::vector<Touch> touches_;
+    std::unordered_map<PairKey, std::size_t, PairKeyHash> touchIndex_;
+    std::vector<Event> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+constexpr float kMinMass = 1e-6f;
+}  // namespace
+
+RigidBody::RigidBody() = default;
+
+RigidBody::RigidBody(const RigidBody& other)
+    : Component(other),
+      mass_(other.mass_),
+      kinematic_(other.kinematic_),
+      useGravity_(other.useGravity_),
+      freezeRotation_(other.freezeRotation_),
+      interpolation_(other.interpolation_) {}
+
+RigidBody::~RigidBody() {
+    if (physics_) physics_->RemoveBody(*this);
+}
+
+void RigidBody::SetMass(float mass) {
+    mass_ = std::max(mass, kMinMass);
+    if (physics_) physics_->BodyMassChanged(*this);
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+    if (kinematic_ == kinematic) return;
+    kinematic_ = kinematic;
+    velocity_ = Vec3(0.0f);
+    angularVelocity_ = Vec3(0.0f);
+    if (physics_) physics_->BodyKindChanged(*this);
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+    useGravity_ = useGravity;
+    if (rb_) rb_->setGravity(useGravity_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
+}
+
+void RigidBody::SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (freeze) SetAngularVelocity(Vec3(0.0f));
+    if (physics_) physics_->BodyMassChanged(*this);
+}
+
+Vec3 RigidBody::velocity() const { return rb_ ? FromBt(rb_->getLinearVelocity()) : velocity_; }
+
+void RigidBody::SetVelocity(const Vec3& velocity) {
+    if (!rb_) {
+        velocity_ = velocity;
+        return;
+    }
+    rb_->setLinearVelocity(ToBt(velocity));
+    if (!kinematic_ && velocity != Vec3(0.0f)) rb_->activate(true);
+}
+
+Vec3 RigidBody::angularVelocity() const { return rb_ ? FromBt(rb_->getAngularVelocity()) : angularVelocity_; }
+
+void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
+    const Vec3 w = freezeRotation_ ? Vec3(0.0f) : angularVelocity;
+    if (!rb_) {
+        angularVelocity_ = w;
+        return;
+    }
+    rb_->setAngularVelocity(ToBt(w));
+    if (!kinematic_ && w != Vec3(0.0f)) rb_->activate(true);
+}
+
+void RigidBody::AddVelocityChange(const Vec3& delta) {
+    if (kinematic_) return;
+    SetVelocity(velocity() + delta);
+    if (rb_) rb_->activate(true);
+}
+
+void RigidBody::MovePosition(const Vec3& position) {
+    movePosition_ = position;
+    hasMovePosition_ = true;
+}
+
+void RigidBody::MoveRotation(const Quat& rotation) {
+    moveRotation_ = rotation;
+    hasMoveRotation_ = true;
+}
+
+void RigidBody::Sleep() {
+    if (kinematic_) return;
+    if (!rb_) {
+        velocity_ = angularVelocity_ = Vec3(0.0f);
+        sleeping_ = true;
+        return;
+    }
+    rb_->setLinearVelocity(btVector3(0, 0, 0));
+    rb_->setAngularVelocity(btVector3(0, 0, 0));
+    rb_->setActivationState(ISLAND_SLEEPING);
+}
+
+void RigidBody::WakeUp() {
+    sleeping_ = false;
+    if (rb_ && !kinematic_) rb_->activate(true);
+}
+
+bool RigidBody::isSleeping() const {
+    if (kinematic_) return false;
+    return rb_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
+}
+
+void RigidBody::OnEnabled() {
+    if (PhysicsWorld* physics = world().FindSystem<PhysicsWorld>()) physics->AddBody(*this);
+}
+
+void RigidBody::OnDisabled() {
+    if (physics_) physics_->RemoveBody(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// A rigid body: makes its object's subtree move under physics. Every solid Collider on the object
+// or below it (down to the next RigidBody) is part of the body's one compound shape; a collider's
+// pose and scale relative to the body may change (the shape follows). The centre of mass is the
+// object's origin.
+//
+// Setting the object's transform teleports the body (velocities kept, woken). Dynamic bodies are moved
+// by the simulation and write their pose back to the object after every step; kinematic bodies
+// only move when told (transform or MovePosition) and push dynamic ones.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/physics/physics_link.h"
+
+class btCompoundShape;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+class RigidBody : public Component {
+public:
+    RigidBody();
+    /// Copies the settings; the copy starts at rest.
+    RigidBody(const RigidBody& other);
+    ~RigidBody() override;
+
+    // ---- settings ---------------------------------------------------------------------------
+    float mass() const { return mass_; }
+    /// Kilograms; values below 1e-6 are raised to it.
+    void SetMass(float mass);
+    bool isKinematic() const { return kinematic_; }
+    /// A kinematic body ignores forces and contacts; switching zeroes the velocities.
+    void SetKinematic(bool kinematic);
+    bool useGravity() const { return useGravity_; }
+    void SetUseGravity(bool useGravity);
+    bool freezeRotation() const { return freezeRotation_; }
+    /// A frozen body never turns from contacts or angular velocity (a runner must not tip over).
+    void SetFreezeRotation(bool freeze);
+    /// Kept for rendering, which may blend the last two poses; physics does not use it.
+    bool interpolation() const { return interpolation_; }
+    void SetInterpolation(bool interpolate) { interpolation_ = interpolate; }
+
+    // ---- motion -----------------------------------------------------------------------------
+    Vec3 velocity() const;
+    /// A non-zero velocity wakes the body.
+    void SetVelocity(const Vec3& velocity);
+    /// Radians per second about each world axis.
+    Vec3 angularVelocity() const;
+    void SetAngularVelocity(const Vec3& angularVelocity);
+    /// An instant change of velocity whatever the mass; wakes the body. Ignored while kinematic.
+    void AddVelocityChange(const Vec3& delta);
+    /// Kinematic bodies: reach this position at the end of the next step, moving (and pushing)
+    /// on the way. Dynamic bodies: a teleport at the next step.
+    void MovePosition(const Vec3& position);
+    void MoveRotation(const Quat& rotation);
+
+    // ---- sleep ------------------------------------------------------------------------------
+    /// Stops the body (velocities to zero) until something wakes it: WakeUp, a non-zero velocity,
+    /// a velocity change, a teleport, an awake body touching it, or a moved collider it rests on.
+    void Sleep();
+    void WakeUp();
+    /// Kinematic bodies never sleep.
+    bool isSleeping() const;
+
+    // ---- structure --------------------------------------------------------------------------
+    /// The solid colliders in its compound shape, in the order of the shape's children.
+    const std::vector<Collider*>& colliders() const { return children_; }
+    PhysicsWorld* physicsWorld() const { return physics_; }
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class PhysicsWorld;
+
+    float mass_ = 1.0f;
+    bool kinematic_ = false;
+    bool useGravity_ = true;
+    bool freezeRotation_ = false;
+    bool interpolation_ = false;
+    // Velocities while outside a physics world.
+    Vec3 velocity_{0.0f};
+    Vec3 angularVelocity_{0.0f};
+    bool sleeping_ = false;
+
+    // ---- state kept by the physics world --------------------------------------------------
+    PhysicsWorld* physics_ = nullptr;
+    int index_ = -1;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btRigidBody> rb_;
+    detail::PhysicsLink link_;
+    std::vector<Collider*> children_;
+    bool inWorld_ = false;
+    bool compoundDirty_ = true;
+    bool layersDirty_ = true;
+    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    Vec3 movePosition_{0.0f};
+    Quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool movedByTarget_ = false;   // a MovePosition/MoveRotation waits to be written back
+    bool awakeBeforeStep_ = false;  // integrated during the step being written back
+};
+
+}  // namespace engine
