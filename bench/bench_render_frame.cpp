@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "content/test_card.h"
+#include "engine/input/input_system.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system_manager.h"
 #include "engine/render/gl_functions.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/text/ui_fonts.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 #include "engine/world.h"
 
@@ -23,7 +26,9 @@ namespace {
 
 struct Scene {
     engine::World world;
+    engine::InputSystem input{world};
     engine::ParticleSystemManager particles{world};
+    engine::ui::UISystem ui{world, input.input()};
     engine::Window window;
     std::unique_ptr<engine::Renderer> renderer;
     std::vector<double> frameMs;
@@ -37,6 +42,7 @@ void RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         scene->world.Frame(1.0f / 60.0f);
+        scene->renderer->Render();
         engine::gl::Finish();
         scene->window.SwapBuffers();
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -65,12 +71,15 @@ int main(int argc, char** argv) {
     s.renderer = std::make_unique<engine::Renderer>(s.world);
     if (!s.renderer->Initialize(&engine::Window::GetProcAddress)) return 1;
     s.renderer->SetScreenSize(s.window.drawableWidth(), s.window.drawableHeight());
+    s.input.input().SetScreenSize(engine::Vec2(s.window.drawableWidth(), s.window.drawableHeight()));
+    engine::UiFonts::Install();
     zelvaro::TestCard::Options options;
     options.triangles = triangles;
-    zelvaro::TestCard::Build(s.world, options, s.renderer.get());
+    zelvaro::TestCard::Build(s.world, options);
     for (auto* r : s.world.FindComponents<engine::MeshRenderer>()) s.sceneTriangles += r->mesh->triangleCount();
     for (int i = 0; i < 30; ++i) {  // uploads, shader compiles, glyphs
         s.world.Frame(1.0f / 60.0f);
+        s.renderer->Render();
         s.window.SwapBuffers();
     }
     s.frameMs.clear();

@@ -15,6 +15,7 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
+#include "engine/text/ui_fonts.h"
 #include "engine/window/real_time_loop.h"
 #include "engine/world.h"
 #include "platform/data_folder.h"
@@ -56,8 +57,7 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
 }
 
 // Runs the world in the game window (see engine::RealTimeLoop for the frame's order).
-int RunWindowed(engine::World& world, const platform::LaunchOptions& options,
-                const std::optional<zelvaro::TestCard::Options>& testCard) {
+int RunWindowed(engine::World& world, engine::Input& input, const platform::LaunchOptions& options) {
     engine::RealTimeLoop::Options loop;
     loop.window.width = options.width;
     loop.window.height = options.height;
@@ -75,7 +75,7 @@ int RunWindowed(engine::World& world, const platform::LaunchOptions& options,
     }
     engine::RealTimeLoop realTime(world, std::move(loop));
     if (!realTime.Open()) return 1;
-    if (testCard) zelvaro::TestCard::Build(world, *testCard, &realTime.renderer());
+    realTime.SetInput(&input);
     return realTime.Run();
 }
 
@@ -131,13 +131,11 @@ int main(int argc, char** argv) {
     zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
 
-    int code = 0;
-    if (options.headless) {
-        if (testCard) zelvaro::TestCard::Build(world, *testCard, nullptr);
-        code = RunHeadless(world, options);
-    } else {
-        code = RunWindowed(world, options, testCard);
-    }
+    // Labels measure with the real shaper in both modes, so they lay out alike.
+    engine::UiFonts::Install();
+    if (testCard) zelvaro::TestCard::Build(world, *testCard);
+
+    const int code = options.headless ? RunHeadless(world, options) : RunWindowed(world, input.input(), options);
     zelvaro::GameContext::world = nullptr;
     return code;
 }

@@ -22,10 +22,13 @@
 #include "engine/render/particle_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_target.h"
-#include "engine/render/renderer.h"
 #include "engine/render/world_bend.h"
-#include "engine/text/font_cache.h"
-#include "engine/text/text_shaper.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/texture_image.h"
 #include "engine/world.h"
 #include "state/all_languages.h"
 
@@ -345,60 +348,86 @@ void BuildTargetCard(engine::World& world, const std::shared_ptr<engine::RenderT
     cam->target = target;
 }
 
-struct Overlay {
-    std::array<std::shared_ptr<engine::Font>, TestCard::kLanguageCount> fonts;
-    std::shared_ptr<engine::Font> title;
-    std::shared_ptr<engine::Texture> received;
-    float scale = 0;  // canvas scale the layouts were made for
-    std::array<engine::TextLayout, TestCard::kLanguageCount> names;
-    engine::TextLayout heading, caption, stats;
+// A widget whose rectangle is `r` on the reference canvas, given from the top left (y down).
+engine::ui::RectTransform* Box(engine::World& world, const std::string& name, const engine::ScreenRect& r,
+                               engine::SceneObject* parent) {
+    auto* rt = engine::ui::RectTransform::Create(world, name, parent);
+    rt->SetPlacement(Vec2(0.0f), Vec2(0.0f), Vec2(r.width, r.height),
+                     Vec2(r.x + r.width * 0.5f, kCanvasHeight - r.y - r.height * 0.5f));
+    return rt;
+}
 
-    void Draw(engine::Renderer& renderer, engine::SpriteBatch& batch, int width, int height) {
-        const float s = std::min(width / kCanvasWidth, height / kCanvasHeight);
-        const Vec2 offset((width - kCanvasWidth * s) * 0.5f, (height - kCanvasHeight * s) * 0.5f);
-        auto at = [&](const engine::ScreenRect& r) {
-            return engine::ScreenRect{std::round(offset.x + r.x * s), std::round(offset.y + r.y * s),
-                                      std::round(r.width * s), std::round(r.height * s)};
-        };
-        if (s != scale) {
-            scale = s;
-            engine::TextStyle style;
-            style.pixelSize = static_cast<int>(std::lround(TestCard::kNameSize * s));
-            for (int i = 0; i < TestCard::kLanguageCount; ++i) {
-                names[static_cast<std::size_t>(i)] =
-                    engine::TextShaper::Shape(TestCard::kLanguageNames[static_cast<std::size_t>(i)], fonts[static_cast<std::size_t>(i)], style);
-            }
-            style.pixelSize = static_cast<int>(std::lround(26 * s));
-            heading = engine::TextShaper::Shape("Zelvaro test card", title, style);
-            style.pixelSize = static_cast<int>(std::lround(13 * s));
-            caption = engine::TextShaper::Shape("60 × 80 JPEG", title, style, Color(0.9f, 0.9f, 0.9f, 1));
-        }
-        // Title bar and names panel.
-        batch.DrawRect(nullptr, at({0, 0, kCanvasWidth, 48}), Vec2(0, 1), Vec2(1, 0), Color(0.05f, 0.07f, 0.1f, 0.7f));
-        renderer.text().Draw(batch, heading, Vec2(at({14, 9, 0, 0}).x, at({14, 9, 0, 0}).y));
-        batch.DrawRect(nullptr, at({10, 556, 460, 234}), Vec2(0, 1), Vec2(1, 0), TestCard::kPanelColor);
-        for (int i = 0; i < TestCard::kLanguageCount; ++i) {
-            const engine::ScreenRect r = at(TestCard::LanguageRect(i));
-            renderer.text().Draw(batch, names[static_cast<std::size_t>(i)], Vec2(r.x, r.y));
-        }
-        // The picture that went through the render target, read-back and JPEG.
-        const engine::ScreenRect t = at(TestCard::TargetRect());
-        batch.DrawRect(nullptr, {t.x - 3, t.y - 3, t.width + 6, t.height + 6}, Vec2(0, 1), Vec2(1, 0), Color(1, 1, 1, 1));
-        batch.DrawRect(received, t, Vec2(0, 1), Vec2(1, 0), Color(1.0f));
-        const engine::ScreenRect under{t.x - 14 * s, t.y + t.height + 5 * s, t.width + 28 * s, 18 * s};
-        batch.DrawRect(nullptr, under, Vec2(0, 1), Vec2(1, 0), Color(0.05f, 0.07f, 0.1f, 0.7f));
-        renderer.text().Draw(batch, caption, Vec2(std::round(under.x + (under.width - caption.width) * 0.5f), under.y + 1 * s));
+engine::ui::Image* Panel(engine::World& world, const std::string& name, const engine::ScreenRect& r,
+                         engine::SceneObject* parent, Color color) {
+    auto* image = Box(world, name, r, parent)->object().AddComponent<engine::ui::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::ui::Label* Text(engine::World& world, const std::string& name, const engine::ScreenRect& r,
+                        engine::SceneObject* parent, const std::string& text, float size,
+                        std::shared_ptr<const engine::ui::Font> font,
+                        engine::ui::Alignment alignment = engine::ui::Alignment::upperLeft) {
+    auto* label = Box(world, name, r, parent)->object().AddComponent<engine::ui::Label>();
+    label->text = text;
+    label->fontSize = size;
+    label->font = std::move(font);
+    label->alignment = alignment;
+    label->horizontalOverflow = engine::ui::HorizontalOverflow::overflow;
+    label->verticalOverflow = engine::ui::VerticalOverflow::overflow;
+    return label;
+}
+
+void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>& picture) {
+    auto* root = engine::ui::RectTransform::Create(world, "TestCardCanvas", nullptr);
+    auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
+    canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasHeight);
+    engine::SceneObject* top = &root->object();
+
+    std::vector<std::shared_ptr<const engine::ui::Font>> fonts;
+    for (int i = 0; i < TestCard::kLanguageCount; ++i) {
+        const FontChoice& f = AllLanguages::listFontLangA[static_cast<std::size_t>(i)];
+        auto font = std::make_shared<engine::ui::Font>();
+        font->name = std::string(TestCard::kLanguageNames[static_cast<std::size_t>(i)]);
+        font->path = f.path;
+        font->faceIndex = f.faceIndex;
+        font->role = engine::ui::FontRole::a;
+        fonts.push_back(std::move(font));
     }
-};
+
+    Panel(world, "TitleBar", {0, 0, kCanvasWidth, 48}, top, Color(0.05f, 0.07f, 0.1f, 0.7f));
+    Text(world, "Title", {16, 8, 320, 36}, top, "Zelvaro test card", 26, fonts[0]);
+
+    // The picture that went through the render target, read-back and JPEG.
+    const engine::ScreenRect t = TestCard::TargetRect();
+    Panel(world, "PictureFrame", {t.x - 3, t.y - 3, t.width + 6, t.height + 6}, top, Color(1.0f));
+    auto* shown = Box(world, "Picture", t, top)->object().AddComponent<engine::ui::TextureImage>();
+    shown->texture = picture;
+    shown->raycastTarget = false;
+    Panel(world, "CaptionBack", {t.x - 14, t.y + t.height + 5, t.width + 28, 18}, top, Color(0.05f, 0.07f, 0.1f, 0.7f));
+    Text(world, "Caption", {t.x - 14, t.y + t.height + 5, t.width + 28, 18}, top, "60 × 80 JPEG", 13, fonts[0],
+         engine::ui::Alignment::middleCenter)
+        ->color = Color(0.9f, 0.9f, 0.9f, 1);
+
+    // Each language's name in its own title font.
+    Panel(world, "Names", {8, 544, 464, 252}, top, TestCard::kPanelColor);
+    for (int i = 0; i < TestCard::kLanguageCount; ++i) {
+        Text(world, "Name " + std::to_string(i), TestCard::LanguageRect(i), top,
+             std::string(TestCard::kLanguageNames[static_cast<std::size_t>(i)]), TestCard::kNameSize,
+             fonts[static_cast<std::size_t>(i)]);
+    }
+}
 
 }  // namespace
 
 engine::ScreenRect TestCard::LanguageRect(int index) {
+    // Multiples of 8 land on whole pixels in the default 540 x 900 window (scale 9/8).
     const int column = index / 6, row = index % 6;
-    return engine::ScreenRect{28.0f + column * 226.0f, 568.0f + row * 36.0f, 210.0f, 34.0f};
+    return engine::ScreenRect{24.0f + column * 224.0f, 552.0f + row * 40.0f, 208.0f, 32.0f};
 }
 
-engine::ScreenRect TestCard::TargetRect() { return engine::ScreenRect{396.0f, 64.0f, 60.0f, 80.0f}; }
+engine::ScreenRect TestCard::TargetRect() { return engine::ScreenRect{392.0f, 64.0f, 60.0f, 80.0f}; }
 
 std::optional<TestCard::Options> TestCard::ParseOptions(std::string_view text, std::string* error) {
     Options o;
@@ -428,7 +457,7 @@ std::optional<TestCard::Options> TestCard::ParseOptions(std::string_view text, s
     return o;
 }
 
-void TestCard::Build(engine::World& world, const Options& options, engine::Renderer* renderer) {
+void TestCard::Build(engine::World& world, const Options& options) {
     // Sky, light, fog.
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);
     sky->name = "sky";
@@ -473,22 +502,7 @@ void TestCard::Build(engine::World& world, const Options& options, engine::Rende
     auto* trip = reader->AddComponent<TargetRoundTrip>();
     trip->target = target;
 
-    if (!renderer) return;
-    auto overlay = std::make_shared<Overlay>();
-    overlay->received = trip->received;
-    engine::FontCache& fonts = engine::FontCache::Shared();
-    for (int i = 0; i < kLanguageCount; ++i) {
-        const FontChoice& f = AllLanguages::listFontLangA[static_cast<std::size_t>(i)];
-        overlay->fonts[static_cast<std::size_t>(i)] = fonts.Get(f.path, f.faceIndex);
-        if (!overlay->fonts[static_cast<std::size_t>(i)]) engine::Log::Error("testcard", "no font for language ", i);
-    }
-    overlay->title = overlay->fonts[0];
-    renderer->AddOverlay([overlay, renderer](engine::SpriteBatch& batch, int w, int h) {
-        for (const auto& f : overlay->fonts) {
-            if (!f) return;
-        }
-        overlay->Draw(*renderer, batch, w, h);
-    });
+    BuildInterface(world, trip->received);
 }
 
 }  // namespace zelvaro

@@ -14,7 +14,6 @@
 #include "engine/render/world_bend.h"
 
 namespace engine {
-class Renderer;
 class World;
 }  // namespace engine
 
@@ -65,9 +64,9 @@ public:
     /// right, upper left, upper right.
     static const std::array<engine::Color, 4> kTargetColors;
 
-    /// Builds the scene into `world`. With a renderer it also adds the overlay (texts, panels,
-    /// the read-back picture); headless it builds the same scene and draws nothing.
-    static void Build(engine::World& world, const Options& options, engine::Renderer* renderer);
+    /// Builds the scene and its UI (a canvas with the names, panels and the read-back picture)
+    /// into `world`. Headless it is the same scene, only nobody draws it.
+    static void Build(engine::World& world, const Options& options);
 };
 
 }  // namespace zelvaro

@@ -55,7 +55,7 @@ TEST_F(TestCardScene, HoldsAtLeastTheTrianglesAskedForAndTheLookItWasAskedFor) {
     TestCard::Options options;
     options.triangles = 80000;
     options.bend = false;
-    TestCard::Build(world, options, nullptr);
+    TestCard::Build(world, options);
     std::size_t triangles = 0;
     for (auto* r : world.FindComponents<engine::MeshRenderer>()) triangles += r->mesh->triangleCount();
     EXPECT_GE(triangles, 80000u);
@@ -70,7 +70,7 @@ TEST_F(TestCardScene, HoldsAtLeastTheTrianglesAskedForAndTheLookItWasAskedFor) {
 }
 
 TEST_F(TestCardScene, BendIsTheOneTestsProjectWith) {
-    TestCard::Build(world, TestCard::Options{}, nullptr);
+    TestCard::Build(world, TestCard::Options{});
     const engine::BendSettings b = engine::WorldBend::Current(world);
     EXPECT_EQ(b.horizontalBend, TestCard::kBend.horizontalBend);
     EXPECT_EQ(b.verticalBend, TestCard::kBend.verticalBend);

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/particles/particle_system_manager.h"
+#include "engine/ui/ui_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader_sources.h"
 
@@ -98,10 +99,6 @@ void Renderer::SetScreenSize(int width, int height) {
     screenHeight_ = std::max(height, 1);
 }
 
-void Renderer::LateFrame(const Time&) {
-    if (renderEachFrame) Render();
-}
-
 // ---- gathering -------------------------------------------------------------------------------
 
 void Renderer::Gather(const SceneObject& object) {
@@ -182,9 +179,9 @@ void Renderer::Render() {
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (!overlays_.empty()) {
+    if (const auto* uiSystem = world_.FindSystem<ui::UISystem>(); uiSystem && !uiSystem->drawList().empty()) {
         sprites_.Begin(screenWidth_, screenHeight_);
-        for (const Overlay& overlay : overlays_) overlay(sprites_, screenWidth_, screenHeight_);
+        ui_.Draw(uiSystem->drawList(), sprites_, text_, screenHeight_);
         sprites_.End(textures_, spriteProgram_);
         stats_.drawCalls += sprites_.lastDrawCalls();
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The renderer: draws a World through OpenGL 3.3 (shaders kept to what GL ES 3.0 also runs).
-// Each frame, after the LateUpdate hooks, every active camera draws (lowest depth first, each
-// into its render target or the screen) the active MeshRenderers of its culling mask and the
-// particles of the ParticleSystemManager's effects (one instanced draw per effect), with the
-// sky, linear fog and the world bend; then the overlays (the UI) draw on the screen.
-// A headless run simply has no renderer.
+// Render() is called once the world's frame is over (the real-time loop does it): every active
+// camera draws (lowest depth first, each into its render target or the screen) the active
+// MeshRenderers of its culling mask and the particles of the ParticleSystemManager's effects
+// (one instanced draw per effect), with the sky, linear fog and the world bend; then the UI
+// system's draw list goes on the screen. A headless run simply has no renderer; game code finds
+// this one with world.FindSystem<Renderer>() (screen capture, render-target read-back).
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "engine/render/shader_program.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/text_drawer.h"
+#include "engine/render/ui_drawer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/world_bend.h"
 #include "engine/world.h"
@@ -55,19 +57,13 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
-    /// Draws when the world's frame reaches its late work, if `renderEachFrame`.
-    void LateFrame(const Time& time) override;
-    bool renderEachFrame = true;
-    /// Draws every camera and the overlays now.
+    /// Draws every camera and the UI now.
     void Render();
 
     /// The screen as last drawn (before the buffers were swapped): row 0 at the bottom.
     Texture CaptureScreen();
     bool ReadTarget(const RenderTarget& target, int x, int y, int w, int h, Texture& into) override;
 
-    /// Drawn on the screen after the cameras, in the order added (the UI canvases).
-    using Overlay = std::function<void(SpriteBatch& batch, int screenWidth, int screenHeight)>;
-    void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
     struct Stats {
         int cameras = 0;
@@ -76,8 +72,9 @@ public:
         int culled = 0;
         std::size_t particles = 0;
     };
-    /// Glyph atlas and text drawing for overlays.
+    /// Glyph atlas and text drawing of the UI.
     TextDrawer& text() { return text_; }
+    UiDrawer& ui() { return ui_; }
     /// Counts of the last Render.
     const Stats& stats() const { return stats_; }
 
@@ -131,9 +128,9 @@ private:
     TextureCache textures_;
     SpriteBatch sprites_;
     TextDrawer text_;
+    UiDrawer ui_;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const RenderTarget*, TargetGpu> targets_;
-    std::vector<Overlay> overlays_;
     unsigned skyVao_ = 0;
     unsigned quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     std::size_t particleCapacity_ = 0;

@@ -12,6 +12,9 @@ public:
     /// Queues the layout's glyphs with its top left at `origin` (screen pixels, y down); the
     /// glyphs' own colours are multiplied by `tint`.
     void Draw(SpriteBatch& batch, const TextLayout& layout, Vec2 origin, Color tint = Color(1.0f));
+    /// The same through a 2D transform from layout pixels to screen pixels (rotated or
+    /// stretched text): each glyph becomes two triangles.
+    void Draw(SpriteBatch& batch, const TextLayout& layout, const glm::mat3& toScreen, Color tint = Color(1.0f));
     GlyphAtlas& atlas() { return atlas_; }
 
 private:

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/window/key_names.h"
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         } else if (command == "key") {
             std::string name;
             if (!(in >> name)) return fail("key needs a key name");
+            if (KeyNames::FromName(name) == Key::unknown) return fail("unknown key '" + name + "'");
             script.events_.push_back({{ScriptedInput::Kind::keyDown, {}, name, time}});
             script.events_.push_back({{ScriptedInput::Kind::keyUp, {}, name, time + kPressSeconds}});
         } else {

@@ -4,7 +4,7 @@
 //     # seconds  event
 //     0.50  tap 240 400                  press and release at a point
 //     1.00  drag 240 600 240 300 0.25    press, move over 0.25 s, release
-//     2.00  key Left                     press and release a key (names as SDL spells them)
+//     2.00  key Left                     press and release a key (see KeyNames)
 //
 // Times are seconds of game time from the start, points are in the 480 x 800 reference canvas
 // (x right, y down from the top left) and are scaled to the window. Lines may come in any

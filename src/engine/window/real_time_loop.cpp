@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "engine/image_codec.h"
+#include "engine/input/input.h"
+#include "engine/window/key_names.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -35,8 +37,38 @@ bool RealTimeLoop::Open() {
         window_.Close();
         return false;
     }
-    renderer_->SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
+    UpdateSizes(false);
     return true;
+}
+
+void RealTimeLoop::SetInput(Input* input) {
+    input_ = input;
+    if (window_.isOpen()) UpdateSizes(false);
+}
+
+void RealTimeLoop::UpdateSizes(bool announce) {
+    const Vec2 screen(static_cast<float>(window_.drawableWidth()), static_cast<float>(window_.drawableHeight()));
+    const Vec2 windowSize(static_cast<float>(window_.width()), static_cast<float>(window_.height()));
+    renderer_->SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
+    translator_.SetSizes(windowSize, screen);
+    if (!input_) return;
+    if (announce) {
+        input_->Push(InputEvent::Resize(screen, windowSize));
+    } else {
+        input_->SetScreenSize(screen, windowSize);
+    }
+}
+
+InputEvent RealTimeLoop::ToInputEvent(const ScriptedInput& in, Vec2 screen) {
+    const Vec2 p(in.position.x / kCanvasWidth * screen.x, (1.0f - in.position.y / kCanvasHeight) * screen.y);
+    switch (in.kind) {
+        case ScriptedInput::Kind::pointerDown: return InputEvent::PointerDown(p);
+        case ScriptedInput::Kind::pointerMove: return InputEvent::PointerMove(p);
+        case ScriptedInput::Kind::pointerUp: return InputEvent::PointerUp(p);
+        case ScriptedInput::Kind::keyDown: return InputEvent::KeyDown(KeyNames::FromName(in.key));
+        case ScriptedInput::Kind::keyUp: return InputEvent::KeyUp(KeyNames::FromName(in.key));
+    }
+    return InputEvent{};
 }
 
 int RealTimeLoop::Run() {
@@ -54,6 +86,7 @@ int RealTimeLoop::Run() {
         first = false;
         last = now;
         world_.Frame(dt);
+        renderer_->Render();
         TakeScreenshots();
         window_.SwapBuffers();
         if (options_.quitAfterSeconds > 0.0 && clock() >= options_.quitAfterSeconds) quit_ = true;
@@ -72,21 +105,18 @@ int RealTimeLoop::Run() {
 void RealTimeLoop::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (onEvent) onEvent(event);
         if (event.type == SDL_QUIT) quit_ = true;
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            renderer_->SetScreenSize(window_.drawableWidth(), window_.drawableHeight());
-        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(true);
+        if (!input_) continue;
+        for (InputEvent& e : translator_.Translate(event)) input_->Push(std::move(e));
     }
 }
 
 void RealTimeLoop::PlayScript() {
     if (!options_.inputScript) return;
-    const float sx = static_cast<float>(window_.width()) / kCanvasWidth;
-    const float sy = static_cast<float>(window_.height()) / kCanvasHeight;
-    for (const ScriptedInput& input : options_.inputScript->Advance(clock())) {
-        if (onScriptedInput) onScriptedInput(input, Vec2(input.position.x * sx, input.position.y * sy));
+    const Vec2 screen(static_cast<float>(window_.drawableWidth()), static_cast<float>(window_.drawableHeight()));
+    for (const ScriptedInput& in : options_.inputScript->Advance(clock())) {
+        if (input_) input_->Push(ToInputEvent(in, screen));
     }
 }
 

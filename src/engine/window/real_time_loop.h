@@ -3,8 +3,8 @@
 // the pace of the clock, at most `frameCap` per second, until the window closes or the time is up.
 // One frame, in this order:
 //   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on;
-//   2. the world runs its frame with the real time since the last one (the renderer draws the
-//      cameras and overlays in the world's late work);
+//   2. the world runs its frame with the real time since the last one, then the renderer draws
+//      it (cameras, then the UI);
 //   3. screenshots that fell due are written from the finished picture;
 //   4. the picture is shown (buffers swapped) and the limiter sleeps out the frame.
 #include <functional>
@@ -16,12 +16,14 @@
 #include "engine/render/renderer.h"
 #include "engine/window/frame_limiter.h"
 #include "engine/window/input_script.h"
+#include "engine/window/sdl_event_translator.h"
 #include "engine/window/window.h"
 
 union SDL_Event;
 
 namespace engine {
 
+class Input;
 class World;
 
 /// A PNG of the window to write when the clock reaches `seconds`.
@@ -56,27 +58,32 @@ public:
     int Run();
     void RequestQuit() { quit_ = true; }
 
+    /// Where window events and scripted input go (the InputSystem's Input); none: they are dropped.
+    void SetInput(Input* input);
+
     Window& window() { return window_; }
     Renderer& renderer() { return *renderer_; }
     /// The clock the loop's times are measured on: the world's game time (scaled, as the headless
     /// loop counts it).
     double clock() const;
 
-    /// Every window event, before the loop's own handling (quit, resize).
-    std::function<void(const SDL_Event&)> onEvent;
-    /// Every scripted input event when due, with its point converted to window coordinates.
-    std::function<void(const ScriptedInput&, Vec2 windowPoint)> onScriptedInput;
+    /// The input event a scripted one becomes on a screen of `screen` pixels: reference canvas
+    /// points are scaled to it and turned to the origin at the lower left.
+    static InputEvent ToInputEvent(const ScriptedInput& input, Vec2 screen);
 
 private:
     void PumpEvents();
     void PlayScript();
     void TakeScreenshots();
+    void UpdateSizes(bool announce);
 
     World& world_;
     Options options_;
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     FrameLimiter limiter_;
+    SdlEventTranslator translator_;
+    Input* input_ = nullptr;
     std::vector<bool> shotTaken_;
     bool quit_ = false;
     int failures_ = 0;
