@@ -23,6 +23,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_target.h"
 #include "engine/render/world_bend.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
@@ -100,6 +102,15 @@ private:
         }
     }
     engine::Texture sent_;
+};
+
+// The F key turns the fog on and off.
+class FogKey : public engine::Component {
+protected:
+    void Update() override {
+        const auto* input = world().FindSystem<engine::InputSystem>();
+        if (input && input->input().GetKeyDown(engine::Key::f)) engine::RenderSettings::fog = !engine::RenderSettings::fog;
+    }
 };
 
 // Lets the model breathe so the card is visibly live.
@@ -379,7 +390,8 @@ engine::ui::Label* Text(engine::World& world, const std::string& name, const eng
     return label;
 }
 
-void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>& picture) {
+void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>& picture,
+                    engine::Handle<engine::WorldBend> bend) {
     auto* root = engine::ui::RectTransform::Create(world, "TestCardCanvas", nullptr);
     auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasHeight);
@@ -410,6 +422,19 @@ void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>
          engine::ui::Alignment::middleCenter)
         ->color = Color(0.9f, 0.9f, 0.9f, 1);
 
+    // A button: the bend on and off.
+    const engine::ScreenRect b = TestCard::BendButtonRect();
+    auto* face = Panel(world, "BendButton", b, top, Color(0.95f, 0.55f, 0.1f, 1));
+    face->raycastTarget = true;
+    auto* button = face->object().AddComponent<engine::ui::Button>();
+    button->onClick = [bend] {
+        if (bend) bend->SetEnabled(!bend->enabled());
+    };
+    Text(world, "Label", {0, 0, b.width, b.height}, &face->object(), "BEND", 18, fonts[0],
+         engine::ui::Alignment::middleCenter)
+        ->rectTransform()
+        .Stretch();
+
     // Each language's name in its own title font.
     Panel(world, "Names", {8, 544, 464, 252}, top, TestCard::kPanelColor);
     for (int i = 0; i < TestCard::kLanguageCount; ++i) {
@@ -426,6 +451,8 @@ engine::ScreenRect TestCard::LanguageRect(int index) {
     const int column = index / 6, row = index % 6;
     return engine::ScreenRect{24.0f + column * 224.0f, 552.0f + row * 40.0f, 208.0f, 32.0f};
 }
+
+engine::ScreenRect TestCard::BendButtonRect() { return engine::ScreenRect{16.0f, 64.0f, 96.0f, 40.0f}; }
 
 engine::ScreenRect TestCard::TargetRect() { return engine::ScreenRect{392.0f, 64.0f, 60.0f, 80.0f}; }
 
@@ -474,13 +501,13 @@ void TestCard::Build(engine::World& world, const Options& options) {
 
     engine::SceneObject* look = world.CreateObject("WorldLook");
     look->AddComponent<SkyTurner>()->sky = sky;
-    if (options.bend) {
-        auto* bend = look->AddComponent<engine::WorldBend>();
-        bend->horizontalBend = kBend.horizontalBend;
-        bend->verticalBend = kBend.verticalBend;
-        bend->horizontalBias = kBend.horizontalBias;
-        bend->verticalBias = kBend.verticalBias;
-    }
+    look->AddComponent<FogKey>();
+    auto* bend = look->AddComponent<engine::WorldBend>();
+    bend->horizontalBend = kBend.horizontalBend;
+    bend->verticalBend = kBend.verticalBend;
+    bend->horizontalBias = kBend.horizontalBias;
+    bend->verticalBias = kBend.verticalBias;
+    bend->SetEnabled(options.bend);
     engine::SceneObject* sun = world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(50, -35, 0));
     sun->AddComponent<engine::Light>()->intensity = 0.85f;
@@ -502,7 +529,7 @@ void TestCard::Build(engine::World& world, const Options& options) {
     auto* trip = reader->AddComponent<TargetRoundTrip>();
     trip->target = target;
 
-    BuildInterface(world, trip->received);
+    BuildInterface(world, trip->received, bend->HandleAs<engine::WorldBend>());
 }
 
 }  // namespace zelvaro

@@ -64,6 +64,10 @@ public:
     /// right, upper left, upper right.
     static const std::array<engine::Color, 4> kTargetColors;
 
+    /// Input reaches the scene: this button (reference canvas, from the top left) turns the
+    /// bend on and off, and the F key the fog.
+    static engine::ScreenRect BendButtonRect();
+
     /// Builds the scene and its UI (a canvas with the names, panels and the read-back picture)
     /// into `world`. Headless it is the same scene, only nobody draws it.
     static void Build(engine::World& world, const Options& options);

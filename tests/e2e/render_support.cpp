@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "content/test_card.h"
 #include "engine/image_codec.h"
@@ -123,6 +125,35 @@ engine::Vec2 ProjectTestCardPoint(const engine::Vec3& world, const engine::BendS
     const engine::Vec4 clip = camera->ProjectionMatrix(aspect) * view;
     const engine::Vec2 ndc = engine::Vec2(clip) / clip.w;
     return engine::Vec2((ndc.x * 0.5f + 0.5f) * width, (0.5f - ndc.y * 0.5f) * height);
+}
+
+RoadTop FindRoadTop(const engine::Texture& shot, engine::Vec2 seed, const engine::Vec3& road) {
+    const int w = shot.width, h = 620;
+    std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
+    std::vector<std::pair<int, int>> todo{{static_cast<int>(seed.x), static_cast<int>(seed.y)}}, region;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[static_cast<std::size_t>(y) * w + x]) continue;
+        seen[static_cast<std::size_t>(y) * w + x] = true;
+        if (Distance(Pixel(shot, x, y), road) >= 0.05f) continue;
+        region.emplace_back(x, y);
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    RoadTop top;
+    if (region.empty()) return top;
+    top.row = h;
+    for (auto [x, y] : region) top.row = std::min(top.row, y);
+    float sum = 0;
+    int n = 0;
+    for (auto [x, y] : region) {
+        if (y < top.row + 4) {
+            sum += static_cast<float>(x);
+            ++n;
+        }
+    }
+    top.center = sum / static_cast<float>(n);
+    return top;
 }
 
 }  // namespace zelvaro::testing

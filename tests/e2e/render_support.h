@@ -32,6 +32,14 @@ engine::Vec3 Mean(const engine::Texture& t, int x, int yFromTop, int r = 2);
 /// Largest difference of one channel.
 float Distance(const engine::Vec3& a, const engine::Vec3& b);
 
+/// The road seen from `seed` on: every pixel of the `road` colour connected to it, above the
+/// test card's names panel. Its top rows say where the far end of the road is drawn.
+struct RoadTop {
+    int row = -1;
+    float center = 0;  // mean x of the road in its top four rows
+};
+RoadTop FindRoadTop(const engine::Texture& shot, engine::Vec2 seed, const engine::Vec3& road);
+
 /// Where the test card's main camera shows a world point, in pixels from the top left of a
 /// width x height screenshot, drawn with `bend`.
 engine::Vec2 ProjectTestCardPoint(const engine::Vec3& world, const engine::BendSettings& bend, int width, int height);

@@ -24,41 +24,6 @@ Vec3 At(const engine::Texture& shot, Vec2 p, int r = 1) {
     return Mean(shot, static_cast<int>(p.x), static_cast<int>(p.y), r);
 }
 
-// The road seen from `seed` on: every road-coloured pixel connected to it (above the names
-// panel). Its top rows say where the far end of the road is drawn.
-struct RoadTop {
-    int row = -1;
-    float center = 0;  // mean x of the road in its top four rows
-};
-RoadTop FindRoadTop(const engine::Texture& shot, Vec2 seed, const Vec3& road) {
-    const int w = shot.width, h = 620;
-    std::vector<bool> seen(static_cast<std::size_t>(w) * h, false);
-    std::vector<std::pair<int, int>> todo{{static_cast<int>(seed.x), static_cast<int>(seed.y)}}, region;
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        if (x < 0 || y < 0 || x >= w || y >= h || seen[static_cast<std::size_t>(y) * w + x]) continue;
-        seen[static_cast<std::size_t>(y) * w + x] = true;
-        if (Distance(Pixel(shot, x, y), road) >= 0.05f) continue;
-        region.emplace_back(x, y);
-        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
-    }
-    RoadTop top;
-    if (region.empty()) return top;
-    top.row = h;
-    for (auto [x, y] : region) top.row = std::min(top.row, y);
-    float sum = 0;
-    int n = 0;
-    for (auto [x, y] : region) {
-        if (y < top.row + 4) {
-            sum += static_cast<float>(x);
-            ++n;
-        }
-    }
-    top.center = sum / static_cast<float>(n);
-    return top;
-}
-
 class RenderWorldLook : public ::testing::Test {
 protected:
     void SetUp() override {
