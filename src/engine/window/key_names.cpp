@@ -50,7 +50,9 @@ std::string KeyNames::Name(Key key) {
         if (k == key) return n;
     }
     if (code >= static_cast<int>(Key::f1) && code <= static_cast<int>(Key::f12)) {
-        return "f" + std::to_string(code - static_cast<int>(Key::f1) + 1);
+        std::string name = "f";
+        name += std::to_string(code - static_cast<int>(Key::f1) + 1);
+        return name;
     }
     return "";
 }
