@@ -13,7 +13,6 @@
     X(PFNGLENABLEPROC, Enable)                                          \
     X(PFNGLDISABLEPROC, Disable)                                        \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                  \
-    X(PFNGLCLEARDEPTHPROC, ClearDepth)                                  \
     X(PFNGLCLEARPROC, Clear)                                            \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                    \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                    \

@@ -53,15 +53,15 @@ Renderer::~Renderer() {
     }
 }
 
-bool Renderer::Initialize(void* (*getProc)(const char* name)) {
+bool Renderer::Initialize(void* (*getProc)(const char* name), ShaderProgram::Dialect dialect) {
     initialized_ = false;
     if (!gl::LoadFunctions(getProc)) return false;
     Log::Info("render", "OpenGL ", reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), " on ",
               reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
-    if (!meshProgram_.Build("mesh", ShaderSources::meshVertex, ShaderSources::meshFragment) ||
-        !particleProgram_.Build("particle", ShaderSources::particleVertex, ShaderSources::particleFragment) ||
-        !skyProgram_.Build("sky", ShaderSources::skyVertex, ShaderSources::skyFragment) ||
-        !spriteProgram_.Build("sprite", ShaderSources::spriteVertex, ShaderSources::spriteFragment)) {
+    if (!meshProgram_.Build("mesh", ShaderSources::meshVertex, ShaderSources::meshFragment, dialect) ||
+        !particleProgram_.Build("particle", ShaderSources::particleVertex, ShaderSources::particleFragment, dialect) ||
+        !skyProgram_.Build("sky", ShaderSources::skyVertex, ShaderSources::skyFragment, dialect) ||
+        !spriteProgram_.Build("sprite", ShaderSources::spriteVertex, ShaderSources::spriteFragment, dialect)) {
         return false;
     }
     gl::GenVertexArrays(1, &skyVao_);

@@ -50,7 +50,8 @@ public:
 
     /// Loads OpenGL through `getProc` and builds the shaders; the GL context must be current.
     /// False, with log lines, when the context cannot run them.
-    bool Initialize(void* (*getProc)(const char* name));
+    bool Initialize(void* (*getProc)(const char* name),
+                    ShaderProgram::Dialect dialect = ShaderProgram::Dialect::desktop330);
     bool initialized() const { return initialized_; }
     /// The drawable size of the screen in pixels (after a window resize).
     void SetScreenSize(int width, int height);

@@ -35,10 +35,11 @@ ShaderProgram::~ShaderProgram() {
     if (program_ && gl::Loaded()) gl::DeleteProgram(program_);
 }
 
-std::string ShaderProgram::WithVersion(std::string_view body, Dialect dialect, bool fragment) {
+std::string ShaderProgram::WithVersion(std::string_view body, Dialect dialect) {
     std::string out = dialect == Dialect::desktop330 ? "#version 330 core\n" : "#version 300 es\n";
     if (dialect == Dialect::es300) {
-        out += fragment ? "precision mediump float;\nprecision lowp sampler2D;\n" : "precision highp float;\n";
+        // ES 3.0 guarantees highp in fragment shaders; fog and sky directions need it.
+        out += "precision highp float;\n";
     }
     out += body;
     return out;
@@ -46,8 +47,8 @@ std::string ShaderProgram::WithVersion(std::string_view body, Dialect dialect, b
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                           Dialect dialect) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, WithVersion(vertexBody, dialect, false), name);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, WithVersion(fragmentBody, dialect, true), name);
+    const unsigned vs = Compile(GL_VERTEX_SHADER, WithVersion(vertexBody, dialect), name);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, WithVersion(fragmentBody, dialect), name);
     if (!vs || !fs) {
         if (vs) gl::DeleteShader(vs);
         if (fs) gl::DeleteShader(fs);

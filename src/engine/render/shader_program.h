@@ -19,7 +19,7 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     /// The text handed to the compiler for `body` in `dialect` (tests read it).
-    static std::string WithVersion(std::string_view body, Dialect dialect, bool fragment);
+    static std::string WithVersion(std::string_view body, Dialect dialect);
     /// Compiles and links; false with the compiler's log in the engine log.
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
                Dialect dialect = Dialect::desktop330);

@@ -16,8 +16,8 @@ bool Window::Open(const Settings& s) {
     }
     sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.openGlEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, s.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -35,7 +35,7 @@ bool Window::Open(const Settings& s) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        Log::Error("window", "no OpenGL 3.3 core context: ", SDL_GetError());
+        Log::Error("window", s.openGlEs ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ", SDL_GetError());
         Close();
         return false;
     }

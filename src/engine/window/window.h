@@ -1,6 +1,6 @@
 #pragma once
-// The game's window: an SDL2 window with an OpenGL 3.3 core context (vertical sync off; the
-// real-time loop holds the frame rate itself).
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, or OpenGL ES 3.0 on request
+// (vertical sync off; the real-time loop holds the frame rate itself).
 #include <string>
 
 struct SDL_Window;
@@ -16,6 +16,8 @@ public:
         bool fullscreen = false;
         bool resizable = true;
         bool hidden = false;  ///< benchmarks and tests that only read pixels back
+        /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones have).
+        bool openGlEs = false;
     };
 
     Window() = default;
@@ -24,7 +26,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Opens the window and makes its GL context current; false with a log line when no display
-    /// or no GL 3.3 context can be had.
+    /// or no such context can be had.
     bool Open(const Settings& settings);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
