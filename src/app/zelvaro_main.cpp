@@ -31,7 +31,8 @@ namespace {
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
 // time (tests). Logs a line per second of game time.
-int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
+int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
+                std::optional<engine::InputScript> script) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrame = options.frameTime;
     const auto frameBudget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
@@ -45,6 +46,11 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (script) {
+            for (const auto& e : script->Advance(world.time().time)) {
+                input.Push(engine::RealTimeLoop::ToInputEvent(e, input.screenSize()));
+            }
+        }
         world.Frame(dt);
         const double t = world.time().unscaledTime;
         if (t >= nextReport) {
@@ -57,7 +63,8 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
 }
 
 // Runs the world in the game window (see engine::RealTimeLoop for the frame's order).
-int RunWindowed(engine::World& world, engine::Input& input, const platform::LaunchOptions& options) {
+int RunWindowed(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
+                std::optional<engine::InputScript> script) {
     engine::RealTimeLoop::Options loop;
     loop.window.width = options.width;
     loop.window.height = options.height;
@@ -65,14 +72,7 @@ int RunWindowed(engine::World& world, engine::Input& input, const platform::Laun
     loop.quitAfterSeconds = options.seconds.value_or(0.0);
     loop.fixedFrameTime = options.frameTime;
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
-    if (!options.inputScript.empty()) {
-        std::string error;
-        loop.inputScript = engine::InputScript::Load(options.inputScript, &error);
-        if (!loop.inputScript) {
-            engine::Log::Error("app", "input script: ", error);
-            return 2;
-        }
-    }
+    loop.inputScript = std::move(script);
     engine::RealTimeLoop realTime(world, std::move(loop));
     if (!realTime.Open()) return 1;
     realTime.SetInput(&input);
@@ -98,6 +98,16 @@ int main(int argc, char** argv) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
         if (!testCard) {
             std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // Scripted input plays the same way with or without a window.
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = engine::InputScript::Load(options.inputScript, &error);
+        if (!script) {
+            engine::Log::Error("app", "input script: ", error);
             return 2;
         }
     }
@@ -135,7 +145,8 @@ int main(int argc, char** argv) {
     engine::UiFonts::Install();
     if (testCard) zelvaro::TestCard::Build(world, *testCard);
 
-    const int code = options.headless ? RunHeadless(world, options) : RunWindowed(world, input.input(), options);
+    const int code = options.headless ? RunHeadless(world, input.input(), options, std::move(script))
+                                      : RunWindowed(world, input.input(), options, std::move(script));
     zelvaro::GameContext::world = nullptr;
     return code;
 }

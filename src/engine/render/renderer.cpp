@@ -22,11 +22,6 @@
 namespace engine {
 
 namespace {
-struct ParticleInstance {
-    float position[3];
-    float size;
-    std::uint8_t color[4];
-};
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -395,7 +390,8 @@ void Renderer::DrawParticles(const ParticleDraw& draw, const Pass& pass) {
         return m;
     }();
     const Material& m = draw.material ? *draw.material : softSprites;
-    std::vector<ParticleInstance> instances(draw.count);
+    std::vector<ParticleInstance>& instances = particleScratch_;
+    instances.resize(draw.count);
     for (std::size_t i = 0; i < draw.count; ++i) {
         const Vec3& p = draw.positions[i];
         const Color c = draw.colors ? draw.colors[i] : Color(1.0f);

@@ -105,6 +105,11 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
+    struct ParticleInstance {
+        float position[3];
+        float size;
+        std::uint8_t color[4];
+    };
     struct MeshEntry {
         std::weak_ptr<Mesh> source;
         GpuMesh gpu;
@@ -135,6 +140,7 @@ private:
     unsigned skyVao_ = 0;
     unsigned quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     std::size_t particleCapacity_ = 0;
+    std::vector<ParticleInstance> particleScratch_;
 
     // Gathered per frame.
     std::vector<Drawable> drawables_;

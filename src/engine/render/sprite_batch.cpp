@@ -11,10 +11,6 @@
 namespace engine {
 
 namespace {
-struct PackedVertex {
-    float x, y, u, v;
-    std::uint8_t rgba[4];
-};
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
@@ -76,7 +72,8 @@ void SpriteBatch::DrawTriangles(const std::shared_ptr<Texture>& texture, const s
 void SpriteBatch::End(TextureCache& textures, ShaderProgram& program) {
     drawCalls_ = 0;
     if (vertices_.empty()) return;
-    std::vector<PackedVertex> packed(vertices_.size());
+    std::vector<PackedVertex>& packed = packed_;
+    packed.resize(vertices_.size());
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
         const Vertex& v = vertices_[i];
         packed[i] = PackedVertex{v.position.x, v.position.y, v.uv.x, v.uv.y,

@@ -2,6 +2,7 @@
 // Screen-space drawing for the UI and text: textured, tinted triangles in pixels from the top
 // left of the screen, gathered over a frame's overlay and drawn in as few calls as the texture
 // and clip changes allow, in the order they were added.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,12 +56,17 @@ private:
         std::optional<ScreenRect> clip;
         std::size_t first = 0, count = 0;
     };
+    struct PackedVertex {
+        float x, y, u, v;
+        std::uint8_t rgba[4];
+    };
     Run& RunFor(const std::shared_ptr<Texture>& texture);
 
     int width_ = 1, height_ = 1;
     std::optional<ScreenRect> clip_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    std::vector<PackedVertex> packed_;
     unsigned vao_ = 0, vbo_ = 0;
     std::size_t capacity_ = 0;
     int drawCalls_ = 0;
