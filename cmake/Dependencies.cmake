@@ -33,6 +33,9 @@ add_library(zv_bullet INTERFACE)
 target_include_directories(zv_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(zv_bullet INTERFACE ${BULLET_LIBRARIES})
 
+# Debian builds cpp-httplib as a compiled library (split header): link it and take its
+# compile definitions, which change the classes' layout.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(zv_httplib INTERFACE)
 target_include_directories(zv_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(zv_httplib INTERFACE Threads::Threads)
+target_link_libraries(zv_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)

@@ -24,9 +24,10 @@ function(zelvaro_library name)
   endif()
 endfunction()
 
-# zelvaro_tests(FOLDER [DEPS ...]): one test program per tests/ folder, from its *_test.cpp.
+# zelvaro_tests(FOLDER [PREFIX P] [DEPS ...]): one test program per tests/ folder, from its
+# *_test.cpp. PREFIX goes before every discovered test name (so `ctest -R P` selects them).
 function(zelvaro_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(NOT sources)
     return()
@@ -40,5 +41,5 @@ function(zelvaro_tests folder)
     ZELVARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZELVARO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${folder})
+    TEST_PREFIX "${ARG_PREFIX}" PROPERTIES LABELS ${folder})
 endfunction()

@@ -1,0 +1,58 @@
+#include "score/access_log.h"
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+namespace score {
+
+namespace {
+
+// Paths are client input: keep the line one line and bounded.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 200)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte < 0x21 || byte == 0x7F ? '?' : c);
+    }
+    return out;
+}
+
+}  // namespace
+
+AccessLog::AccessLog(const std::string& target) {
+    if (target == "off") return;
+    if (target == "-" || target.empty()) {
+        file_ = stderr;
+        return;
+    }
+    file_ = std::fopen(target.c_str(), "a");
+    if (!file_) throw std::runtime_error("cannot open access log " + target);
+    owned_ = true;
+    std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+}
+
+AccessLog::~AccessLog() {
+    if (owned_) std::fclose(file_);
+}
+
+void AccessLog::Write(std::string_view method, std::string_view path, int status,
+                      std::size_t bytes, std::uint64_t micros) {
+    if (!file_) return;
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
+    const std::string safeMethod = Printable(method);
+    const std::string safePath = Printable(path);
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::fprintf(file_, "%s.%03dZ %s %s %d %zu %.3fms\n", stamp, static_cast<int>(millis),
+                 safeMethod.c_str(), safePath.c_str(), status, bytes,
+                 static_cast<double>(micros) / 1000.0);
+}
+
+}  // namespace score

@@ -1,0 +1,160 @@
+#include "score/score_options.h"
+
+#include "score/calendar_day.h"
+#include "score/field_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+namespace score {
+
+namespace {
+
+bool ValidBasePath(const std::string& path) {
+    if (path.empty() || path.front() != '/') return false;
+    for (char c : path) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '/' || c == '.' || c == '_' || c == '-' || c == '~';
+        if (!ok) return false;
+    }
+    return path.find("//") == std::string::npos;
+}
+
+bool ValidTable(std::string_view name) {
+    if (name.empty() || name.size() > ScoreService::kMaxTable) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* ScoreOptions::Usage() {
+    return "usage: zelvaro-score [options]\n"
+           "  --listen ADDR:PORT        address to serve (default 127.0.0.1:8088; port 0 picks one)\n"
+           "  --base-path PATH          path the game's scripts sit under (default /)\n"
+           "  --db SPEC                 SQLite file (default zelvaro-score.sqlite) or\n"
+           "                            postgresql://user@host:port/database\n"
+           "  --threads N               HTTP worker threads (default 4 per core, at least 16)\n"
+           "  --db-connections N        database connections (default: SQLite one reader per\n"
+           "                            thread, PostgreSQL 16)\n"
+           "  --sqlite-wal-mb N         how far the SQLite WAL may grow before it starts over\n"
+           "                            (default 512)\n"
+           "  --cache-ms N              keep ranked lists and the day's offers N ms (default 1000,\n"
+           "                            0 turns the cache off)\n"
+           "  --score-tables A,B        accepted score tables (default useZelvaro)\n"
+           "  --missions-table NAME     table of the missions request (default MissionsKolt)\n"
+           "  --challenge-table NAME    table of the challenge request (default ChallengeKolt)\n"
+           "  --import-missions FILE    replace missions and challenges from a JSON seed file;\n"
+           "                            exits after the import unless --listen is given\n"
+           "  --today YYYY-MM-DD        pin the calendar day of the daily offers\n"
+           "                            (also ZELVARO_SCORE_TODAY)\n"
+           "  --access-log TARGET       - (stderr, default), off, or a file to append to\n"
+           "  --explain-lists           print the query plans of the ranked lists and exit\n"
+           "  --help                    this text\n";
+}
+
+std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptions& options,
+                                               bool& help) {
+    help = false;
+    std::optional<std::string> today;
+    if (const char* env = std::getenv("ZELVARO_SCORE_TODAY"); env && *env) today = env;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") {
+            help = true;
+            return std::nullopt;
+        }
+        if (flag == "--explain-lists") {
+            options.explainLists = true;
+            continue;
+        }
+        if (i + 1 >= argc) return flag + " needs a value";
+        const std::string value = argv[++i];
+        const auto number = [&](int min, int max) -> std::optional<int> {
+            const auto parsed = FieldRules::ParseInteger(value, min, max);
+            if (!parsed) return std::nullopt;
+            return static_cast<int>(*parsed);
+        };
+        if (flag == "--listen") {
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0) return "--listen needs ADDR:PORT";
+            std::string host = value.substr(0, colon);
+            if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+                host = host.substr(1, host.size() - 2);
+            }
+            const auto port = FieldRules::ParseInteger(value.substr(colon + 1), 0, 65535);
+            if (!port) return "--listen port must be 0 to 65535";
+            options.host = host;
+            options.port = static_cast<int>(*port);
+            options.listenGiven = true;
+        } else if (flag == "--base-path") {
+            std::string path = value;
+            if (path.empty() || path.back() != '/') path.push_back('/');
+            if (!ValidBasePath(path)) return "--base-path must be a plain absolute path";
+            options.basePath = path;
+        } else if (flag == "--db") {
+            if (value.empty()) return "--db needs a file or a postgresql:// address";
+            options.db = value;
+        } else if (flag == "--threads") {
+            const auto n = number(1, 1024);
+            if (!n) return "--threads must be 1 to 1024";
+            options.threads = *n;
+        } else if (flag == "--db-connections") {
+            const auto n = number(1, 1024);
+            if (!n) return "--db-connections must be 1 to 1024";
+            options.connections = *n;
+        } else if (flag == "--sqlite-wal-mb") {
+            const auto n = number(1, 65536);
+            if (!n) return "--sqlite-wal-mb must be 1 to 65536";
+            options.sqliteWalMb = *n;
+        } else if (flag == "--cache-ms") {
+            const auto n = number(0, 3'600'000);
+            if (!n) return "--cache-ms must be 0 to 3600000";
+            options.service.cacheTtl = std::chrono::milliseconds(*n);
+        } else if (flag == "--score-tables") {
+            options.service.scoreTables.clear();
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                std::size_t end = value.find(',', start);
+                if (end == std::string::npos) end = value.size();
+                const std::string name = value.substr(start, end - start);
+                if (!ValidTable(name)) return "--score-tables holds a bad table name";
+                options.service.scoreTables.push_back(name);
+                start = end + 1;
+            }
+        } else if (flag == "--missions-table") {
+            if (!ValidTable(value)) return "--missions-table holds a bad table name";
+            options.service.missionsTable = value;
+        } else if (flag == "--challenge-table") {
+            if (!ValidTable(value)) return "--challenge-table holds a bad table name";
+            options.service.challengeTable = value;
+        } else if (flag == "--import-missions") {
+            options.importMissions = value;
+        } else if (flag == "--today") {
+            today = value;
+        } else if (flag == "--access-log") {
+            options.accessLog = value;
+        } else {
+            return "unknown option " + flag;
+        }
+    }
+    if (today) {
+        const auto day = CalendarDay::Parse(*today);
+        if (!day) return "--today must be a date YYYY-MM-DD";
+        options.service.fixedDay = *day;
+    }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (options.threads == 0) options.threads = std::max(16, 4 * cores);
+    const bool postgres =
+        options.db.rfind("postgresql://", 0) == 0 || options.db.rfind("postgres://", 0) == 0;
+    if (options.connections == 0) options.connections = postgres ? 16 : options.threads;
+    return std::nullopt;
+}
+
+}  // namespace score
