@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/test_card.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/render_settings.h"
 #include "render_support.h"
 
@@ -96,6 +97,26 @@ TEST_F(RenderWorldLook, FogColourCoversTheFarRoadAndLeavesTheNearRoad) {
     ASSERT_LT(amount, 0.7f);
     const Vec3 expected = glm::mix(road, fogColor, amount);
     EXPECT_LT(Distance(At(fogged, ProjectTestCardPoint(mid, kStraight, kWidth, kHeight)), expected), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's blob shadow (a 1.6-unit quad under its feet, multiply blend) darkens the road by
+// its texture's value there.
+TEST_F(RenderWorldLook, BlobShadowDarkensTheRoadUnderTheRunnerByItsTexture) {
+    const engine::Texture shot = Shot("nobend,nofog");
+    const Vec3 road = At(shot, ProjectTestCardPoint({-1.2f, 0.0f, 4.0f}, kStraight, kWidth, kHeight));
+    const auto blob = engine::BlobShadow::MakeTexture();
+    for (float x : {-0.45f, 0.45f}) {
+        const Vec3 shaded = At(shot, ProjectTestCardPoint({x, 0.0f, 4.0f}, kStraight, kWidth, kHeight), 0);
+        // The texture's value where that point lies on the quad.
+        const float u = 0.5f + x / 1.6f;
+        const float darkening = blob->GetPixel(static_cast<int>(u * blob->width), blob->height / 2).r;
+        ASSERT_LT(darkening, 0.9f);
+        EXPECT_NEAR(shaded.g / road.g, darkening, 0.05f) << "x " << x;
+    }
 }
 
 }  // namespace
