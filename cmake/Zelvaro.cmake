@@ -4,6 +4,10 @@ target_compile_options(zv_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missin
 if(ZELVARO_WERROR)
   target_compile_options(zv_options INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports "prefix" + std::to_string(n) as overlapping memcpy (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zv_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(zv_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
 # zelvaro_library(NAME [DEPS ...]): one static library from every .cpp of the folder.

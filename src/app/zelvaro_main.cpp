@@ -1,8 +1,11 @@
 // zelvaro: the game.
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/hud_physics/hud_physics_world.h"
@@ -12,6 +15,8 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
+#include "engine/text/ui_fonts.h"
+#include "engine/window/real_time_loop.h"
 #include "engine/world.h"
 #include "platform/curl_http_client.h"
 #include "platform/data_folder.h"
@@ -28,7 +33,8 @@ namespace {
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
 // time (tests). Logs a line per second of game time.
-int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
+int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
+                std::optional<engine::InputScript> script) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrame = options.frameTime;
     const auto frameBudget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
@@ -42,6 +48,11 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (script) {
+            for (const auto& e : script->Advance(world.time().time)) {
+                input.Push(engine::RealTimeLoop::ToInputEvent(e, input.screenSize()));
+            }
+        }
         world.Frame(dt);
         const double t = world.time().unscaledTime;
         if (t >= nextReport) {
@@ -51,6 +62,23 @@ int RunHeadless(engine::World& world, const platform::LaunchOptions& options) {
         }
         if (options.seconds && world.time().time >= *options.seconds) return 0;
     }
+}
+
+// Runs the world in the game window (see engine::RealTimeLoop for the frame's order).
+int RunWindowed(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
+                std::optional<engine::InputScript> script) {
+    engine::RealTimeLoop::Options loop;
+    loop.window.width = options.width;
+    loop.window.height = options.height;
+    loop.window.fullscreen = options.fullscreen;
+    loop.quitAfterSeconds = options.seconds.value_or(0.0);
+    loop.fixedFrameTime = options.frameTime;
+    for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
+    loop.inputScript = std::move(script);
+    engine::RealTimeLoop realTime(world, std::move(loop));
+    if (!realTime.Open()) return 1;
+    realTime.SetInput(&input);
+    return realTime.Run();
 }
 
 }  // namespace
@@ -66,6 +94,24 @@ int main(int argc, char** argv) {
     if (options.showHelp) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
+    }
+    std::optional<zelvaro::TestCard::Options> testCard;
+    if (options.testCard) {
+        testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
+        if (!testCard) {
+            std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // Scripted input plays the same way with or without a window.
+    std::optional<engine::InputScript> script;
+    if (!options.inputScript.empty()) {
+        script = engine::InputScript::Load(options.inputScript, &error);
+        if (!script) {
+            engine::Log::Error("app", "input script: ", error);
+            return 2;
+        }
     }
 
     const std::string dataDir = platform::DataFolder::Resolve(options.dataDir);
@@ -99,7 +145,12 @@ int main(int argc, char** argv) {
     zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
 
-    const int code = RunHeadless(world, options);
+    // Labels measure with the real shaper in both modes, so they lay out alike.
+    engine::UiFonts::Install();
+    if (testCard) zelvaro::TestCard::Build(world, *testCard);
+
+    const int code = options.headless ? RunHeadless(world, input.input(), options, std::move(script))
+                                      : RunWindowed(world, input.input(), options, std::move(script));
     zelvaro::GameContext::world = nullptr;
     return code;
 }

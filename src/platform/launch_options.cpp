@@ -30,7 +30,7 @@ std::string LaunchOptions::Usage() {
            "  --frame-time S          headless: advance S seconds per frame, as fast as possible\n"
            "  --screenshot FILE@SEC   write a PNG of the window at game time SEC (repeatable)\n"
            "  --input-script FILE     play timed input events from FILE\n"
-           "  --test-card             show the rendering test card\n"
+           "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
            "  --fullscreen            fill the screen\n"
            "  --size WxH              window size (default 540x900)\n"
            "  --seed N                fixed random seed\n";
@@ -55,6 +55,9 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.fullscreen = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
+        } else if (arg.rfind("--test-card=", 0) == 0) {
+            o.testCard = true;
+            o.testCardOptions = arg.substr(12);
         } else if (arg == "--help" || arg == "-h") {
             o.showHelp = true;
         } else if (arg == "--data-dir") {

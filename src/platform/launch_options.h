@@ -15,6 +15,7 @@ struct LaunchOptions {
     bool headless = false;
     bool fullscreen = false;
     bool testCard = false;
+    std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string dataDir;      // empty: the user's data folder
     std::string language;     // empty: the system language
     std::string scoreUrl;     // empty: no score service (requests fail, fallbacks show)

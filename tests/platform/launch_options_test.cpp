@@ -42,3 +42,15 @@ TEST(LaunchOptions, RejectsBadArguments) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(LaunchOptions, TestCardTakesItsOptionsAfterAnEqualsSign) {
+    std::string error;
+    auto plain = Parse({"--test-card"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->testCard);
+    EXPECT_EQ(plain->testCardOptions, "");
+    auto variant = Parse({"--test-card=nobend,nofog"}, error);
+    ASSERT_TRUE(variant) << error;
+    EXPECT_TRUE(variant->testCard);
+    EXPECT_EQ(variant->testCardOptions, "nobend,nofog");
+}

@@ -12,6 +12,8 @@ struct Font {
     std::string name;
     /// A font file (TTF/OTF/TTC); empty lets the renderer pick its default for the role.
     std::string path;
+    /// Which face of a collection (.ttc) `path` names: Noto Sans CJK holds JP, KR, SC, TC.
+    int faceIndex = 0;
     FontRole role = FontRole::a;
 };
 

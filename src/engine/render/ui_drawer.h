@@ -1,0 +1,53 @@
+#pragma once
+// Draws the UI system's draw list (images with fills, texture images, labels) on the screen,
+// back to front, clipped by their masks. Label lines are shaped here (bidirectional order,
+// joined Arabic, per-run colours) at the canvas's pixel size; the shaped lines are kept while
+// they are drawn unchanged.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/sprite_batch.h"
+#include "engine/render/text_drawer.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/ui_draw_item.h"
+
+namespace engine {
+
+namespace ui {
+class Label;
+struct TextLine;
+}  // namespace ui
+
+class UiDrawer {
+public:
+    /// Queues every item of `items` into `batch` for a screen `screenHeight` pixels tall.
+    void Draw(const std::vector<ui::UiDrawItem>& items, SpriteBatch& batch, TextDrawer& text, int screenHeight);
+
+    /// One line of a label shaped as it is drawn, and where its top-left corner goes (screen
+    /// pixels from the top left). Tests compare screenshots with it.
+    struct PlacedLine {
+        const TextLayout* layout = nullptr;
+        Vec2 origin{0.0f};
+        /// Layout pixels to screen pixels (top-left origin) when the label is rotated or
+        /// stretched; the identity shifted to `origin` otherwise.
+        glm::mat3 toScreen{1.0f};
+        bool transformed = false;
+    };
+    std::vector<PlacedLine> LabelLines(const ui::UiDrawItem& item, int screenHeight);
+
+    std::size_t cachedLines() const { return lines_.size(); }
+
+private:
+    struct CachedLine {
+        TextLayout layout;
+        std::int64_t lastUsed = 0;
+    };
+    const TextLayout& Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, Color multiplier);
+
+    std::unordered_map<std::string, CachedLine> lines_;
+    std::int64_t frame_ = 0;
+    std::vector<SpriteBatch::Vertex> scratch_;
+};
+
+}  // namespace engine

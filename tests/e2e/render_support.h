@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the rendering tests: run the game under Xvfb with Mesa's software GL, read its
+// screenshots back, and look at pixels.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/world_bend.h"
+#include "engine/texture.h"
+
+namespace zelvaro::testing {
+
+/// True when xvfb-run can be found on PATH (rendering tests skip without it).
+bool XvfbAvailable();
+
+struct GameRun {
+    int exitCode = -1;
+    std::string log;                               // stdout and stderr of the game
+    std::map<std::string, engine::Texture> shots;  // by the names asked for
+};
+
+/// Runs `zelvaro ARGS --screenshot NAME.png@SECONDS... --seconds END --frame-time 0.05` in a
+/// fresh temporary folder under Xvfb, and reads the screenshots back.
+GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds);
+
+/// RGB of a pixel given from the top left (screenshots keep row 0 at the bottom).
+engine::Vec3 Pixel(const engine::Texture& t, int x, int yFromTop);
+/// Mean RGB of the (2r+1)^2 pixels around a point given from the top left.
+engine::Vec3 Mean(const engine::Texture& t, int x, int yFromTop, int r = 2);
+/// Largest difference of one channel.
+float Distance(const engine::Vec3& a, const engine::Vec3& b);
+
+/// The road seen from `seed` on: every pixel of the `road` colour connected to it, above the
+/// test card's names panel. Its top rows say where the far end of the road is drawn.
+struct RoadTop {
+    int row = -1;
+    float center = 0;  // mean x of the road in its top four rows
+};
+RoadTop FindRoadTop(const engine::Texture& shot, engine::Vec2 seed, const engine::Vec3& road);
+
+/// Where the test card's main camera shows a world point, in pixels from the top left of a
+/// width x height screenshot, drawn with `bend`.
+engine::Vec2 ProjectTestCardPoint(const engine::Vec3& world, const engine::BendSettings& bend, int width, int height);
+
+}  // namespace zelvaro::testing
