@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/image_codec.h"
 #include "engine/log.h"
 #include "online/request_driver.h"
-#include "platform/image_decoder.h"
 
 namespace zelvaro {
 
@@ -18,12 +18,9 @@ engine::Task RowPicture::Load(std::string address, engine::Handle<engine::ui::Im
         engine::Log::Info("score", "row picture not loaded: ", request->error());
         co_return;
     }
-    std::string problem;
-    std::shared_ptr<engine::Texture> texture = platform::ImageDecoder::Decode(request->bytes(), &problem);
-    if (!texture) {
-        engine::Log::Info("score", "row picture not readable: ", problem);
-        co_return;
-    }
+    std::optional<engine::Texture> decoded = engine::ImageCodec::Decode(request->bytes(), "row picture");
+    if (!decoded) co_return;  // the codec logged why
+    auto texture = std::make_shared<engine::Texture>(std::move(*decoded));
     engine::ui::Image* image = avatar.get();
     if (!image) co_return;
     if (cache && slot < cache->size()) {

@@ -1,29 +1,19 @@
 #include "png_support.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/image_codec.h"
 
 namespace zelvaro::testing {
 
-namespace {
-void Append(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-}  // namespace
-
 std::string PngFile(int width, int height, const std::vector<std::uint8_t>& rgb) {
-    std::string file;
-    stbi_write_png_to_func(&Append, &file, width, height, 3, rgb.data(), width * 3);
-    return file;
+    engine::Texture texture(width, height);
+    for (int rowFromTop = 0; rowFromTop < height; ++rowFromTop) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(rowFromTop) * width + x) * 3];
+            texture.SetPixel(x, height - 1 - rowFromTop, engine::Color(p[0], p[1], p[2], 255) / 255.0f);
+        }
+    }
+    const engine::ImageCodec::Bytes png = engine::ImageCodec::EncodePng(texture);
+    return std::string(png.begin(), png.end());
 }
 
 std::string GreyPng(int width, int height) {
