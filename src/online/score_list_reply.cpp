@@ -1,6 +1,7 @@
 #include "online/score_list_reply.h"
 
 #include "engine/log.h"
+#include "state/text_fields.h"
 
 namespace zelvaro {
 
@@ -8,7 +9,7 @@ bool ScoreListReply::HasList(const std::string& reply) { return !reply.empty() &
 
 std::vector<std::optional<ScoreLine>> ScoreListReply::Lines(const std::string& reply) {
     std::vector<std::optional<ScoreLine>> lines;
-    std::vector<std::string> texts = Split(reply, '\n');
+    std::vector<std::string> texts = SplitText(reply, '\n');
     if (!texts.empty() && texts.back().empty()) texts.pop_back();
     lines.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -17,7 +18,7 @@ std::vector<std::optional<ScoreLine>> ScoreListReply::Lines(const std::string& r
             lines.emplace_back();
             continue;
         }
-        std::vector<std::string> fields = Split(text, ';');
+        std::vector<std::string> fields = SplitText(text, ';');
         if (fields.size() < 3) {
             engine::Log::Warn("score", "list line ", i + 1, " has ", fields.size(), " fields; skipped");
             lines.emplace_back();
@@ -28,18 +29,5 @@ std::vector<std::optional<ScoreLine>> ScoreListReply::Lines(const std::string& r
     return lines;
 }
 
-std::vector<std::string> ScoreListReply::Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto at = text.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 }  // namespace zelvaro

@@ -21,8 +21,6 @@ public:
     /// One entry per line position, so that ranks follow the position; empty lines and lines
     /// with fewer than three fields (logged) give no entry. A final line feed adds no line.
     static std::vector<std::optional<ScoreLine>> Lines(const std::string& reply);
-    /// Splits on every `separator`; n separators give n + 1 parts.
-    static std::vector<std::string> Split(const std::string& text, char separator);
 };
 
 }  // namespace zelvaro

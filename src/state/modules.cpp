@@ -13,6 +13,7 @@
 #include "pages/page_main_game.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
+#include "state/text_fields.h"
 #include "state/save_load_data.h"
 
 namespace zelvaro {
@@ -30,16 +31,6 @@ void DestroyChildren(const ObjectRef& ref) {
 
 float GameTimeNow() { return GameContext::world ? static_cast<float>(GameContext::world->time().time) : 0.0f; }
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 }  // namespace
 
@@ -292,7 +283,7 @@ void GameModules::SetServiceBase(const std::string& baseUrl) {
 
 void GameModules::ResetMissions() {
     if (dataMissionsUse.empty()) return;
-    const auto f = Split(dataMissionsUse, ';');
+    const auto f = SplitText(dataMissionsUse, ';');
     if (f.size() < 6) {
         engine::Log::Warn("missions", "current mission record has ", f.size(), " fields; ignored");
         return;
@@ -306,7 +297,7 @@ void GameModules::ResetMissions() {
 
 void GameModules::ResetChallenge() {
     if (dataChallengeUse.empty()) return;
-    const auto f = Split(dataChallengeUse, ';');
+    const auto f = SplitText(dataChallengeUse, ';');
     if (f.size() < 5) {
         engine::Log::Warn("missions", "current challenge record has ", f.size(), " fields; ignored");
         return;
@@ -315,7 +306,7 @@ void GameModules::ResetChallenge() {
     listTextColect.clear();
     for (char c : f[2]) listTextRequire.emplace_back(1, c);
     indexBonusChallenge = IntParseFast(f[3]);
-    const auto range = Split(f[4], ',');
+    const auto range = SplitText(f[4], ',');
     const int lo = IntParseFast(range[0]);
     const int hi = range.size() > 1 ? IntParseFast(range[1]) : lo;
     totalBonusChallenge = GameRandom::Range(lo, hi);

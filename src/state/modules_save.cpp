@@ -14,6 +14,7 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/start_language.h"
+#include "state/text_fields.h"
 
 namespace zelvaro {
 
@@ -35,26 +36,6 @@ int RoundedInt(double value) {
 
 // Signed thousandths: "-1234" for -1.234.
 std::string Thousandths(float value) { return Text(RoundedInt(static_cast<double>(value) * 1000.0)); }
-
-std::string Join(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) text += ';';
-        text += parts[i];
-    }
-    return text;
-}
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 // The verified value, or `fallback` when the key reads as empty.
 std::string Load(const char* key, const char* fallback) {
@@ -88,7 +69,7 @@ float LoadThousandths(const char* key) {
 // player owns.
 std::vector<std::string> LoadCodes(const char* key) {
     std::vector<std::string> codes;
-    for (std::string& code : Split(Load(key, "001"), ';')) {
+    for (std::string& code : SplitText(Load(key, "001"), ';')) {
         if (!code.empty()) codes.push_back(std::move(code));
     }
     if (codes.empty()) {
@@ -127,8 +108,8 @@ void GameModules::SaveLevelMagnet() { Save("SaveLevelMagnet", Text(levelUpgradeM
 void GameModules::SaveLevelXPoint() { Save("SaveLevelXPoint", Text(levelUpgradeXPoint)); }
 void GameModules::SaveLevelCable() { Save("SaveLevelCable", Text(levelUpgradeCable)); }
 void GameModules::SaveLevelSkis() { Save("SaveLevelSkis", Text(levelUpgradeSkis)); }
-void GameModules::SaveListHeroUnlock() { Save("SaveHeroUnlock", Join(listHeroUnlock)); }
-void GameModules::SaveListSkisUnlock() { Save("SaveSkisUnlock", Join(listSkisUnlock)); }
+void GameModules::SaveListHeroUnlock() { Save("SaveHeroUnlock", JoinText(listHeroUnlock, ';')); }
+void GameModules::SaveListSkisUnlock() { Save("SaveSkisUnlock", JoinText(listSkisUnlock, ';')); }
 void GameModules::SaveBonusFacebook() { Save("SaveBonusFacebook", bonusFacebook); }
 void GameModules::SaveCheckLanguage() { Save("SaveCheckLanguage", Text(autoCheckLang)); }
 
@@ -243,7 +224,7 @@ void GameModules::LoadDataSave() {
 
     // 11. New calendar day: fresh missions and challenge, and the invitation allowance again.
     const platform::DateTime today = Today();
-    const std::vector<std::string> oldDay = Split(Load("SaveOldDay", "1;1;2000"), ';');
+    const std::vector<std::string> oldDay = SplitText(Load("SaveOldDay", "1;1;2000"), ';');
     const bool sameDay = oldDay.size() >= 3 && IntParseFast(oldDay[0]) == today.day &&
                          IntParseFast(oldDay[1]) == today.month && IntParseFast(oldDay[2]) == today.year;
     newMissions = newChallenge = !sameDay;
@@ -264,7 +245,7 @@ void GameModules::LoadDataSave() {
     nameRoomOnline = LoadName("NetworkNameRoom", "Room");
 
     // 14. Race bonuses; missing pieces count as 0.
-    const std::vector<std::string> win = Split(Load("SaveBonusWinFirst", "0;0;0"), ';');
+    const std::vector<std::string> win = SplitText(Load("SaveBonusWinFirst", "0;0;0"), ';');
     auto piece = [&](std::size_t i) {
         return i < win.size() ? InRange("SaveBonusWinFirst", IntParseFast(win[i]), 0, kIntMax) : 0;
     };

@@ -130,20 +130,6 @@ void ExpectUsable(const GameModules& m) {
     }
 }
 
-void SaveAll(GameModules& m) {
-    m.SaveScore(), m.SaveCoin(), m.SaveKey(), m.SaveSkis(), m.SaveHeadStart(), m.SaveScoreBooster();
-    m.SaveBodyHero(), m.SaveSkisHero();
-    m.SaveLevelRocket(), m.SaveLevelPower(), m.SaveLevelMagnet(), m.SaveLevelXPoint(), m.SaveLevelCable(),
-        m.SaveLevelSkis();
-    m.SaveListHeroUnlock(), m.SaveListSkisUnlock(), m.SaveBonusFacebook(), m.SaveCheckLanguage();
-    m.SaveSettingValue(), m.SaveRateGame(), m.SaveCheckInviteFB();
-    m.SaveIndexTypeTerrain(), m.SaveIndexRunTerrain(), m.SavePointRunTerrain(), m.SavePointHeroTerrain(),
-        m.SaveCodeRunTerrain();
-    m.SaveGameGuide(), m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(),
-        m.SaveDataChallengeOld();
-    m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom(), m.SaveBonusWinFirst();
-}
-
 void ExpectSameSaved(const GameModules& a, const GameModules& b) {
     EXPECT_EQ(a.totalScore, b.totalScore);
     EXPECT_EQ(a.totalCoin, b.totalCoin);
@@ -209,7 +195,7 @@ TEST(ModulesSaveRandomTest, AnyStoreLoadsIntoUsableValuesThatSaveAndLoadBackUnch
             EXPECT_EQ(SaveLoadData::LoadData("SaveOldDay", true), "23;12;2026");
 
             const GameModules loaded = Modules;
-            SaveAll(Modules);
+            zelvaro::testing::SaveEverything(Modules);
             Modules = GameModules{};
             Modules.LoadDataSave();
             ExpectSameSaved(Modules, loaded);

@@ -8,28 +8,12 @@
 #include "state/all_languages.h"
 
 using namespace zelvaro;
+using zelvaro::testing::SaveEverything;
 using zelvaro::testing::SaveTest;
 
 namespace {
 
-class ModulesSaveTest : public SaveTest {
-protected:
-    /// Every saving operation.
-    static void SaveAll() {
-        GameModules& m = Modules;
-        m.SaveScore(), m.SaveCoin(), m.SaveKey(), m.SaveSkis(), m.SaveHeadStart(), m.SaveScoreBooster();
-        m.SaveBodyHero(), m.SaveSkisHero();
-        m.SaveLevelRocket(), m.SaveLevelPower(), m.SaveLevelMagnet(), m.SaveLevelXPoint(), m.SaveLevelCable(),
-            m.SaveLevelSkis();
-        m.SaveListHeroUnlock(), m.SaveListSkisUnlock(), m.SaveBonusFacebook(), m.SaveCheckLanguage();
-        m.SaveSettingValue(), m.SaveRateGame(), m.SaveCheckInviteFB();
-        m.SaveIndexTypeTerrain(), m.SaveIndexRunTerrain(), m.SavePointRunTerrain(), m.SavePointHeroTerrain(),
-            m.SaveCodeRunTerrain();
-        m.SaveGameGuide(), m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(),
-            m.SaveDataChallengeOld();
-        m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom(), m.SaveBonusWinFirst();
-    }
-};
+using ModulesSaveTest = SaveTest;
 
 TEST_F(ModulesSaveTest, FirstStartGivesTheDefaultsAndWritesTheDayTheVersionAndTheInviteAllowance) {
     Modules.LoadDataSave();
@@ -134,7 +118,7 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     m.namePlayOnline = "Alex99";
     m.nameRoomOnline = "Room-7.b";
     m.bonusFirst = 1, m.bonusWin = 3, m.totalWin = 12;
-    SaveAll();
+    SaveEverything(Modules);
     const GameModules saved = m;
 
     Restart();

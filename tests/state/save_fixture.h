@@ -9,6 +9,21 @@
 
 namespace zelvaro::testing {
 
+/// Calls every saving operation of the record.
+inline void SaveEverything(GameModules& m) {
+    m.SaveScore(), m.SaveCoin(), m.SaveKey(), m.SaveSkis(), m.SaveHeadStart(), m.SaveScoreBooster();
+    m.SaveBodyHero(), m.SaveSkisHero();
+    m.SaveLevelRocket(), m.SaveLevelPower(), m.SaveLevelMagnet(), m.SaveLevelXPoint(), m.SaveLevelCable(),
+        m.SaveLevelSkis();
+    m.SaveListHeroUnlock(), m.SaveListSkisUnlock(), m.SaveBonusFacebook(), m.SaveCheckLanguage();
+    m.SaveSettingValue(), m.SaveRateGame(), m.SaveCheckInviteFB();
+    m.SaveIndexTypeTerrain(), m.SaveIndexRunTerrain(), m.SavePointRunTerrain(), m.SavePointHeroTerrain(),
+        m.SaveCodeRunTerrain();
+    m.SaveGameGuide(), m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(),
+        m.SaveDataChallengeOld();
+    m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom(), m.SaveBonusWinFirst();
+}
+
 class SaveTest : public StateTest {
 protected:
     void SetUp() override {
