@@ -13,6 +13,7 @@
 #include "state/all_languages.h"
 #include "state/game_context.h"
 #include "state/modules.h"
+#include "save_fixture.h"
 #include "state/save_load_data.h"
 
 using namespace zelvaro;
