@@ -7,10 +7,10 @@ namespace zelvaro {
 class PageMainGame : public engine::Component {
 public:
     // Swipe thresholds in reference-screen units; the sensitivity setting shifts them.
-    float originSwipeDistX = 20.0f;
-    float originSwipeDistY = 20.0f;
-    float minSwipeDistX = 20.0f;
-    float minSwipeDistY = 20.0f;
+    float originSwipeDistX = 50.0f;
+    float originSwipeDistY = 50.0f;
+    float minSwipeDistX = 50.0f;
+    float minSwipeDistY = 50.0f;
 };
 
 }  // namespace zelvaro
