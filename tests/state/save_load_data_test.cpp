@@ -119,10 +119,11 @@ TEST_F(SaveLoadDataTest, ValueReadsBackOnlyWithAMatchingTwin) {
     };
     const std::string otherDevice = SaveLoadData::MaHoaVigenere("1234", "xev02");
     const std::string ownTwin = SaveLoadData::MaHoaVigenere("1234", "dev01");
+    const std::string shortTwin = ownTwin.substr(0, 3);
     for (const Case& c : {Case{"edited by hand, twin left", "99999", ownTwin.c_str()},
                           Case{"written by hand without twin", "1234", nullptr},
                           Case{"twin from another device", "1234", otherDevice.c_str()},
-                          Case{"twin cut short", "1234", ownTwin.substr(0, 3).c_str()},
+                          Case{"twin cut short", "1234", shortTwin.c_str()},
                           Case{"empty value with a twin", "", ownTwin.c_str()},
                           Case{"twin only", nullptr, ownTwin.c_str()}}) {
         store.DeleteAll();
