@@ -48,7 +48,15 @@ bool KeyValueStore::Exec(const char* sql) {
     return true;
 }
 
-bool KeyValueStore::OpenFile(const std::string& path, std::string& problem) {
+bool KeyValueStore::OpenFile(const std::string& path, std::string& problem, bool& broken) {
+    // Only a file that is not (or no longer) a store is broken; a lock held elsewhere, a full or
+    // read-only disk leave the file as it is.
+    broken = false;
+    auto fail = [&](int code) {
+        problem = sqlite3_errmsg(db_);
+        broken = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR;
+        return false;
+    };
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : "cannot open";
@@ -57,16 +65,20 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& problem) {
     sqlite3_busy_timeout(db_, 2000);
     // Reading the header and checking the pages finds a file that is not (or no longer) a store.
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db_);
-        return false;
+    if (const int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr); code != SQLITE_OK) {
+        return fail(code);
     }
     const int rc = sqlite3_step(check);
-    const std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : sqlite3_errmsg(db_);
+    if (rc != SQLITE_ROW) {
+        sqlite3_finalize(check);
+        return fail(rc);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    const std::string verdict = text ? text : "";
     sqlite3_finalize(check);
     if (verdict != "ok") {
         problem = "damaged (" + verdict + ")";
+        broken = true;
         return false;
     }
     sqlite3_stmt* version = nullptr;
@@ -78,20 +90,20 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& problem) {
     sqlite3_finalize(version);
     if (userVersion > kFormatVersion) {
         problem = "written by a newer format (" + std::to_string(userVersion) + ")";
+        broken = true;
         return false;
     }
     // WAL with full sync: a commit is on disk when it returns, and a torn write rolls back.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
         !Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
               "ival INTEGER, sval TEXT) WITHOUT ROWID") ||
-        !Exec("PRAGMA user_version=1")) {
-        problem = sqlite3_errmsg(db_);
-        return false;
+        (userVersion != kFormatVersion && !Exec("PRAGMA user_version=1"))) {
+        return fail(sqlite3_errcode(db_));
     }
     sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, ival, sval FROM kv", -1, &all, nullptr) != SQLITE_OK) {
-        problem = sqlite3_errmsg(db_);
-        return false;
+    if (const int code = sqlite3_prepare_v2(db_, "SELECT key, type, ival, sval FROM kv", -1, &all, nullptr);
+        code != SQLITE_OK) {
+        return fail(code);
     }
     values_.clear();
     int step;
@@ -107,7 +119,8 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& problem) {
     }
     sqlite3_finalize(all);
     if (step != SQLITE_DONE) {
-        problem = "unreadable rows";
+        fail(step);
+        problem = "unreadable rows (" + problem + ")";
         return false;
     }
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, type, ival, sval) VALUES (?1, ?2, ?3, ?4)", -1,
@@ -141,10 +154,13 @@ bool KeyValueStore::Open(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string problem;
-    if (OpenFile(path, problem)) return true;
-    MoveAside(problem);
-    problem.clear();
-    if (OpenFile(path, problem)) return true;
+    bool broken = false;
+    if (OpenFile(path, problem, broken)) return true;
+    if (broken) {
+        MoveAside(problem);
+        problem.clear();
+        if (OpenFile(path, problem, broken)) return true;
+    }
     Log::Error(kCategory, "cannot create a store at ", path, ": ", problem, "; values last only for this run");
     Close();
     values_.clear();

@@ -64,7 +64,7 @@ public:
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
-    bool OpenFile(const std::string& path, std::string& problem);
+    bool OpenFile(const std::string& path, std::string& problem, bool& broken);
     void MoveAside(const std::string& reason);
     void Write(std::string_view key, const Value* value);  // null: delete
     bool Exec(const char* sql);

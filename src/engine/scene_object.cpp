@@ -65,6 +65,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     auto& to = newParent ? newParent->children_ : world_->roots_;
     to.push_back(std::move(self));
     parent_ = newParent;
+    // A destroyed object keeps its fate wherever it goes: one leaving a destroyed subtree is
+    // swept on its own, one joining such a subtree goes with it.
+    if (destroying_) {
+        world_->destroyQueue_.push_back(this);
+    } else if (newParent && newParent->destroying_) {
+        world_->MarkDestroying(*this);
+    }
 
     if (keepWorld) {
         const Mat4 parentInverse = parent_ ? glm::inverse(parent_->localToWorld()) : Mat4(1.0f);

@@ -150,7 +150,9 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::SweepDestroyed() {
-    if (sweeping_) return;
+    // Inside a frame, tasks, joins and tick walks still hold raw pointers: the end of the
+    // frame sweeps.
+    if (sweeping_ || inFrame_) return;
     sweeping_ = true;
     while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
         std::vector<Component*> components = std::move(destroyComponents_);
@@ -313,30 +315,25 @@ void World::RunTimedCalls() {
         });
         for (auto& h : due) Destroy(h.get());
     }
-    // Catch-up passes: a repeating call with an interval shorter than the frame runs as often as
-    // it fell due, in due order across all components.
-    for (int pass = 0; pass < 64 && !calls_.empty(); ++pass) {
-        std::vector<std::pair<double, std::uint64_t>> due;
-        for (const TimedCall& c : calls_) {
-            if (c.due <= time_.time + kTimeEpsilon) due.emplace_back(c.due, c.seq);
+    // Catch-up: a repeating call with an interval shorter than the frame runs as often as it fell
+    // due; the earliest due call always runs next, across all components (seq breaks ties).
+    const double now = time_.time + kTimeEpsilon;
+    for (std::size_t budget = 64 * (calls_.size() + 1); budget > 0 && !calls_.empty(); --budget) {
+        auto it = calls_.end();
+        for (auto c = calls_.begin(); c != calls_.end(); ++c) {
+            if (c->due <= now && (it == calls_.end() || c->due < it->due)) it = c;
         }
-        if (due.empty()) return;
-        std::sort(due.begin(), due.end());
-        for (const auto& [when, seq] : due) {
-            auto it = std::lower_bound(calls_.begin(), calls_.end(), seq,
-                                       [](const TimedCall& c, std::uint64_t s) { return c.seq < s; });
-            if (it == calls_.end() || it->seq != seq) continue;  // cancelled meanwhile
-            std::function<void()> fn = it->fn;
-            if (it->interval < 0.0f) {
-                --it->owner->timedCalls_;
-                calls_.erase(it);
-            } else if (it->interval > 0.0f) {
-                it->due += it->interval;
-            } else {
-                it->due = time_.time + 2 * kTimeEpsilon;  // interval 0: once per frame
-            }
-            fn();
+        if (it == calls_.end()) return;
+        std::function<void()> fn = it->fn;
+        if (it->interval < 0.0f) {
+            --it->owner->timedCalls_;
+            calls_.erase(it);
+        } else if (it->interval > 0.0f) {
+            it->due += it->interval;
+        } else {
+            it->due = time_.time + 2 * kTimeEpsilon;  // interval 0: once per frame
         }
+        fn();
     }
 }
 
@@ -449,6 +446,7 @@ std::size_t World::coroutineCount() const {
 void World::Frame(float unscaledSeconds) {
     const float unscaled = std::max(0.0f, unscaledSeconds);
     const float scaled = std::min(unscaled, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+    inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = unscaled;
     time_.unscaledTime += unscaled;
@@ -483,6 +481,7 @@ void World::Frame(float unscaledSeconds) {
     RunTick(kLate);
     for (WorldSystem* s : systems_) s->LateFrame(time_);
 
+    inFrame_ = false;
     SweepDestroyed();
     CompactTicks();
 }

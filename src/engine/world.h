@@ -138,6 +138,7 @@ private:
     std::uint64_t nextCoroutineId_ = 1;
     detail::CoroutineState* resuming_ = nullptr;
     bool sweeping_ = false;
+    bool inFrame_ = false;  // a sweep inside the frame waits for its end
 };
 
 template <class T>

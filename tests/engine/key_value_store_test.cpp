@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,26 @@ TEST_F(KeyValueStoreTest, BrokenOrNewerFilesAreMovedAside) {
         EXPECT_EQ(reader.GetInt("coins"), 9);
         EXPECT_TRUE(reader.movedAsidePath().empty());
     }
+}
+
+TEST_F(KeyValueStoreTest, StoreBusyInAnotherProcessIsNotMovedAside) {
+    {
+        KeyValueStore first;
+        ASSERT_TRUE(first.Open(path_));
+        first.SetInt("SaveCoin", 1234);
+    }
+    // A second instance of the game, or a backup tool, holding a write transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    KeyValueStore second;
+    second.Open(path_);
+    const std::string moved = second.movedAsidePath();
+    const int coins = second.GetInt("SaveCoin", -1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(moved.empty()) << "a healthy store was moved aside to " << moved;
+    EXPECT_EQ(coins, 1234);
 }
 
 TEST_F(KeyValueStoreTest, WriterKilledMidWriteLeavesOldOrNewValue) {

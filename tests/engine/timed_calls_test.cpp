@@ -55,6 +55,25 @@ TEST(TimedCalls, RepeatingCatchesUpAndCancelsPerMethod) {
     EXPECT_EQ(c->pongs.size(), pongs);
 }
 
+TEST(TimedCalls, CatchUpRunsInDueOrderAcrossComponents) {
+    struct Tagged : Component {
+        std::string tag;
+        std::string* order = nullptr;
+        void Tick() { *order += tag; }
+    };
+    World world;
+    std::string order;
+    auto* a = world.CreateObject("A")->AddComponent<Tagged>();
+    auto* b = world.CreateObject("B")->AddComponent<Tagged>();
+    a->tag = "a";
+    b->tag = "b";
+    a->order = b->order = &order;
+    a->InvokeRepeating(&Tagged::Tick, 0.01f, 0.01f);
+    b->Invoke(&Tagged::Tick, 0.025f);
+    world.Frame(0.05f);  // due: a 0.01, a 0.02, b 0.025, a 0.03, a 0.04, a 0.05
+    EXPECT_EQ(order, "aabaaa");
+}
+
 TEST(TimedCalls, FrozenByTimeScaleZeroAndGoneWithTheComponent) {
     World world;
     SceneObject* obj = world.CreateObject("C");

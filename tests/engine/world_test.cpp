@@ -203,3 +203,63 @@ TEST(World, ComponentsWithoutTickHooksLeaveTheTickLists) {
     EXPECT_EQ(world.tickingCount(0), 0u);   // no Update override
     EXPECT_EQ(world.tickingCount(1), 10u);  // FixedUpdate overridden
 }
+
+TEST(World, ChildMovedOutOfADestroyedParentIsStillSwept) {
+    struct Counter : Component {
+        int* destroyed = nullptr;
+        void OnDestroyed() override { ++*destroyed; }
+    };
+    World world;
+    SceneObject* pool = world.CreateObject("Pool");
+    SceneObject* piece = world.CreateObject("Piece");
+    SceneObject* coin = world.CreateObject("Coin", piece);
+    int destroyed = 0;
+    coin->AddComponent<Counter>()->destroyed = &destroyed;
+    Handle<SceneObject> h = coin->handle();
+    world.Destroy(piece);
+    coin->SetParent(pool);  // handed back to its pool in the same frame
+    world.Frame(0.016f);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(pool->childCount(), 0u);
+
+    // Moving a live object under one being destroyed takes it along.
+    SceneObject* bag = world.CreateObject("Bag");
+    SceneObject* gem = world.CreateObject("Gem");
+    Handle<SceneObject> hg = gem->handle();
+    world.Destroy(bag);
+    gem->SetParent(bag);
+    world.Frame(0.016f);
+    EXPECT_FALSE(hg);
+}
+
+TEST(World, SweepAskedForInsideAFrameWaitsForTheFrameEnd) {
+    struct Sweeper : Component {
+        bool sweep = false;
+        Task Run() {
+            co_await NextFrame();
+            if (sweep) {
+                world().Destroy(&object());
+                world().SweepDestroyed();  // a scene change started from a task
+            }
+            co_await NextFrame();
+        }
+        Task Idle() {
+            for (;;) co_await NextFrame();
+        }
+    };
+    World world;
+    auto* keep = world.CreateObject("Keep")->AddComponent<Sweeper>();
+    auto* gone = world.CreateObject("Gone")->AddComponent<Sweeper>();
+    gone->sweep = true;
+    Handle<SceneObject> h = gone->object().handle();
+    gone->StartCoroutine(gone->Run());
+    auto* idle = gone->object().AddComponent<Sweeper>();
+    idle->StartCoroutine(idle->Idle());
+    idle->StartCoroutine(idle->Idle());
+    keep->StartCoroutine(keep->Idle());
+    world.Frame(0.016f);
+    world.Frame(0.016f);
+    EXPECT_FALSE(h) << "swept at the end of the frame that asked";
+    EXPECT_EQ(world.coroutineCount(), 1u);
+}
