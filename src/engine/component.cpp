@@ -25,9 +25,18 @@ void Component::SetEnabled(bool enabled) {
 
 // The base hooks take the component off their tick list the first time they run, so only
 // components that really override a hook are called every frame.
-void Component::Update() { world().DropFromTick(*this, 0); }
-void Component::FixedUpdate() { world().DropFromTick(*this, 1); }
-void Component::LateUpdate() { world().DropFromTick(*this, 2); }
+void Component::Update() {
+    wantsTick_[0] = false;
+    world().DropFromTick(*this, 0);
+}
+void Component::FixedUpdate() {
+    wantsTick_[1] = false;
+    world().DropFromTick(*this, 1);
+}
+void Component::LateUpdate() {
+    wantsTick_[2] = false;
+    world().DropFromTick(*this, 2);
+}
 
 void Component::Schedule(MethodKey key, std::function<void()> fn, float delay, float interval) {
     World& w = world();

@@ -250,9 +250,9 @@ void GameModules::UpdateIndexRunTerrain() {
 }
 
 void GameModules::StoreRunTerrain(const engine::Vec4& point, const std::string& codes) {
-    const int pieceIndex = static_cast<int>(std::lround(point.y));
+    const int pieceIndex = engine::RoundToEven(point.y);
     if (pieceIndex < 0) return;
-    indexTypeTerrain = static_cast<int>(std::lround(point.x));
+    indexTypeTerrain = engine::RoundToEven(point.x);
     indexRunTerrain = pieceIndex;
     pointRunTerrain = point.z;
     pointHeroTerrain = point.w;
