@@ -36,11 +36,11 @@ bool ListCache::Lists(const Entry& entry, const std::string& idUser) {
                        [&](const RankedEntry& row) { return row.idUser == idUser; });
 }
 
-bool ListCache::Touches(const Entry& entry, const RecordPost& post) const {
+bool ListCache::Touches(const Entry& entry, const RecordPost& post, std::int64_t bestScore) const {
     // Not full: any record of the table may join. Full: a record already listed may change
     // name, avatar or score; another one must at least reach the last listed score.
     if (entry.rows->size() < rowsKept_) return true;
-    return Lists(entry, post.idUser) || post.score >= entry.rows->back().score;
+    return Lists(entry, post.idUser) || bestScore >= entry.rows->back().score;
 }
 
 void ListCache::AfterPost(const RecordPost& post, const PostOutcome& outcome) {
@@ -51,7 +51,10 @@ void ListCache::AfterPost(const RecordPost& post, const PostOutcome& outcome) {
         const auto found = entries_.find(Key{kind, post.table, country});
         if (found != entries_.end() && when(found->second)) entries_.erase(found);
     };
-    const auto touched = [&](const Entry& entry) { return Touches(entry, post); };
+    // The lists rank the record's best score, which may be above this post's (a player
+    // moving to another country brings a best reached earlier).
+    const std::int64_t best = std::max(post.score, outcome.bestScore);
+    const auto touched = [&](const Entry& entry) { return Touches(entry, post, best); };
     drop(ListKind::world, "", touched);
     if (!post.country.empty()) drop(ListKind::country, post.country, touched);
     // Moving to another country takes the record out of the old country's list.

@@ -54,7 +54,7 @@ private:
 
     static bool Lists(const Entry& entry, const std::string& idUser);
     // Whether a post could change a best-score list held in `entry`.
-    bool Touches(const Entry& entry, const RecordPost& post) const;
+    bool Touches(const Entry& entry, const RecordPost& post, std::int64_t bestScore) const;
 
     const std::chrono::milliseconds ttl_;
     const std::size_t rowsKept_;

@@ -4,6 +4,7 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace score {
@@ -45,7 +46,7 @@ const char* const kMigrations[] = {
 constexpr long kMigrationLock = 0x5A56'5343;
 
 constexpr const char* kFind =
-    "SELECT id, secret_salt, secret_hash, country FROM records"
+    "SELECT id, secret_salt, secret_hash, country, score FROM records"
     " WHERE tbl = $1 AND id_user = $2 FOR UPDATE";
 constexpr const char* kInsert =
     "INSERT INTO records (tbl, id_user, name, avatar, country, score, reached_at, wins, losses,"
@@ -166,6 +167,7 @@ PostOutcome PostgresScoreStore::Post(const RecordPost& post) {
             if (!inserted.empty()) {
                 work.commit();
                 outcome.created = true;
+                outcome.bestScore = post.score;
                 return outcome;
             }
             // A first post of the same player committed meanwhile: check against it.
@@ -178,6 +180,7 @@ PostOutcome PostgresScoreStore::Post(const RecordPost& post) {
             return outcome;
         }
         outcome.previousCountry = found[0][3].as<std::string>();
+        outcome.bestScore = std::max(found[0][4].as<std::int64_t>(), post.score);
         work.exec_prepared("update", found[0][0].as<std::int64_t>(), post.name, post.avatar,
                            post.country, post.score, post.nowMicros, post.win, post.lose,
                            post.fail);

@@ -41,6 +41,7 @@ struct PostOutcome {
     PostStatus status = PostStatus::stored;
     bool created = false;
     std::string previousCountry;  // the record's country before this post
+    std::int64_t bestScore = 0;   // the record's best score after this post
 };
 
 enum class OfferKind { mission, challenge };

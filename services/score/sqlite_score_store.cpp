@@ -44,7 +44,7 @@ const char* const kMigrations[] = {
 };
 
 constexpr const char* kFind =
-    "SELECT id, secret_salt, secret_hash, country FROM records WHERE tbl = ?1 AND id_user = ?2";
+    "SELECT id, secret_salt, secret_hash, country, score FROM records WHERE tbl = ?1 AND id_user = ?2";
 constexpr const char* kInsert =
     "INSERT INTO records (tbl, id_user, name, avatar, country, score, reached_at, wins, losses,"
     " fails, wins_at, secret_salt, secret_hash, created_at, updated_at)"
@@ -264,6 +264,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
             salt = find.Text(1);
             digest = find.Text(2);
             outcome.previousCountry = find.Text(3);
+            outcome.bestScore = find.Int(4);
         }
     }
     if (!id) {
@@ -279,6 +280,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
         insert.Bind(11, sealed.saltHex).Bind(12, sealed.digestHex);
         insert.Step();
         outcome.created = true;
+        outcome.bestScore = post.score;
     } else {
         if (!SecretHasher::Matches(post.secret, salt, digest)) {
             outcome.status = PostStatus::secretMismatch;
@@ -289,6 +291,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
         update.Bind(5, post.score).Bind(6, post.nowMicros);
         update.Bind(7, post.win).Bind(8, post.lose).Bind(9, post.fail);
         update.Step();
+        outcome.bestScore = std::max(outcome.bestScore, post.score);
     }
     return outcome;
 }

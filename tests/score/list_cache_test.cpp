@@ -68,6 +68,18 @@ TEST_F(ListCacheTest, MovingCountryDropsTheOldCountrysList) {
     EXPECT_NE(cache_.Find(fr_), nullptr) << "score 1 cannot enter a full FR list";
 }
 
+TEST_F(ListCacheTest, MovingCountryWithAnEarlierBestDropsTheNewCountrysList) {
+    cache_.Store(fr_,
+                 std::make_shared<const std::vector<RankedEntry>>(std::vector<RankedEntry>{
+                     {"x", "X", "Null", 300}, {"y", "Y", "Null", 200}, {"w", "W", "Null", 100}}),
+                 cache_.Generation());
+    PostOutcome outcome;
+    outcome.previousCountry = "VN";
+    outcome.bestScore = 1000;  // the record keeps the best it reached in VN
+    cache_.AfterPost(Post("a", 1, "FR"), outcome);
+    EXPECT_EQ(cache_.Find(fr_), nullptr);
+}
+
 TEST_F(ListCacheTest, RaceListChangesOnlyWithRacesOrItsOwnPlayers) {
     Fill(races_);
     cache_.AfterPost(Post("z", 1000), {});
