@@ -137,6 +137,12 @@ void Input::Apply(const InputEvent& e, double now, std::vector<InputEvent>& carr
         keysUp_.insert(e.key);
         break;
     case T::text:
+        // Text typed after a key that waits for the next frame waits too, so an editor sees
+        // keys and text in the order they were typed.
+        if (!blockedKeys.empty()) {
+            carry.push_back(e);
+            return;
+        }
         text_ += e.text;
         break;
     case T::resize:

@@ -65,7 +65,15 @@ std::vector<InputEvent> SdlEventTranslator::Translate(const SDL_Event& e) {
             {
                 Vec2 notches(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-                out.push_back(InputEvent::Wheel(Vec2(0.0f), notches));
+                // The wheel turns where the mouse is; the input takes this as the hover position.
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                const Vec2 at(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+#else
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const Vec2 at(static_cast<float>(mx), static_cast<float>(my));
+#endif
+                out.push_back(InputEvent::Wheel(WindowToScreen(at), notches));
             }
             break;
         case SDL_FINGERDOWN:

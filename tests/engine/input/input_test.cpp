@@ -157,6 +157,26 @@ TEST(Input, TextOfAFrameInOrder) {
     EXPECT_EQ(in.text(), "");
 }
 
+TEST(Input, TextTypedAfterASplitKeyPressKeepsItsPlace) {
+    // Two quick backspaces, then a letter, all within one frame: an editor must see both
+    // backspaces before the letter, however the presses are spread over frames.
+    Input in;
+    for (int i = 0; i < 2; ++i) {
+        in.Push(InputEvent::KeyDown(Key::backspace));
+        in.Push(InputEvent::KeyUp(Key::backspace));
+    }
+    in.Push(InputEvent::Text("b"));
+    std::string seen;
+    for (int frame = 0; frame < 6; ++frame) {
+        in.BeginFrame();
+        for (const InputEvent& e : in.events()) {
+            if (e.type == InputEvent::Type::keyDown) seen += "<";
+            if (e.type == InputEvent::Type::text) seen += e.text;
+        }
+    }
+    EXPECT_EQ(seen, "<<b");
+}
+
 TEST(Input, WindowCoordinatesMapToScreenPixels) {
     Input in;
     in.Push(InputEvent::Resize(Vec2(540, 900), Vec2(270, 450)));  // a high-density window

@@ -93,6 +93,9 @@ TEST(UiTextInput, ContentTypeAndLimitFilterWhatIsTyped) {
         {T::pin, 4, "12a345", "1234", "****"},
         {T::password, 0, "s\xC3\xA9" "cret", "s\xC3\xA9" "cret", "******"},
         {T::standard, 0, "tab\there\x01", "tabhere", "tabhere"},
+        // Malformed UTF-8 (a surrogate, an overlong '<', a value past U+10FFFF) never gets in as is.
+        {T::standard, 0, "a\xED\xA0\x80" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+        {T::alphanumeric, 0, "a\xC1\xBC" "b\xF7\xBF\xBF\xBF", "ab", "ab"},
     };
     for (const Case& c : cases) {
         InputScene s;

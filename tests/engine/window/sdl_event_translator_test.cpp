@@ -120,4 +120,15 @@ TEST_F(Translator, TypedTextAndTheWheelPassThrough) {
     EXPECT_EQ(w[0].delta, Vec2(0, 2));
 }
 
+TEST_F(Translator, TheWheelTurnsWhereTheMouseIs) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = 10;
+    wheel.wheel.mouseY = 20;
+    auto w = t.Translate(wheel);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].position, Vec2(20, 1760)) << "not the lower-left corner";
+}
+
 }  // namespace
