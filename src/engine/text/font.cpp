@@ -96,9 +96,12 @@ Font::Metrics Font::MetricsAt(int pixelSize) {
 bool Font::Rasterize(unsigned glyph, int pixelSize, GlyphBitmap& out) {
     SetSize(pixelSize);
     out = GlyphBitmap{};
-    if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) != 0) return false;
+    // Outlines only: embedded bitmaps may be 1-bit or colour, which the atlas cannot take.
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
     if (FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& b = face_->glyph->bitmap;
+    if (b.width > 0 && b.rows > 0 && (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.pitch < static_cast<int>(b.width)))
+        return false;
     out.width = static_cast<int>(b.width);
     out.height = static_cast<int>(b.rows);
     out.left = face_->glyph->bitmap_left;
