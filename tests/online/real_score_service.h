@@ -1,10 +1,9 @@
 #pragma once
 // The real zelvaro-score program, started for one test on a free loopback port with its own
-// SQLite file, stopped with SIGTERM.
-#include <sys/types.h>
-
+// SQLite file and no list cache, stopped with SIGTERM.
 #include <string>
-#include <vector>
+
+#include "support/score_process.h"
 
 namespace zelvaro::testing {
 
@@ -12,23 +11,16 @@ class RealScoreService {
 public:
     /// Starts the built service with `--db dbPath`; port() is 0 when it did not come up.
     RealScoreService(const std::string& dbPath, const std::string& logPath);
-    ~RealScoreService();
-    RealScoreService(const RealScoreService&) = delete;
-    RealScoreService& operator=(const RealScoreService&) = delete;
 
-    int port() const { return port_; }
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    int port() const { return process_.port(); }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
     /// SIGTERM and wait; the exit code, negative for a signal.
-    int Stop();
+    int Stop() { return process_.started() ? process_.Stop() : 0; }
     /// What the service logged so far.
-    std::string Log() const;
-
-    static std::string Binary();
+    std::string Log() const { return process_.Log(); }
 
 private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string logPath_;
+    score_test::ScoreProcess process_;
 };
 
 }  // namespace zelvaro::testing

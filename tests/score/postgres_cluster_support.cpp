@@ -1,6 +1,6 @@
 #include "score/postgres_cluster_support.h"
 
-#include "score/score_process_support.h"
+#include "support/score_process.h"
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score/score_process_support.h"
+#include "support/score_process.h"
 
 #include <gtest/gtest.h>
 

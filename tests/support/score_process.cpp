@@ -1,4 +1,4 @@
-#include "score/score_process_support.h"
+#include "support/score_process.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
