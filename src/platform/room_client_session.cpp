@@ -325,8 +325,12 @@ void RoomClientSession::Deliver(const std::uint8_t* data, std::size_t size) {
     RoomListener* l = listener_;
     switch (type) {
         case ServerMsg::welcome:
+            return;  // the subclass saw it while connecting
         case ServerMsg::refused:
-            return;  // the subclass saw these while connecting; a refusal ends the link
+            // The relay's last word before it disconnects (stopping, or this client misbehaved).
+            engine::Log::Warn(kLog, "refused by ", region_, " (reason ", in.U8(), ")");
+            LinkLost();
+            return;
         case ServerMsg::pong: {
             const std::uint32_t token = in.U32();
             const auto it = pingsOut_.find(token);

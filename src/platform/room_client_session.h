@@ -60,7 +60,7 @@ public:
     bool roomOpen() const override { return open_; }
     bool SetRoomOpen(bool open) override;
 
-    bool Call(RoomTarget target, const std::string& method, const RoomArgs& args) override;
+    bool Call(RoomTarget target, const std::string& method, const RoomArgs& args = {}) override;
     std::uint32_t CreateObject(const std::string& templateName) override;
     bool RemoveObject(std::uint32_t view) override;
     const std::vector<RoomObject>& objects() const override { return objects_; }

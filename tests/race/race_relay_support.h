@@ -30,6 +30,7 @@ public:
 
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
+    int adminPort() const { return adminPort_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     bool running() const;
     int Stop(int signal = 15);  // exit code, negative: killed by that signal
