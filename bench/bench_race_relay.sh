@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# scripts/bench race_relay: many rooms of two simulated players, each streaming 20 pictures a
+# second of 3 KB and one remote call a second, sender to receiver through
+#   - zelvaro-race (the relay),
+#   - a bare ENet forwarder (the transport's own limit, bench_race_relay_forwarder.cpp),
+#   - a Colyseus 0.18 room driven by @colyseus/sdk (the peer; node --single-threaded-gc).
+# Each server is pinned to one core (the last); the load runs on the others. The room count
+# steps up until the p99 latency reaches 5 ms or more than 1 % of the messages are lost; the
+# most rooms held below that is the "rooms per core".
+# Settings: RACE_BENCH_SECONDS (measured seconds per step, default 5), RACE_BENCH_WARMUP (2),
+# RACE_BENCH_ROOMS (the headline room count, default 100), RACE_BENCH_STEPS_RELAY,
+# RACE_BENCH_STEPS_PEER (room counts to try, ascending).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${1:-build-release}
+seconds=${RACE_BENCH_SECONDS:-5}
+warmup=${RACE_BENCH_WARMUP:-2}
+headline=${RACE_BENCH_ROOMS:-100}
+steps_relay=${RACE_BENCH_STEPS_RELAY:-"100 200 300 400 500 600 700 800 900 1000 1200 1400 1600 1800 2000"}
+steps_peer=${RACE_BENCH_STEPS_PEER:-"25 50 75 100 125 150 175 200 250 300 400"}
+max_p99=5
+max_lost=1
+
+cmake --build "$BUILD_DIR" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target zelvaro-race bench_race_relay_load bench_race_relay_forwarder >/dev/null
+relay_bin="$BUILD_DIR/services/race/zelvaro-race"
+load_bin="$BUILD_DIR/bench/bench_race_relay_load"
+forward_bin="$BUILD_DIR/bench/bench_race_relay_forwarder"
+
+# The peer's packages: exact versions from the committed lock file (integrity checked by
+# npm ci), install scripts off.
+peer_dir="$BUILD_DIR/bench/race_relay_peer"
+mkdir -p "$peer_dir"
+cp bench/bench_race_relay_peer/package.json bench/bench_race_relay_peer/package-lock.json \
+   bench/bench_race_relay_peer/server.mjs bench/bench_race_relay_peer/load.mjs "$peer_dir/"
+if ! cmp -s bench/bench_race_relay_peer/package-lock.json "$peer_dir/node_modules/.zelvaro-lock" 2>/dev/null; then
+  (cd "$peer_dir" && npm ci --ignore-scripts --legacy-peer-deps --no-audit --no-fund >/dev/null)
+  cp bench/bench_race_relay_peer/package-lock.json "$peer_dir/node_modules/.zelvaro-lock"
+fi
+
+cores=$(nproc)
+server_core=$((cores - 1))
+load_cores="0-$((cores > 1 ? cores - 2 : 0))"
+load_threads=$(( cores > 2 ? (cores - 1 < 6 ? cores - 1 : 6) : 1 ))
+ticks=$(getconf CLK_TCK)
+work=$(mktemp -d)
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# start_server KIND: starts it pinned to the server core; sets server_pid and port.
+start_server() {
+  local kind=$1
+  : >"$work/server.out"
+  case $kind in
+    relay) taskset -c "$server_core" "$relay_bin" --listen 127.0.0.1:0 --max-peers 4095 --peers-per-address 4095 \
+             --max-rooms 4000 >"$work/server.out" 2>"$work/server.err" & ;;
+    limit) taskset -c "$server_core" "$forward_bin" --port 0 >"$work/server.out" 2>"$work/server.err" & ;;
+    peer) port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+          (cd "$peer_dir" && PORT=$port exec taskset -c "$server_core" node --single-threaded-gc server.mjs) \
+             >"$work/server.out" 2>"$work/server.err" & ;;
+  esac
+  server_pid=$!
+  for _ in $(seq 100); do grep -q "listening on" "$work/server.out" 2>/dev/null && break; sleep 0.1; done
+  port=$(sed -n 's/.*listening on \(127.0.0.1:\)\{0,1\}\([0-9]*\).*/\2/p' "$work/server.out" | head -1)
+  [ -n "$port" ] || { echo "bench: $kind did not start" >&2; cat "$work/server.err" >&2; exit 1; }
+}
+
+stop_server() {
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+
+# run_step KIND ROOMS: one measurement; sets p50 p99 lost cpu.
+run_step() {
+  local kind=$1 rooms=$2 before after start end line
+  start_server "$kind"
+  before=$(cpu_ticks "$server_pid"); start=$(date +%s.%N)
+  if [ "$kind" = peer ]; then
+    # The peer's own client library is JavaScript: one load process per 50 rooms.
+    local procs=$(( (rooms + 49) / 50 )) i per pids=()
+    [ $procs -gt 8 ] && procs=8
+    for i in $(seq 0 $((procs - 1))); do
+      per=$(( rooms / procs + (i < rooms % procs ? 1 : 0) ))
+      (cd "$peer_dir" && PORT=$port ROOMS=$per SECONDS=$seconds WARMUP=$warmup OUT="$work/lat.$i" \
+         exec taskset -c "$load_cores" node load.mjs) >"$work/load.$i" 2>&1 &
+      pids+=($!)
+    done
+    for p in "${pids[@]}"; do wait "$p" || true; done
+    line=$(python3 - "$work" "$procs" <<'EOF'
+import sys, glob
+work, procs = sys.argv[1], int(sys.argv[2])
+sent = received = 0
+values = []
+for i in range(procs):
+    for part in open(f"{work}/load.{i}").read().split():
+        if part.startswith("sent="): sent += int(part[5:])
+        if part.startswith("received="): received += int(part[9:])
+    try:
+        values += [float(v) for v in open(f"{work}/lat.{i}").read().split()]
+    except FileNotFoundError:
+        pass
+values.sort()
+pct = lambda q: values[int(q * (len(values) - 1))] if values else -1
+lost = 100.0 * (1 - received / sent) if sent else 100.0
+print(f"lost_pct={max(0.0, lost):.2f} p50_ms={pct(0.5):.3f} p99_ms={pct(0.99):.3f}")
+EOF
+)
+    rm -f "$work"/lat.* "$work"/load.*
+  else
+    local target=relay
+    [ "$kind" = limit ] && target=forward
+    line=$(taskset -c "$load_cores" "$load_bin" --target "$target" --port "$port" --rooms "$rooms" \
+             --seconds "$seconds" --warmup "$warmup" --threads "$load_threads")
+  fi
+  after=$(cpu_ticks "$server_pid"); end=$(date +%s.%N)
+  stop_server
+  p50=$(sed -n 's/.*p50_ms=\([-0-9.]*\).*/\1/p' <<<"$line")
+  p99=$(sed -n 's/.*p99_ms=\([-0-9.]*\).*/\1/p' <<<"$line")
+  lost=$(sed -n 's/.*lost_pct=\([-0-9.]*\).*/\1/p' <<<"$line")
+  cpu=$(python3 -c "print(f'{($after - $before) / $ticks / ($end - $start):.2f}')")
+  echo "step $kind rooms=$rooms p50_ms=$p50 p99_ms=$p99 lost_pct=$lost server_cpu=$cpu"
+}
+
+passes() { python3 -c "import sys; sys.exit(0 if 0 <= $p99 < $max_p99 and $lost <= $max_lost else 1)"; }
+
+# ramp KIND STEPS: the most rooms that pass; sets held and the headline's p50/p99.
+ramp() {
+  local kind=$1 rooms
+  held=0; head_p50=-1; head_p99=-1
+  for rooms in $2; do
+    run_step "$kind" "$rooms"
+    if [ "$rooms" -eq "$headline" ]; then head_p50=$p50; head_p99=$p99; fi
+    if passes; then held=$rooms; else break; fi
+  done
+  if [ "$head_p99" = -1 ]; then
+    run_step "$kind" "$headline"
+    head_p50=$p50; head_p99=$p99
+  fi
+}
+
+echo "bench: servers on core $server_core, load on cores $load_cores ($load_threads threads); $seconds s per step after $warmup s" >&2
+ramp relay "$steps_relay"; relay_held=$held; relay_p50=$head_p50; relay_p99=$head_p99
+ramp limit "$steps_relay"; limit_held=$held; limit_p99=$head_p99
+ramp peer "$steps_peer"; peer_held=$held; peer_p99=$head_p99
+
+echo "race_rooms=$headline rooms"
+echo "race_p50_ms=$relay_p50 ms"
+echo "race_p99_ms=$relay_p99 ms"
+echo "race_rooms_per_core=$relay_held rooms"
+echo "limit_rooms_per_core=$limit_held rooms"
+echo "limit_p99_ms=$limit_p99 ms"
+echo "peer_rooms_per_core=$peer_held rooms"
+echo "peer_p99_ms=$peer_p99 ms"

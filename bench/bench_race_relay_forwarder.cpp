@@ -1,0 +1,74 @@
+// The transport's own limit for the race relay benchmark: a bare ENet host that pairs peers by
+// the number in their first packet and forwards every later packet, unchanged and with its
+// flags, to the other peer of the pair. No rooms, no checks: what ENet alone costs.
+#include <enet/enet.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+volatile sig_atomic_t stop = 0;
+void OnSignal(int) { stop = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0) port = std::atoi(argv[i + 1]);
+    }
+    if (enet_initialize() != 0) return 1;
+    signal(SIGINT, OnSignal);
+    signal(SIGTERM, OnSignal);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(port);
+    ENetHost* host = enet_host_create(&address, 4095, 2, 0, 0);
+    if (!host) return 1;
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+    std::printf("listening on 127.0.0.1:%d\n", bound.port);
+    std::fflush(stdout);
+    std::unordered_map<std::uint32_t, ENetPeer*> waiting;
+    while (!stop) {
+        ENetEvent event;
+        int got = enet_host_service(host, &event, 5);
+        while (got > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                auto* other = static_cast<ENetPeer*>(event.peer->data);
+                if (other) {
+                    // The same packet object goes on: no copy, like the relay's forwarding.
+                    enet_peer_send(other, event.channelID, event.packet);
+                    if (event.packet->referenceCount == 0) enet_packet_destroy(event.packet);
+                } else {
+                    std::uint32_t pair = 0;
+                    if (event.packet->dataLength >= 4) std::memcpy(&pair, event.packet->data, 4);
+                    const auto it = waiting.find(pair);
+                    if (it == waiting.end()) {
+                        waiting.emplace(pair, event.peer);
+                    } else {
+                        it->second->data = event.peer;
+                        event.peer->data = it->second;
+                        waiting.erase(it);
+                    }
+                    enet_packet_destroy(event.packet);
+                }
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                if (auto* other = static_cast<ENetPeer*>(event.peer->data)) other->data = nullptr;
+                std::erase_if(waiting, [&](const auto& entry) { return entry.second == event.peer; });
+                event.peer->data = nullptr;
+            }
+            got = enet_host_check_events(host, &event);
+            if (got == 0) got = enet_host_service(host, &event, 0);
+        }
+        enet_host_flush(host);
+    }
+    enet_host_destroy(host);
+    enet_deinitialize();
+    return 0;
+}
