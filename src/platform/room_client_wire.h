@@ -91,11 +91,11 @@ enum class Refusal : std::uint8_t { wireVersion = 1, serverFull = 2, protocol = 
 
 class Writer {
 public:
-    explicit Writer(std::uint8_t type) { out_.push_back(type); }
+    explicit Writer(std::uint8_t type) : out_(1, type) {}
     template <class E>
     explicit Writer(E type) : Writer(static_cast<std::uint8_t>(type)) {}
 
-    Writer& U8(std::uint8_t v) { out_.push_back(v); return *this; }
+    Writer& U8(std::uint8_t v) { return Raw(&v, 1); }
     Writer& U16(std::uint16_t v) { return Le(v, 2); }
     Writer& U32(std::uint32_t v) { return Le(v, 4); }
     Writer& I64(std::int64_t v) { return Le(static_cast<std::uint64_t>(v), 8); }
@@ -115,8 +115,10 @@ public:
         return Raw(data, size);
     }
     Writer& Raw(const void* data, std::size_t size) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        out_.insert(out_.end(), p, p + size);
+        if (size == 0) return *this;
+        const std::size_t at = out_.size();
+        out_.resize(at + size);
+        std::memcpy(out_.data() + at, data, size);
         return *this;
     }
     const std::vector<std::uint8_t>& bytes() const { return out_; }
@@ -124,8 +126,9 @@ public:
 
 private:
     Writer& Le(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
+        std::uint8_t bytes[8];
+        for (int i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        return Raw(bytes, static_cast<std::size_t>(n));
     }
     std::vector<std::uint8_t> out_;
 };
