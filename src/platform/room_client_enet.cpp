@@ -65,6 +65,8 @@ bool EnetRoomClient::OpenLinks(const std::vector<std::string>& candidates) {
 
 void EnetRoomClient::KeepLink(std::size_t index) {
     link_ = probes_[index].peer;
+    // A relay that vanished is noticed within ten seconds (the pings keep the link busy).
+    enet_peer_timeout(link_, 0, 3000, 10000);
     for (std::size_t i = 0; i < probes_.size(); ++i) {
         if (i != index && probes_[i].peer) enet_peer_disconnect_now(probes_[i].peer, 0);
     }

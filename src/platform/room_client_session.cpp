@@ -73,13 +73,23 @@ int RoomClientSession::ChooseRegion(const std::vector<RegionProbe>& probes) {
 
 bool RoomClientSession::Connect(const RoomSettings& settings) {
     if (state_ != State::idle || settings.regions.empty() || settings.gameVersion.empty() ||
-        settings.gameVersion.size() > roomwire::kMaxGameVersion ||
-        settings.playerName.size() > roomwire::kMaxPlayerName || !Reader::IsCleanText(settings.playerName) ||
-        !Reader::IsCleanText(settings.gameVersion)) {
+        settings.gameVersion.size() > roomwire::kMaxGameVersion || !Reader::IsCleanText(settings.gameVersion)) {
         return false;
     }
     settings_ = settings;
-    std::vector<std::string> candidates = settings.regions;
+    // A typed name longer than the service takes is cut at a character boundary; control
+    // characters become spaces.
+    std::string& name = settings_.playerName;
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    if (name.size() > roomwire::kMaxPlayerName) {
+        std::size_t cut = roomwire::kMaxPlayerName;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    if (!Reader::IsCleanText(name)) return false;
+    std::vector<std::string> candidates = settings_.regions;
     const std::string remembered = store_ ? store_->GetString(kBestRegionKey) : std::string();
     measuring_ = true;
     if (!remembered.empty() && std::find(candidates.begin(), candidates.end(), remembered) != candidates.end()) {

@@ -494,6 +494,22 @@ TEST_P(RoomClientTest, TheRoundTripIsMeasured) {
     ASSERT_TRUE(Until([&] { return ann.client->roundTripMs() == 0; }));
 }
 
+TEST_P(RoomClientTest, ATypedNameLongerThanTheServiceTakesIsCutBetweenCharacters) {
+    // 15 two-byte letters and a three-byte one: 33 bytes, one too many.
+    std::string name;
+    for (int i = 0; i < 15; ++i) name += "\xC3\xA9";
+    name += "\xE2\x82\xAC";
+    Player& long_ = Connect(name);
+    ASSERT_TRUE(long_.client->CreateRoom("names", 2));
+    ASSERT_TRUE(Until([&] { return long_.client->inRoom(); }));
+    Player& other = Connect("Tab\there");
+    ASSERT_TRUE(other.client->JoinRoom("names"));
+    ASSERT_TRUE(Until([&] { return other.client->inRoom(); }));
+    ASSERT_EQ(other.client->players().size(), 2u);
+    EXPECT_EQ(other.client->players()[0].name, name.substr(0, 30));
+    EXPECT_EQ(other.client->players()[1].name, "Tab here");
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, RoomClientTest, ::testing::Values("fake", "relay"),
                          [](const auto& info) { return info.param; });
 
