@@ -70,7 +70,7 @@ bool Relay::Start(std::string& error) {
             return false;
         }
     }
-    lastSweep_ = lastTick_ = Clock::now();
+    lastSweep_ = lastTick_ = lastStatus_ = Clock::now();
     return true;
 }
 
@@ -118,7 +118,9 @@ void Relay::Run(const volatile std::sig_atomic_t& stop) {
         }
     }
     enet_host_flush(host_);
-    Log("stopped");
+    Log("stopped after " + std::to_string(metrics_.connections) + " connections, " +
+        std::to_string(metrics_.messagesIn) + " messages in, " + std::to_string(metrics_.clientsDropped) +
+        " clients dropped");
 }
 
 void Relay::Serve(Clock::time_point now) {
@@ -177,6 +179,16 @@ void Relay::Sweep(Clock::time_point now) {
     if (seconds >= 1.0) {
         metrics_.Tick(seconds);
         lastTick_ = now;
+        // A line a minute says how the relay is doing without anyone asking /metrics.
+        if (now - lastStatus_ >= std::chrono::minutes(1)) {
+            lastStatus_ = now;
+            char line[200];
+            std::snprintf(line, sizeof line, "status: %zu rooms, %zu players, %.0f messages/s in, %.0f out, %.0f KB/s in, %.0f out, %llu clients dropped so far",
+                          rooms_.size(), players_, metrics_.messagesInPerSecond, metrics_.messagesOutPerSecond,
+                          metrics_.bytesInPerSecond / 1024, metrics_.bytesOutPerSecond / 1024,
+                          static_cast<unsigned long long>(metrics_.clientsDropped));
+            Log(line);
+        }
     }
     lastSweep_ = now;
     std::vector<Client*> reset;

@@ -130,7 +130,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
     // Per game version, the rooms a random join may enter, oldest first.
     std::unordered_map<std::string, std::set<std::pair<std::uint64_t, Room*>>> joinable_;
-    Clock::time_point lastSweep_, lastTick_;
+    Clock::time_point lastSweep_, lastTick_, lastStatus_;
 };
 
 }  // namespace race

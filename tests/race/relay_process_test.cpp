@@ -171,7 +171,7 @@ TEST(RelayStop, ATermSignalSaysGoodbyeToEveryClientAndExitsCleanly) {
         return relay.Log();
     }();
     EXPECT_NE(log.find("stopping: saying goodbye to 1 clients"), std::string::npos) << log;
-    EXPECT_NE(log.find("stopped"), std::string::npos);
+    EXPECT_NE(log.find("stopped after 1 connections"), std::string::npos) << log;
     ASSERT_TRUE(race_test::WaitUntil([&] { return events.lost; }, [&] { client.Poll(); }));
     EXPECT_FALSE(client.connected());
 }
