@@ -5,7 +5,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -174,6 +176,60 @@ TEST(RelayStop, ATermSignalSaysGoodbyeToEveryClientAndExitsCleanly) {
     EXPECT_NE(log.find("stopped after 1 connections"), std::string::npos) << log;
     ASSERT_TRUE(race_test::WaitUntil([&] { return events.lost; }, [&] { client.Poll(); }));
     EXPECT_FALSE(client.connected());
+}
+
+TEST(RelayDeadClient, AKilledPlayerProcessLeavesTheRoomForTheOther) {
+    engine::QuietLog quiet;
+    // ENet notices the dead link within the peer timeout's window.
+    race_test::RelayProcess relay({"--peer-timeout-ms", "300:1500"});
+    ASSERT_TRUE(relay.started());
+    class Left : public platform::RoomListener {
+    public:
+        std::string left;
+        void OnOtherPlayerLeft(const platform::RoomPlayer& p) override { left = p.name; }
+    } events;
+    platform::EnetRoomClient host(nullptr);
+    host.SetListener(&events);
+    ASSERT_TRUE(host.Connect({{relay.address()}, "v1.0", "Host"}));
+    ASSERT_TRUE(race_test::WaitUntil([&] { return host.connected(); }, [&] { host.Poll(); }));
+    ASSERT_TRUE(host.CreateRoom("doomed", 2));
+    ASSERT_TRUE(race_test::WaitUntil([&] { return host.inRoom(); }, [&] { host.Poll(); }));
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The guest's own process: joins, says so, then plays on until it is killed.
+        close(ready[0]);
+        platform::EnetRoomClient guest(nullptr);
+        guest.Connect({{relay.address()}, "v1.0", "Guest"});
+        bool told = false;
+        for (int i = 0; i < 60000; ++i) {
+            guest.Poll();
+            if (guest.inLobby()) guest.JoinRoom("doomed");
+            if (guest.inRoom() && !told) {
+                told = write(ready[1], "j", 1) == 1;
+            }
+            usleep(1000);
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    pollfd fd{ready[0], POLLIN, 0};
+    const bool joined = poll(&fd, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (joined) {
+        ASSERT_TRUE(race_test::WaitUntil([&] { return host.players().size() == 2; }, [&] { host.Poll(); }));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(joined);
+    ASSERT_TRUE(race_test::WaitUntil([&] { return !events.left.empty(); }, [&] { host.Poll(); }));
+    EXPECT_EQ(events.left, "Guest");
+    EXPECT_TRUE(host.isHost());
+    EXPECT_EQ(host.players().size(), 1u);
 }
 
 }  // namespace
