@@ -357,15 +357,19 @@ void Relay::OnCreate(Client& c, std::string_view body) {
     if (limit < 1 || limit > roomwire::kMaxRoomPlayers || rooms_.size() >= settings_.maxRooms) {
         return Send(c, JoinFailed(JoinOp::create, JoinFailure::badRequest));
     }
-    const std::uint64_t serial = nextRoomSerial_++;
-    if (name.empty()) {
-        // Unique in this process; the client id keeps it unguessable enough to need the list.
-        char text[40];
-        std::snprintf(text, sizeof text, "%s-%llx-%llx", settings_.region.substr(0, 12).c_str(),
-                      static_cast<unsigned long long>(serial), static_cast<unsigned long long>(c.id * 2654435761u % 65521));
-        name = text;
-    }
+    const bool named = !name.empty();
+    std::uint64_t serial = nextRoomSerial_++;
     std::string key = c.version + '\n' + name;
+    while (!named) {
+        // Serials are never reused; a player may still have typed the same text for a room.
+        char text[48];
+        std::snprintf(text, sizeof text, "%s-%llx", settings_.region.substr(0, 32).c_str(),
+                      static_cast<unsigned long long>(serial));
+        name = text;
+        key = c.version + '\n' + name;
+        if (!rooms_.count(key)) break;
+        serial = nextRoomSerial_++;
+    }
     if (rooms_.count(key)) return Send(c, JoinFailed(JoinOp::create, JoinFailure::nameTaken));
     auto room = std::make_unique<Room>();
     room->key = key;

@@ -142,8 +142,12 @@ void FakeRoomService::Receive(const std::shared_ptr<Connection>& from, std::uint
             if (limit < 1 || limit > static_cast<int>(roomwire::kMaxRoomPlayers)) {
                 return Send(c, Failed(JoinOp::create, JoinFailure::badRequest));
             }
-            const std::uint64_t serial = nextSerial_++;
-            if (name.empty()) name = "fake-" + std::to_string(serial);
+            std::uint64_t serial = nextSerial_++;
+            const bool named = !name.empty();
+            while (!named && (name.empty() || rooms_.count(c.version + '\n' + name))) {
+                name = "fake-" + std::to_string(serial);
+                if (rooms_.count(c.version + '\n' + name)) serial = nextSerial_++;
+            }
             const std::string key = c.version + '\n' + name;
             if (rooms_.count(key)) return Send(c, Failed(JoinOp::create, JoinFailure::nameTaken));
             Room& r = rooms_[key];

@@ -178,6 +178,22 @@ TEST(RelayStop, ATermSignalSaysGoodbyeToEveryClientAndExitsCleanly) {
     EXPECT_FALSE(client.connected());
 }
 
+TEST(RelayRooms, AnUnnamedRoomNeverTakesATypedName) {
+    engine::QuietLog quiet;
+    race_test::RelayProcess relay({}, "r");
+    ASSERT_TRUE(relay.started());
+    race_test::RawPeer typed, unnamed;
+    ASSERT_TRUE(typed.Connect(relay.port()) && unnamed.Connect(relay.port()));
+    ASSERT_TRUE(typed.Hello("v1.0", "T") && unnamed.Hello("v1.0", "U"));
+    // The next serial is 2: a player typed exactly the name the relay would give.
+    typed.Send(0, Writer(ClientMsg::createRoom).Str8("r-2").U8(2).Take());
+    ASSERT_TRUE(typed.WaitFor(static_cast<std::uint8_t>(roomwire::ServerMsg::roomJoined)));
+    unnamed.Send(0, Writer(ClientMsg::createRoom).Str8("").U8(2).Take());
+    ASSERT_TRUE(unnamed.WaitFor(static_cast<std::uint8_t>(roomwire::ServerMsg::roomJoined)));
+    const auto& joined = unnamed.Last(static_cast<std::uint8_t>(roomwire::ServerMsg::roomJoined))->bytes;
+    EXPECT_EQ(std::string(joined.begin() + 2, joined.begin() + 2 + joined[1]), "r-3");
+}
+
 TEST(RelayDeadClient, AKilledPlayerProcessLeavesTheRoomForTheOther) {
     engine::QuietLog quiet;
     // ENet notices the dead link within the peer timeout's window.
