@@ -9,7 +9,8 @@
 # most rooms held below that is the "rooms per core".
 # Settings: RACE_BENCH_SECONDS (measured seconds per step, default 5), RACE_BENCH_WARMUP (2),
 # RACE_BENCH_ROOMS (the headline room count, default 100), RACE_BENCH_STEPS_RELAY,
-# RACE_BENCH_STEPS_PEER (room counts to try, ascending).
+# RACE_BENCH_STEPS_PEER (room counts to try, ascending), RACE_BENCH_NICE (a niceness for every
+# server and load process, for example -10 as root on a machine busy with other work; default 0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build-release}
@@ -19,6 +20,8 @@ headline=${RACE_BENCH_ROOMS:-100}
 steps_relay=${RACE_BENCH_STEPS_RELAY:-"100 200 300 400 500 600 700 800 900 1000 1200 1400 1600 1800 2000"}
 steps_peer=${RACE_BENCH_STEPS_PEER:-"25 50 75 100 125 150 175 200 250 300 400"}
 max_p99=5
+# Only ever called in a subshell (backgrounded or captured): it becomes the process.
+run() { exec nice -n "${RACE_BENCH_NICE:-0}" taskset "$@"; }
 max_lost=1
 
 cmake --build "$BUILD_DIR" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target zelvaro-race bench_race_relay_load bench_race_relay_forwarder >/dev/null
@@ -57,11 +60,11 @@ start_server() {
   local kind=$1
   : >"$work/server.out"
   case $kind in
-    relay) taskset -c "$server_core" "$relay_bin" --listen 127.0.0.1:0 --max-peers 4095 --peers-per-address 4095 \
+    relay) run -c "$server_core" "$relay_bin" --listen 127.0.0.1:0 --max-peers 4095 --peers-per-address 4095 \
              --max-rooms 4000 >"$work/server.out" 2>"$work/server.err" & ;;
-    limit) taskset -c "$server_core" "$forward_bin" --port 0 >"$work/server.out" 2>"$work/server.err" & ;;
+    limit) run -c "$server_core" "$forward_bin" --port 0 >"$work/server.out" 2>"$work/server.err" & ;;
     peer) port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-          (cd "$peer_dir" && PORT=$port exec taskset -c "$server_core" node --single-threaded-gc server.mjs) \
+          (cd "$peer_dir" && PORT=$port exec nice -n "${RACE_BENCH_NICE:-0}" taskset -c "$server_core" node --single-threaded-gc server.mjs) \
              >"$work/server.out" 2>"$work/server.err" & ;;
   esac
   server_pid=$!
@@ -88,7 +91,7 @@ run_step() {
     for i in $(seq 0 $((procs - 1))); do
       per=$(( rooms / procs + (i < rooms % procs ? 1 : 0) ))
       (cd "$peer_dir" && PORT=$port ROOMS=$per SECONDS=$seconds WARMUP=$warmup OUT="$work/lat.$i" \
-         exec taskset -c "$load_cores" node load.mjs) >"$work/load.$i" 2>&1 &
+         exec nice -n "${RACE_BENCH_NICE:-0}" taskset -c "$load_cores" node load.mjs) >"$work/load.$i" 2>&1 &
       pids+=($!)
     done
     for p in "${pids[@]}"; do wait "$p" || true; done
@@ -108,14 +111,14 @@ for i in range(procs):
 values.sort()
 pct = lambda q: values[int(q * (len(values) - 1))] if values else -1
 lost = 100.0 * (1 - received / sent) if sent else 100.0
-print(f"lost_pct={max(0.0, lost):.2f} p50_ms={pct(0.5):.3f} p99_ms={pct(0.99):.3f}")
+print(f"lost_pct={max(0.0, lost):.2f} p50_ms={pct(0.5):.3f} p90_ms={pct(0.9):.3f} p99_ms={pct(0.99):.3f}")
 EOF
 )
     rm -f "$work"/lat.* "$work"/load.*
   else
     local target=relay
     [ "$kind" = limit ] && target=forward
-    line=$(taskset -c "$load_cores" "$load_bin" --target "$target" --port "$port" --rooms "$rooms" \
+    line=$(run -c "$load_cores" "$load_bin" --target "$target" --port "$port" --rooms "$rooms" \
              --seconds "$seconds" --warmup "$warmup" --threads "$load_threads")
   fi
   after=$(cpu_ticks "$server_pid"); end=$(date +%s.%N)
@@ -124,7 +127,9 @@ EOF
   p99=$(sed -n 's/.*p99_ms=\([-0-9.]*\).*/\1/p' <<<"$line")
   lost=$(sed -n 's/.*lost_pct=\([-0-9.]*\).*/\1/p' <<<"$line")
   cpu=$(python3 -c "print(f'{($after - $before) / $ticks / ($end - $start):.2f}')")
-  echo "step $kind rooms=$rooms p50_ms=$p50 p99_ms=$p99 lost_pct=$lost server_cpu=$cpu"
+  local p90
+  p90=$(sed -n 's/.*p90_ms=\([-0-9.]*\).*/\1/p' <<<"$line")
+  echo "step $kind rooms=$rooms p50_ms=$p50 p90_ms=${p90:--} p99_ms=$p99 lost_pct=$lost server_cpu=$cpu"
 }
 
 passes() { python3 -c "import sys; sys.exit(0 if 0 <= $p99 < $max_p99 and $lost <= $max_lost else 1)"; }
@@ -147,7 +152,7 @@ ramp() {
   fi
 }
 
-echo "bench: servers on core $server_core, load on cores $load_cores ($load_threads threads); $seconds s per step after $warmup s" >&2
+echo "bench: servers on core $server_core, load on cores $load_cores ($load_threads threads); $seconds s per step after $warmup s; niceness ${RACE_BENCH_NICE:-0}; load average $(cut -d' ' -f1 /proc/loadavg)" >&2
 ramp relay "$steps_relay"; relay_held=$held; relay_p50=$head_p50; relay_p99=$head_p99
 ramp limit "$steps_relay"; limit_held=$held; limit_p99=$head_p99
 ramp peer "$steps_peer"; peer_held=$held; peer_p99=$head_p99

@@ -2,7 +2,7 @@
 // pictures a second of 3 KB (unreliable state updates) and one remote call a second, both
 // players of a room on the same thread so that one clock stamps the send and the arrival.
 // Talks to zelvaro-race (--target relay) or to the bare forwarder (--target forward).
-// Prints: rooms, sent, received, lost_pct, p50_ms, p99_ms, max_ms.
+// Prints: rooms, sent, received, lost_pct, p50_ms, p90_ms, p99_ms, p999_ms, max_ms.
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -247,9 +247,9 @@ int main(int argc, char** argv) {
     std::sort(all.begin(), all.end());
     const auto pct = [&](double q) { return all.empty() ? -1.0 : static_cast<double>(all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))]); };
     const double lost = sent == 0 ? 100.0 : 100.0 * (1.0 - static_cast<double>(received) / static_cast<double>(sent));
-    std::printf("rooms=%d ready_players=%d sent=%llu received=%llu lost_pct=%.2f p50_ms=%.3f p99_ms=%.3f max_ms=%.3f\n",
+    std::printf("rooms=%d ready_players=%d sent=%llu received=%llu lost_pct=%.2f p50_ms=%.3f p90_ms=%.3f p99_ms=%.3f p999_ms=%.3f max_ms=%.3f\n",
                 o.rooms, ready, static_cast<unsigned long long>(sent), static_cast<unsigned long long>(received),
-                std::max(0.0, lost), pct(0.5), pct(0.99), all.empty() ? -1.0 : static_cast<double>(all.back()));
+                std::max(0.0, lost), pct(0.5), pct(0.9), pct(0.99), pct(0.999), all.empty() ? -1.0 : static_cast<double>(all.back()));
     enet_deinitialize();
     return 0;
 }
