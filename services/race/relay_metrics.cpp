@@ -40,7 +40,7 @@ std::string RelayMetrics::Render(std::size_t rooms, std::size_t players, std::si
     std::string out;
     char line[512];
     const auto gauge = [&](const char* name, const char* help, double value) {
-        std::snprintf(line, sizeof line, "# HELP %s %s\n# TYPE %s gauge\n%s %.1f\n", name, help,
+        std::snprintf(line, sizeof line, "# HELP %s %s\n# TYPE %s gauge\n%s %.6g\n", name, help,
                       name, name, value);
         out += line;
     };
