@@ -56,6 +56,7 @@ struct Player {
 
 struct Result {
     std::vector<float> latencies;
+    std::vector<float> callLatencies;  // the reliable calls alone
     std::uint64_t sent = 0, received = 0;
     int ready = 0;
 };
@@ -125,6 +126,7 @@ void RunThread(const Options& o, int firstRoom, int rooms, Result& result) {
                 const std::size_t n = event.packet->dataLength;
                 const std::int64_t now = Micros();
                 std::int64_t sentAt = -1;
+                bool isCall = false;
                 if (o.relay) {
                     if (d[0] == static_cast<std::uint8_t>(ServerMsg::roomJoined)) {
                         p.number = d[2 + d[1]];
@@ -143,12 +145,15 @@ void RunThread(const Options& o, int firstRoom, int rooms, Result& result) {
                         std::memcpy(&sentAt, d + 12, 8);
                     } else if (d[0] == static_cast<std::uint8_t>(ServerMsg::call) && n >= 18) {
                         std::memcpy(&sentAt, d + 10, 8);
+                        isCall = true;
                     }
                 } else if (n >= 9) {
                     std::memcpy(&sentAt, d + 1, 8);
+                    isCall = d[0] == 2;
                 }
                 if (sentAt > 0 && measuring.load(std::memory_order_relaxed)) {
                     result.latencies.push_back(static_cast<float>(now - sentAt) / 1000.0f);
+                    if (isCall) result.callLatencies.push_back(result.latencies.back());
                     ++result.received;
                 }
                 enet_packet_destroy(event.packet);
@@ -237,16 +242,21 @@ int main(int argc, char** argv) {
     finished = true;
     for (std::thread& w : workers) w.join();
 
-    std::vector<float> all;
+    std::vector<float> all, calls;
     std::uint64_t sent = 0, received = 0;
     for (Result& r : results) {
         all.insert(all.end(), r.latencies.begin(), r.latencies.end());
+        calls.insert(calls.end(), r.callLatencies.begin(), r.callLatencies.end());
         sent += r.sent;
         received += r.received;
     }
     std::sort(all.begin(), all.end());
+    std::sort(calls.begin(), calls.end());
     const auto pct = [&](double q) { return all.empty() ? -1.0 : static_cast<double>(all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))]); };
     const double lost = sent == 0 ? 100.0 : 100.0 * (1.0 - static_cast<double>(received) / static_cast<double>(sent));
+    const double callP99 = calls.empty() ? -1.0 : static_cast<double>(calls[static_cast<std::size_t>(0.99 * static_cast<double>(calls.size() - 1))]);
+    const double callP50 = calls.empty() ? -1.0 : static_cast<double>(calls[calls.size() / 2]);
+    std::printf("calls_p50_ms=%.3f calls_p99_ms=%.3f ", callP50, callP99);
     std::printf("rooms=%d ready_players=%d sent=%llu received=%llu lost_pct=%.2f p50_ms=%.3f p90_ms=%.3f p99_ms=%.3f p999_ms=%.3f max_ms=%.3f\n",
                 o.rooms, ready, static_cast<unsigned long long>(sent), static_cast<unsigned long long>(received),
                 std::max(0.0, lost), pct(0.5), pct(0.9), pct(0.99), pct(0.999), all.empty() ? -1.0 : static_cast<double>(all.back()));
