@@ -115,12 +115,45 @@ bool RigidBody::isSleeping() const {
     return rb_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
 }
 
+void RigidBody::SetInterpolation(bool interpolate) {
+    interpolation_ = interpolate;
+    hasPoses_ = false;
+    stepBegun_ = false;
+}
+
+void RigidBody::BeginInterpolationStep() {
+    const SceneObject& o = object();
+    fromPosition_ = o.position();
+    fromRotation_ = o.rotation();
+    stepBegun_ = true;
+}
+
+void RigidBody::EndInterpolationStep() {
+    if (!stepBegun_) return;
+    const SceneObject& o = object();
+    toPosition_ = o.position();
+    toRotation_ = o.rotation();
+    posedVersion_ = o.transformVersion();
+    stepBegun_ = false;
+    hasPoses_ = true;
+}
+
+bool RigidBody::InterpolatedPose(float alpha, Vec3& position, Quat& rotation) const {
+    if (!interpolation_ || !hasPoses_ || !physics_ || object().transformVersion() != posedVersion_) return false;
+    const float t = std::clamp(alpha, 0.0f, 1.0f);
+    position = glm::mix(fromPosition_, toPosition_, t);
+    rotation = glm::slerp(fromRotation_, toRotation_, t);
+    return true;
+}
+
 void RigidBody::OnEnabled() {
     if (PhysicsWorld* physics = world().FindSystem<PhysicsWorld>()) physics->AddBody(*this);
 }
 
 void RigidBody::OnDisabled() {
     if (physics_) physics_->RemoveBody(*this);
+    hasPoses_ = false;
+    stepBegun_ = false;
 }
 
 }  // namespace engine
