@@ -343,7 +343,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool tell) {
     if (tell) {
         FlushExits();
     } else {
-        pendingExits_.clear();  // the collider is half gone: nobody can be shown it
+        // Half destroyed already: nobody may be shown it; the others' exits wait for the step.
+        std::erase_if(pendingExits_, [&c](const Event& e) { return e.a.get() == &c || e.b.get() == &c; });
     }
 }
 
@@ -397,7 +398,7 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     b.compoundDirty_ = true;
     b.layersDirty_ = true;
     b.syncedVersion_ = kNever;
-    ownersDirty_ = true;  // colliders below it join it at the next sync
+    ownerRoots_.push_back(b.object().handle());  // colliders below it join it at the next sync
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
@@ -432,7 +433,7 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     }
     b.index_ = -1;
     b.physics_ = nullptr;
-    ownersDirty_ = true;
+    ownerRoots_.push_back(b.object().handle());  // its colliders look for a body further up
     FlushExits();
 }
 
@@ -492,6 +493,15 @@ RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
         }
     }
     return nullptr;
+}
+
+void PhysicsWorld::RefreshOwners(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;  // switched-off colliders are out of the world anyway
+    for (const auto& component : o.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c && c->physics_ == this) EnsureAttachment(*c);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) RefreshOwners(*o.child(i));
 }
 
 void PhysicsWorld::EnsureAttachment(Collider& c) {
@@ -724,10 +734,11 @@ void PhysicsWorld::SyncTransforms() {
         }
         for (RigidBody* b : bodies_) b->layersDirty_ = true;
     }
-    if (ownersDirty_) {
-        ownersDirty_ = false;
-        for (std::size_t i = 0; i < colliders_.size(); ++i) EnsureAttachment(*colliders_[i]);
+    // Only the subtrees of bodies that came or went can have colliders with another owner now.
+    for (const Handle<SceneObject>& root : ownerRoots_) {
+        if (SceneObject* o = root.get()) RefreshOwners(*o);
     }
+    ownerRoots_.clear();
 
     for (Collider* c : colliders_) {
         SceneObject& o = c->object();

@@ -175,6 +175,7 @@ private:
     // attachment of colliders to bodies or own objects
     RigidBody* FindOwner(const Collider& c) const;
     void EnsureAttachment(Collider& c);
+    void RefreshOwners(SceneObject& o);
     void Attach(Collider& c, RigidBody* owner);
     void Detach(Collider& c);
     void EnterOwnObject(Collider& c);
@@ -227,7 +228,7 @@ private:
     std::uint64_t nextSerial_ = 0;
     Counters counters_;
     std::vector<RigidBody*> bodies_;
-    bool ownersDirty_ = false;
+    std::vector<Handle<SceneObject>> ownerRoots_;  // objects whose body came or went
     bool aabbsStale_ = false;
     int capacity_ = 0;  // 0: unlimited
     bool fullReported_ = false;

@@ -14,9 +14,10 @@ float PhysicsAlpha(const Time& time) {
     return std::clamp(static_cast<float>(time.accumulator / time.fixedDeltaTime), 0.0f, 1.0f);
 }
 
-std::optional<Mat4> InterpolationCorrection(const SceneObject& object, float alpha) {
+std::optional<Mat4> InterpolationCorrection(const SceneObject& object, float alpha, bool& ownPose) {
     const auto* body = object.GetComponent<RigidBody>();
-    if (!body || !body->interpolation()) return std::nullopt;
+    ownPose = body && body->physicsWorld();
+    if (!ownPose || !body->interpolation()) return std::nullopt;
     Vec3 position;
     Quat rotation;
     if (!body->InterpolatedPose(alpha, position, rotation)) return std::nullopt;
@@ -27,7 +28,9 @@ std::optional<Mat4> InterpolationCorrection(const SceneObject& object, float alp
 
 Mat4 RenderMatrix(const SceneObject& object, float alpha) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (const auto correction = InterpolationCorrection(*o, alpha)) return *correction * object.localToWorld();
+        bool ownPose = false;
+        if (const auto correction = InterpolationCorrection(*o, alpha, ownPose)) return *correction * object.localToWorld();
+        if (ownPose) break;
     }
     return object.localToWorld();
 }

@@ -15,11 +15,13 @@ class SceneObject;
 float PhysicsAlpha(const Time& time);
 
 /// For the object of an interpolating body: the rigid move from where it stands to where it is
-/// drawn (apply it to its world matrix and to those of everything below it). Empty otherwise.
-std::optional<Mat4> InterpolationCorrection(const SceneObject& object, float alpha);
+/// drawn (apply it to its world matrix and to those of everything below it). Empty otherwise;
+/// `ownPose` tells whether the object is a body in a physics world at all (then what it carries
+/// follows it, not a body further up).
+std::optional<Mat4> InterpolationCorrection(const SceneObject& object, float alpha, bool& ownPose);
 
-/// The world matrix `object` is drawn with: moved along with the nearest interpolating body at
-/// or above it, else its own.
+/// The world matrix `object` is drawn with: moved along with the nearest body at or above it
+/// when that body interpolates, else its own.
 Mat4 RenderMatrix(const SceneObject& object, float alpha);
 
 }  // namespace engine

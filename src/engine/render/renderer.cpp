@@ -99,9 +99,14 @@ void Renderer::SetScreenSize(int width, int height) {
 
 void Renderer::Gather(const SceneObject& object, float alpha, const Mat4* correction) {
     if (!object.activeInHierarchy() || object.isDestroying()) return;
-    // An interpolating body moves what it carries to its drawn pose; an inner one has its own.
-    const std::optional<Mat4> own = InterpolationCorrection(object, alpha);
-    if (own) correction = &*own;
+    // A body carries what is below it: to its drawn pose when it interpolates, else as it stands.
+    bool ownPose = false;
+    const std::optional<Mat4> own = InterpolationCorrection(object, alpha, ownPose);
+    if (own) {
+        correction = &*own;
+    } else if (ownPose) {
+        correction = nullptr;
+    }
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (!c->enabled()) continue;

@@ -112,6 +112,17 @@ TEST_P(PhysicsPool, MovingCollidersKeepTheirBodyUntilTheParentChainChanges) {
     EXPECT_EQ(piece->FindChild("Coin")->GetComponent<Collider>()->attachedRigidBody(), body);
     EXPECT_EQ(body->colliders().size(), 3u) << "the hero's box, the floor and the post";
     EXPECT_EQ(track->child(0)->FindChild("Floor")->GetComponent<Collider>()->attachedRigidBody(), nullptr);
+
+    // A body switched off and on: only the colliders under it look for their body again, not
+    // the 27 on the track.
+    const std::uint64_t beforeToggle = physics.counters().ownerSearches;
+    body->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(piece->FindChild("Floor")->GetComponent<Collider>()->attachedRigidBody(), nullptr);
+    body->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(piece->FindChild("Floor")->GetComponent<Collider>()->attachedRigidBody(), body);
+    EXPECT_LE(physics.counters().ownerSearches - beforeToggle, 2u * 4u) << "the hero's box and the piece's three";
 }
 
 ZV_PHYSICS_SUITE(PhysicsPool);

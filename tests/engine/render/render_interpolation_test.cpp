@@ -79,6 +79,19 @@ TEST(RenderInterpolation, AMovedObjectIsDrawnWhereItWasPut) {
     for (float step : Advances(scene, 10)) EXPECT_NEAR(step, 6.0f / 60.0f, 1e-3f);
 }
 
+TEST(RenderInterpolation, ABodyCarriedByAnInterpolatingOneIsDrawnAsItStands) {
+    Scene scene(true);
+    SceneObject* rider = scene.world.CreateObject("Rider", scene.ball);
+    rider->AddComponent<SphereCollider>(0.2f);
+    rider->AddComponent<RigidBody>()->SetKinematic(true);
+    SceneObject* hat = scene.world.CreateObject("Hat", rider);
+    Advances(scene, 7);
+    const float alpha = PhysicsAlpha(scene.world.time());
+    ASSERT_GT(alpha, 0.1f);
+    EXPECT_NE(RenderMatrix(*scene.mesh, alpha), scene.mesh->localToWorld()) << "the ball's mesh is interpolated";
+    EXPECT_EQ(RenderMatrix(*hat, alpha), hat->localToWorld()) << "the rider has a pose of its own";
+}
+
 TEST(RenderInterpolation, AlphaIsTheShareOfTheNextStepTheClockHasRun) {
     Time time;
     time.fixedDeltaTime = 0.02f;
