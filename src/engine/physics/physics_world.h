@@ -64,7 +64,9 @@ public:
     enum class Broadphase {
         /// Bullet's dynamic AABB trees: no bounds, good for anything.
         dynamicTree,
-        /// Sweep and prune inside `worldMin`..`worldMax`: cheaper when many objects move a little.
+        /// Sweep and prune inside `worldMin`..`worldMax`: cheaper when many objects move a little,
+        /// but each collider switched on or off costs a pass along its sorted axes, so pools that
+        /// recycle pieces every frame are better served by the tree.
         sweepAndPrune,
     };
     struct Settings {
