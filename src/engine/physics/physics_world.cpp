@@ -486,7 +486,7 @@ void PhysicsWorld::ApplyBodyKind(RigidBody& b) {
 // ---- attachment ------------------------------------------------------------------------------
 
 RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
-    ++const_cast<Counters&>(counters_).ownerSearches;
+    ++counters_.ownerSearches;
     for (const SceneObject* o = &c.object(); o; o = o->parent()) {
         for (RigidBody* b : bodies_) {
             if (&b->object() == o) return b;

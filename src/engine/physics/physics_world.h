@@ -228,7 +228,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> parked_;  // switched off, Bullet objects kept
     std::uint64_t nextSerial_ = 0;
-    Counters counters_;
+    mutable Counters counters_;  // owner searches are counted in const lookups
     std::vector<RigidBody*> bodies_;
     std::vector<Handle<SceneObject>> ownerRoots_;  // objects whose body came or went
     bool aabbsStale_ = false;
