@@ -104,6 +104,12 @@ TEST_P(PhysicsOrder, NumbersFollowEntryAndOrderPairsQueriesAndSides) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], ca);
     EXPECT_EQ(found[1], cb);
+    // Both tops at the same height: the ray's tie goes to the lower number.
+    for (float x : {-1.0f, 0.0f, 1.0f}) {
+        const auto hit = physics.Raycast(Vec3(x, 5, 0), Vec3(0, -1, 0));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, ca) << x;
+    }
 
     // The hero lands on both at once: the pair with the lower numbers goes first, and in each
     // pair the side with the lower number hears first.
