@@ -1,5 +1,5 @@
 // A physics step in the steady state allocates nothing: contacts resting, triggers overlapping,
-// the track moving and a pool recycling a piece every step. A program of its own, because it
+// the track moving and a pool recycling a piece (colliders and a body) every step. A program of its own, because it
 // counts every allocation of the process.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,10 @@ SceneObject* Piece(World& world, float z) {
     SceneObject* floor = world.CreateObject("Floor", piece);
     floor->SetLocalPosition(Vec3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>(Vec3(6, 1, 10));
+    SceneObject* train = world.CreateObject("Train", piece);  // a moving obstacle: a body of its own
+    train->SetLocalPosition(Vec3(0, 1, 3));
+    train->AddComponent<RigidBody>()->SetKinematic(true);
+    train->AddComponent<BoxCollider>(Vec3(1, 1, 2));
     for (int i = 0; i < 3; ++i) {
         SceneObject* coin = world.CreateObject("Coin", piece);
         coin->SetLocalPosition(Vec3(-2, 1, -3.0f + 3.0f * i));

@@ -256,6 +256,13 @@ PhysicsWorld::~PhysicsWorld() {
         c->serial_ = 0;
         c->pairCount_ = 0;
     }
+    for (RigidBody* b : parkedBodies_) {
+        b->rb_.reset();
+        b->compound_.reset();
+        b->keeper_ = nullptr;
+        b->parkedIndex_ = -1;
+    }
+    parkedBodies_.clear();
     for (Collider* c : parked_) {
         c->btObject_.reset();
         c->btShape_.reset();
@@ -381,12 +388,30 @@ void PhysicsWorld::ReleaseParked(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& b) {
+    if (b.keeper_ == this) {
+        const int i = b.parkedIndex_;
+        if (i >= 0 && static_cast<std::size_t>(i) < parkedBodies_.size() && parkedBodies_[i] == &b) {
+            RigidBody* last = parkedBodies_.back();
+            parkedBodies_[i] = last;
+            last->parkedIndex_ = i;
+            parkedBodies_.pop_back();
+        }
+        b.parkedIndex_ = -1;
+        b.keeper_ = nullptr;
+    } else if (b.keeper_) {
+        b.keeper_->ReleaseParkedBody(b);
+    }
     b.physics_ = this;
     b.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    b.compound_ = std::make_unique<btCompoundShape>(false);
-    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(0, 0, 0));
-    b.rb_ = std::make_unique<btRigidBody>(info);
+    if (!b.rb_) {
+        b.compound_ = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(0, 0, 0));
+        b.rb_ = std::make_unique<btRigidBody>(info);
+        ++counters_.objectsBuilt;
+    } else {
+        b.rb_->clearForces();  // a body back from the pool starts afresh
+    }
     b.link_ = detail::PhysicsLink{nullptr, &b, 0, 0, false};
     b.rb_->setUserPointer(&b.link_);
     b.rb_->setSleepingThresholds(0.1f, 0.1f);
@@ -422,8 +447,11 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
         ForgetPairs(*c);
         if (c->btObject_) Refilter(c->btObject_.get());
     }
-    b.rb_.reset();
-    b.compound_.reset();
+    // Kept for the next time, empty: the colliders' shapes it pointed at may go meanwhile.
+    while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    b.keeper_ = this;
+    b.parkedIndex_ = static_cast<int>(parkedBodies_.size());
+    parkedBodies_.push_back(&b);
     const int i = b.index_;
     if (i >= 0 && static_cast<std::size_t>(i) < bodies_.size() && bodies_[i] == &b) {
         RigidBody* last = bodies_.back();
@@ -435,6 +463,20 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     b.physics_ = nullptr;
     ownerRoots_.push_back(b.object().handle());  // its colliders look for a body further up
     FlushExits();
+}
+
+void PhysicsWorld::ReleaseParkedBody(RigidBody& b) {
+    const int i = b.parkedIndex_;
+    if (i >= 0 && static_cast<std::size_t>(i) < parkedBodies_.size() && parkedBodies_[i] == &b) {
+        RigidBody* last = parkedBodies_.back();
+        parkedBodies_[i] = last;
+        last->parkedIndex_ = i;
+        parkedBodies_.pop_back();
+    }
+    b.parkedIndex_ = -1;
+    b.keeper_ = nullptr;
+    b.rb_.reset();
+    b.compound_.reset();
 }
 
 void PhysicsWorld::BodyKindChanged(RigidBody& b) {
@@ -621,8 +663,10 @@ Mat4 PhysicsWorld::RelativeMatrix(const Collider& c, const SceneObject& bodyObje
 }
 
 void PhysicsWorld::RebuildCompound(RigidBody& b) {
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    // The same compound, emptied and filled again: its children are the colliders' own shapes.
+    btCompoundShape* compound = b.compound_.get();
+    while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // live until Bullet's pairs forgot them
     for (Collider* c : b.children_) {
         const ColliderShape s = c->ShapeIn(RelativeMatrix(*c, b.object()));
         if (!c->btShape_ || !s.SameSize(c->built_)) {
@@ -637,12 +681,11 @@ void PhysicsWorld::RebuildCompound(RigidBody& b) {
         compound->addChildShape(Pose(s.position, s.rotation), c->btShape_.get());
     }
     btRigidBody* rb = b.rb_.get();
-    rb->setCollisionShape(compound.get());
+    rb->setCollisionShape(compound);
     if (b.inWorld_) {
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), dispatcher_.get());
         dynamics_->updateSingleAabb(rb);
     }
-    b.compound_ = std::move(compound);  // the old one goes before the shapes it pointed at
     b.compoundDirty_ = false;
     b.layersDirty_ = true;
     BodyMassChanged(b);

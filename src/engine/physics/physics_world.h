@@ -171,6 +171,7 @@ private:
     void ReleaseParked(Collider& c);
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
+    void ReleaseParkedBody(RigidBody& b);
     void BodyKindChanged(RigidBody& b);
     void BodyMassChanged(RigidBody& b);
 
@@ -227,6 +228,7 @@ private:
     bool matrixDirty_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> parked_;  // switched off, Bullet objects kept
+    std::vector<RigidBody*> parkedBodies_;
     std::uint64_t nextSerial_ = 0;
     mutable Counters counters_;  // owner searches are counted in const lookups
     std::vector<RigidBody*> bodies_;

@@ -28,6 +28,7 @@ RigidBody::RigidBody(const RigidBody& other)
 
 RigidBody::~RigidBody() {
     if (physics_) physics_->RemoveBody(*this);
+    if (keeper_) keeper_->ReleaseParkedBody(*this);
 }
 
 void RigidBody::SetMass(float mass) {
@@ -45,7 +46,7 @@ void RigidBody::SetKinematic(bool kinematic) {
 
 void RigidBody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
-    if (rb_) rb_->setGravity(useGravity_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
+    if (physics_) rb_->setGravity(useGravity_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
 }
 
 void RigidBody::SetFreezeRotation(bool freeze) {
@@ -54,10 +55,10 @@ void RigidBody::SetFreezeRotation(bool freeze) {
     if (physics_) physics_->BodyMassChanged(*this);
 }
 
-Vec3 RigidBody::velocity() const { return rb_ ? FromBt(rb_->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const { return physics_ ? FromBt(rb_->getLinearVelocity()) : velocity_; }
 
 void RigidBody::SetVelocity(const Vec3& velocity) {
-    if (!rb_) {
+    if (!physics_) {
         velocity_ = velocity;
         return;
     }
@@ -65,11 +66,11 @@ void RigidBody::SetVelocity(const Vec3& velocity) {
     if (!kinematic_ && velocity != Vec3(0.0f)) rb_->activate(true);
 }
 
-Vec3 RigidBody::angularVelocity() const { return rb_ ? FromBt(rb_->getAngularVelocity()) : angularVelocity_; }
+Vec3 RigidBody::angularVelocity() const { return physics_ ? FromBt(rb_->getAngularVelocity()) : angularVelocity_; }
 
 void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
     const Vec3 w = freezeRotation_ ? Vec3(0.0f) : angularVelocity;
-    if (!rb_) {
+    if (!physics_) {
         angularVelocity_ = w;
         return;
     }
@@ -80,7 +81,7 @@ void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
 void RigidBody::AddVelocityChange(const Vec3& delta) {
     if (kinematic_) return;
     SetVelocity(velocity() + delta);
-    if (rb_) rb_->activate(true);
+    if (physics_) rb_->activate(true);
 }
 
 void RigidBody::MovePosition(const Vec3& position) {
@@ -95,7 +96,7 @@ void RigidBody::MoveRotation(const Quat& rotation) {
 
 void RigidBody::Sleep() {
     if (kinematic_) return;
-    if (!rb_) {
+    if (!physics_) {
         velocity_ = angularVelocity_ = Vec3(0.0f);
         sleeping_ = true;
         return;
@@ -107,12 +108,12 @@ void RigidBody::Sleep() {
 
 void RigidBody::WakeUp() {
     sleeping_ = false;
-    if (rb_ && !kinematic_) rb_->activate(true);
+    if (physics_ && !kinematic_) rb_->activate(true);
 }
 
 bool RigidBody::isSleeping() const {
     if (kinematic_) return false;
-    return rb_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
+    return physics_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
 }
 
 void RigidBody::SetInterpolation(bool interpolate) {

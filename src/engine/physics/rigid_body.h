@@ -6,7 +6,8 @@
 //
 // Setting the object's transform teleports the body (velocities kept, woken). Dynamic bodies are moved
 // by the simulation and write their pose back to the object after every step; kinematic bodies
-// only move when told (transform or MovePosition) and push dynamic ones.
+// only move when told (transform or MovePosition) and push dynamic ones. A body switched off keeps
+// its Bullet body for the next time, as colliders do.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,6 +100,8 @@ private:
 
     // ---- state kept by the physics world --------------------------------------------------
     PhysicsWorld* physics_ = nullptr;
+    PhysicsWorld* keeper_ = nullptr;  // holds rb_ and compound_ while the body is switched off
+    int parkedIndex_ = -1;
     int index_ = -1;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;

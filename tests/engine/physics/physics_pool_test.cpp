@@ -56,6 +56,48 @@ TEST_P(PhysicsPool, SwitchedOffAndOnAPieceKeepsItsBulletObjectsAndWorksAsBefore)
     EXPECT_EQ(log->BeginsWith(piece->FindChild("Floor")), 1);
 }
 
+TEST_P(PhysicsPool, PiecesWithBodiesKeepThemAndTheirSettings) {
+    physics.SetGravity(Vec3(0, -10, 0));
+    SceneObject* piece = Piece(world, Vec3(0));
+    SceneObject* train = world.CreateObject("Train", piece);
+    train->SetLocalPosition(Vec3(0, 1.5f, 0));
+    train->AddComponent<RigidBody>()->SetKinematic(true);
+    SceneObject* car = world.CreateObject("Car", train);
+    car->AddComponent<BoxCollider>(Vec3(2, 2, 6));
+    SceneObject* rolling = DynamicBox("Rolling", Vec3(20, 0.5f, 0));
+    auto* rollingBody = rolling->GetComponent<RigidBody>();
+    rollingBody->SetUseGravity(false);
+    Steps(1);
+    const PhysicsWorld::Counters built = physics.counters();
+    for (int i = 0; i < 10; ++i) {
+        piece->SetActive(false);
+        rolling->SetActive(false);
+        Steps(1);
+        EXPECT_EQ(physics.bodyCount(), 0u);
+        piece->SetActive(true);
+        rolling->SetActive(true);
+        Steps(1);
+    }
+    EXPECT_EQ(physics.counters().objectsBuilt, built.objectsBuilt) << "bodies and objects kept";
+    EXPECT_EQ(physics.counters().shapesBuilt, built.shapesBuilt);
+    auto* trainBody = train->GetComponent<RigidBody>();
+    EXPECT_TRUE(trainBody->isKinematic());
+    ASSERT_EQ(trainBody->colliders().size(), 1u) << "the car is the train's again";
+
+    // Settings made while switched off hold when it comes back.
+    rolling->SetActive(false);
+    rollingBody->SetVelocity(Vec3(0, 0, 3));
+    rolling->SetActive(true);
+    Steps(50);  // one second
+    EXPECT_NEAR(rolling->position().z, 3.0f, 0.05f);
+    EXPECT_NEAR(rollingBody->velocity().z, 3.0f, 1e-3f);
+
+    // A box dropped on the train stands on the car's roof (top at 1.5 + 1).
+    SceneObject* box = DynamicBox("Box", Vec3(0, 4, 0));
+    Steps(60);
+    EXPECT_NEAR(box->position().y, 3.0f, 0.03f);
+}
+
 TEST_P(PhysicsPool, AShapeIsRebuiltOnlyWhenItsSizeChanges) {
     SceneObject* piece = Piece(world, Vec3(0));
     auto* post = piece->FindChild("Post")->GetComponent<BoxCollider>();
