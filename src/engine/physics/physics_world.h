@@ -117,8 +117,8 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
     /// Pairs touching or overlapping after the last step.
     std::size_t touchingPairCount() const { return pairs_.size(); }
-    /// Work counted since the world was made: Bullet shapes and collision objects built, and
-    /// searches for the body a collider belongs to.
+    /// Work counted since the world was made: Bullet shapes built, Bullet collision objects and
+    /// bodies built, and searches for the body a collider belongs to.
     struct Counters {
         std::uint64_t shapesBuilt = 0;
         std::uint64_t objectsBuilt = 0;

@@ -87,6 +87,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Around each step of an interpolating body: the pose before, the pose after.
+    void BeginInterpolationStep();
+    void EndInterpolationStep();
 
     float mass_ = 1.0f;
     bool kinematic_ = false;
@@ -120,8 +123,6 @@ private:
     std::uint64_t posedVersion_ = ~std::uint64_t{0};  // its object's transform version after the step
     bool stepBegun_ = false;
     bool hasPoses_ = false;
-    void BeginInterpolationStep();
-    void EndInterpolationStep();
     bool movedByTarget_ = false;   // a MovePosition/MoveRotation waits to be written back
     bool awakeBeforeStep_ = false;  // integrated during the step being written back
 };
