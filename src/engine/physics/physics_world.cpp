@@ -438,15 +438,9 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
         ForgetPairs(*c);
     }
     b.children_.clear();
-    // Triggers that belonged to it stay in the world without a body until the next sync.
-    // FIXME: a scan of every collider per removed body; bodies are few and rarely pooled.
-    for (Collider* c : colliders_) {
-        if (c->body_ != &b) continue;
-        c->body_ = nullptr;
-        c->link_.body = nullptr;
-        ForgetPairs(*c);
-        if (c->btObject_) Refilter(c->btObject_.get());
-    }
+    // Triggers that belonged to it stay in the world without a body until the next sync. They
+    // are all below its object (a collider belongs to the nearest body above it).
+    DropTriggersOf(b, b.object());
     // Kept for the next time, empty: the colliders' shapes it pointed at may go meanwhile.
     while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
     b.keeper_ = this;
@@ -463,6 +457,18 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     b.physics_ = nullptr;
     ownerRoots_.push_back(b.object().handle());  // its colliders look for a body further up
     FlushExits();
+}
+
+void PhysicsWorld::DropTriggersOf(RigidBody& b, SceneObject& o) {
+    for (const auto& component : o.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || c->physics_ != this || c->body_ != &b) continue;
+        c->body_ = nullptr;
+        c->link_.body = nullptr;
+        ForgetPairs(*c);
+        if (c->btObject_) Refilter(c->btObject_.get());
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) DropTriggersOf(b, *o.child(i));
 }
 
 void PhysicsWorld::ReleaseParkedBody(RigidBody& b) {

@@ -172,6 +172,7 @@ private:
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
     void ReleaseParkedBody(RigidBody& b);
+    void DropTriggersOf(RigidBody& b, SceneObject& o);
     void BodyKindChanged(RigidBody& b);
     void BodyMassChanged(RigidBody& b);
 

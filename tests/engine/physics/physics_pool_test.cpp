@@ -159,11 +159,13 @@ TEST_P(PhysicsPool, MovingCollidersKeepTheirBodyUntilTheParentChainChanges) {
     // the 27 on the track.
     const std::uint64_t beforeToggle = physics.counters().ownerSearches;
     body->SetEnabled(false);
+    EXPECT_EQ(piece->FindChild("Coin")->GetComponent<Collider>()->attachedRigidBody(), nullptr) << "at once";
     Steps(1);
     EXPECT_EQ(piece->FindChild("Floor")->GetComponent<Collider>()->attachedRigidBody(), nullptr);
     body->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(piece->FindChild("Floor")->GetComponent<Collider>()->attachedRigidBody(), body);
+    EXPECT_EQ(piece->FindChild("Coin")->GetComponent<Collider>()->attachedRigidBody(), body);
     EXPECT_LE(physics.counters().ownerSearches - beforeToggle, 2u * 4u) << "the hero's box and the piece's three";
 }
 
