@@ -84,8 +84,13 @@ struct Busy : engine::Component {
     }
 };
 
-// Allocations per frame once everything has settled.
-double AllocationsPerFrame() {
+struct BusyFigures {
+    double allocationsPerFrame;
+    double frameUs;
+};
+
+// Allocations per frame once everything has settled, and the frame's time with this work.
+BusyFigures MeasureBusyFrames() {
     Scene scene;
     std::vector<Busy*> busy;
     for (int i = 0; i < 200; ++i) {
@@ -119,7 +124,16 @@ double AllocationsPerFrame() {
     constexpr int kFrames = 1000;
     const std::size_t before = bench::Allocations();
     for (int i = 0; i < kFrames; ++i) run();
-    return static_cast<double>(bench::Allocations() - before) / kFrames;
+    const double allocations = static_cast<double>(bench::Allocations() - before) / kFrames;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frameUs;
+    for (int batch = 0; batch < 21; ++batch) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 50; ++i) run();
+        frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / 50.0);
+    }
+    std::sort(frameUs.begin(), frameUs.end());
+    return {allocations, frameUs[frameUs.size() / 2]};
 }
 
 // The headline figures: median over repeated batches of frames.
@@ -137,7 +151,9 @@ void PrintHeadline() {
     std::printf("engine_hook_call_ns=%.2f ns\n", median / (2.0 * kComponents));
     std::printf("engine_frame_ns_per_component=%.2f ns\n", median / kComponents);
     std::printf("engine_frames_per_s=%.0f frames/s\n", 1e9 / median);
-    std::printf("allocations_per_frame=%.2f allocations\n", AllocationsPerFrame());
+    const BusyFigures busy = MeasureBusyFrames();
+    std::printf("engine_busy_frame_us=%.1f us\n", busy.frameUs);
+    std::printf("allocations_per_frame=%.2f allocations\n", busy.allocationsPerFrame);
 }
 
 }  // namespace
