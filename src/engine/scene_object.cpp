@@ -28,9 +28,8 @@ void SceneObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    // Index loops: hooks may add components or children while we walk; moving one out or
-    // reordering them would make the walk skip or repeat one, which the guard reports.
-    const ChildWalk walk(*this);
+    // Index loops: hooks may add components or children while we walk; moving a child out or
+    // reordering them during the child walk would make it skip or repeat one (reported).
     if (now) {
         for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component& c = *components_[i];
@@ -40,12 +39,14 @@ void SceneObject::RefreshActive(bool parentActive) {
             }
             if (c.enabled_ && !c.live_ && !c.destroying_ && activeInHierarchy_) world_->ComponentGoesLive(c);
         }
+        const ChildWalk walk(*this);
         for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive(true);
     } else {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (c.live_) world_->ComponentGoesDead(c, true);
         }
+        const ChildWalk walk(*this);
         for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
     }
 }

@@ -207,7 +207,9 @@ void World::DestroyNow(SceneObject& object) {
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
     }
-    // The destroyed hooks may not move objects out of the subtree: it is freed as listed here.
+    // The destroyed hooks may not move objects out of the subtree or reorder it (reported); if
+    // one does, what is under the object afterwards is what goes, so nothing is freed twice or
+    // left half-freed in the tree.
     for (SceneObject* o : subtree) ++o->childWalks_;
     for (SceneObject* o : subtree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -215,12 +217,17 @@ void World::DestroyNow(SceneObject& object) {
             if (c.created_) c.OnDestroyed();
         }
     }
+    for (SceneObject* o : subtree) --o->childWalks_;
+    subtree.clear();
+    subtree.push_back(&object);
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
+    }
     for (SceneObject* o : subtree) {
         for (const PlacedSystem& s : systems_) s.system->ObjectDestroyed(*o);
         for (auto& c : o->components_) ReleaseComponent(*c);
         o->life_->alive = false;
     }
-    for (SceneObject* o : subtree) --o->childWalks_;
     if (ListWalked(object.parent_)) ComplainTreeChanged("destroying", object.parent_, object);
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&object](const auto& p) { return p.get() == &object; });
