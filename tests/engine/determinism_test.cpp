@@ -45,10 +45,13 @@ constexpr const char* kSeedVariable = "ZELVARO_DETERMINISM_SEED";
 constexpr unsigned kSeed = 20261225u;
 constexpr int kFrames = 240;
 
-// FIXME: until the physics world numbers its colliders (branch physics), which side of a pair
-// hears a contact or trigger first follows the colliders' addresses; meanwhile the hooks of one
-// physics step are compared as a set. Set this to true when that lands.
-constexpr bool kPhysicsHookOrderFixed = false;
+// FIXME: until the physics world numbers its colliders, which side of a pair hears a contact or
+// trigger first follows the colliders' addresses, so the hooks of one physics step are compared
+// as a set. The numbering lands together with OnTriggerExit (World::SendTriggerExit): from then
+// on the order is compared strictly, with no change here.
+template <class W>
+constexpr bool kNumberedColliders = requires(Component& c, Collider& other) { W::SendTriggerExit(c, other); };
+constexpr bool kPhysicsHookOrderFixed = kNumberedColliders<World>;
 
 // Every event and pose of a run, one line each, and their FNV-1a digest.
 struct Trace {

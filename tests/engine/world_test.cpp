@@ -169,6 +169,29 @@ TEST(World, FindDescendantIsPreOrderDepthFirst) {
     EXPECT_EQ(root->FindChild("X")->parent(), root);
 }
 
+TEST(World, FindLooksAtRootsFirstThenDepthFirstSkippingInactiveBranches) {
+    World world;
+    SceneObject* first = world.CreateObject("First");
+    SceneObject* hidden = world.CreateObject("Hidden", first);
+    hidden->SetActive(false);
+    SceneObject* inHidden = world.CreateObject("Item", hidden);
+    SceneObject* branch = world.CreateObject("Branch", first);
+    SceneObject* deep = world.CreateObject("Item", world.CreateObject("Mid", branch));
+    SceneObject* later = world.CreateObject("Later");
+    world.CreateObject("Item", later);
+    SceneObject* rootItem = world.CreateObject("Mid");  // a root wins over any child
+    struct Case {
+        const char* name;
+        bool includeInactive;
+        SceneObject* expected;
+    };
+    const std::vector<Case> table = {{"Item", false, deep},     {"Item", true, inHidden}, {"Mid", false, rootItem},
+                                     {"Hidden", false, nullptr}, {"Hidden", true, hidden}, {"None", true, nullptr}};
+    for (const Case& c : table) {
+        EXPECT_EQ(world.Find(c.name, c.includeInactive), c.expected) << c.name << " " << c.includeInactive;
+    }
+}
+
 TEST(World, PhysicsStepsComeFromAnAccumulatorWithACap) {
     World world;
     auto* counter = world.CreateObject("S")->AddComponent<StepCounter>();
