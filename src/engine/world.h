@@ -163,7 +163,8 @@ private:
     void MarkDestroying(SceneObject& object);
     void RefreshDestroying(SceneObject& object, bool parentDying);
     void ComplainTreeChanged(const char* change, const SceneObject* parent, const SceneObject& object) const;
-    bool ListWalked(const SceneObject* parent) const { return (parent ? parent->childWalks_ : rootWalks_) > 0; }
+    // Only objects' child lists are walked with hooks running; the roots never are.
+    static bool ListWalked(const SceneObject* parent) { return parent && parent->childWalks_ > 0; }
     void EraseCallsOf(const Component& c);
     void StepSceneLoad();
     void SwapInScene();
@@ -173,7 +174,6 @@ private:
     void StopCoroutines(Component& owner, CoroutineId id);  // id 0: all of them
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    mutable int rootWalks_ = 0;
     Time time_;
     std::vector<PlacedSystem> systems_;  // by (place, seq)
     std::uint64_t nextSystemSeq_ = 1;

@@ -15,6 +15,8 @@ public:
     static int Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
     /// Uniform float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive) { return Stream().Range(minInclusive, maxInclusive); }
+    /// Uniform float in [0, 1].
+    static float value() { return Stream().Unit(); }
     /// The shared generator itself, for code that takes an engine::Random& (so a test can pass
     /// its own). Unseeded runs start from the device's entropy.
     static engine::Random& Stream() {

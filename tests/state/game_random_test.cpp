@@ -32,5 +32,7 @@ TEST(GameRandom, TheSharedStreamCanBePassedIn) {
     GameRandom::Seed(5u);
     engine::Random copy = GameRandom::Stream();
     const int a = copy.Range(0, 1 << 20);
+    const float v = copy.Unit();
     EXPECT_EQ(GameRandom::Range(0, 1 << 20), a);
+    EXPECT_EQ(GameRandom::value(), v);
 }
