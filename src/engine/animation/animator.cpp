@@ -56,6 +56,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::ResetParameters() {
+    // Room for the events of a few passes, so that a rare step with several does not allocate.
+    due_.reserve(16);
+    discarded_.reserve(16);
     if (!controller_) {
         values_.clear();
         return;

@@ -57,6 +57,8 @@ float ClipPlayer::ClipRate() const {
 bool ClipPlayer::Play(ClipRef c, float speed, std::optional<bool> loop) {
     if (!c) return false;
     EndFade();
+    due_.reserve(16);
+    discarded_.reserve(16);
     speed_ = CheckedSpeed(speed, object());
     const bool wrap = loop.value_or(c->loop);
     playback_.Start(std::move(c), 0.0, wrap, object());

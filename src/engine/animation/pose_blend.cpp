@@ -50,6 +50,7 @@ void PoseBlend::Add(const ClipPlayback& playback, bool incoming) {
 
 void PoseBlend::Begin(const ClipPlayback* from, const ClipPlayback& to) {
     channels_.clear();
+    channels_.reserve((from ? from->bindings().size() : 0) + to.bindings().size());
     if (from) Add(*from, false);
     Add(to, true);
     for (Channel& c : channels_) c.held = Read(c);
