@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 constexpr float kMinDuration = 0.05f;
-constexpr float kTwoPi = 6.28318530718f;
 
 std::uint64_t SeedState(std::uint32_t seed) {
     // splitmix64 of the seed: nearby seeds give unrelated sequences, and the state is never 0.
@@ -24,6 +23,12 @@ std::uint64_t SeedState(std::uint32_t seed) {
 }  // namespace
 
 float ParticleSystem::Random01() {
+    // Seeded at the first draw of a play, so a seed set just after the effect was made (and
+    // played on enabling) is the one used.
+    if (!run_.seeded) {
+        run_.rng = SeedState(randomSeed);
+        run_.seeded = true;
+    }
     // xorshift64*, 24 bits of it: [0, 1).
     std::uint64_t& x = run_.rng;
     x ^= x >> 12;
@@ -46,7 +51,7 @@ void ParticleSystem::Play() {
     run_.emitting = true;
     run_.cycleTime = 0.0f;
     run_.pending = 0.0f;
-    run_.rng = SeedState(randomSeed);
+    run_.seeded = false;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -96,27 +101,43 @@ void ParticleSystem::Spawn(int count) {
     const bool world = simulationSpace == ParticleSpace::world;
     const Mat4 toWorld = world ? object().localToWorld() : Mat4(1.0f);
     const Quat turn = world ? object().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    // Per-particle draws use only + - * / and square roots, which IEEE 754 rounds the same way
+    // everywhere, so a seed gives the same particles whatever maths library the build has.
+    // Points in the unit ball (and disc) come by rejection: uniform, and free of sin, cos, cbrt.
+    auto inBall = [this] {
+        for (;;) {
+            const Vec3 p(2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f);
+            const float r2 = glm::dot(p, p);
+            if (r2 <= 1.0f && r2 > 1e-12f) return p;
+        }
+    };
+    auto inDisc = [this] {
+        for (;;) {
+            const Vec3 p(2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f, 0.0f);
+            if (p.x * p.x + p.y * p.y <= 1.0f) return p;
+        }
+    };
+    // The cone's edge as a slope: one tangent per emission, not per particle.
+    const float slope = shape == ParticleShape::cone
+                            ? std::min(std::tan(glm::radians(std::clamp(coneAngle, 0.0f, 89.9f))), 1e3f)
+                            : 0.0f;
     for (int n = 0; n < count; ++n) {
         Vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
-        auto sphereDir = [this] {
-            const float z = 2.0f * Random01() - 1.0f, phi = kTwoPi * Random01();
-            const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-            return Vec3(r * std::cos(phi), r * std::sin(phi), z);
-        };
         switch (shape) {
-            case ParticleShape::point: dir = sphereDir(); break;
-            case ParticleShape::sphere:
-                dir = sphereDir();
-                pos = dir * (std::max(0.0f, radius) * std::cbrt(Random01()));
+            case ParticleShape::point: dir = glm::normalize(inBall()); break;
+            case ParticleShape::sphere: {
+                const Vec3 p = inBall();
+                dir = glm::normalize(p);
+                pos = p * std::max(0.0f, radius);
                 break;
+            }
             case ParticleShape::cone: {
-                // From a point of the base disc, tilted outwards in proportion to its distance
-                // from the centre; a cone of radius 0 spreads at random within its angle.
-                const float u = std::sqrt(Random01()), phi = kTwoPi * Random01();
-                const float r = std::max(0.0f, radius);
-                pos = Vec3(r * u * std::cos(phi), r * u * std::sin(phi), 0.0f);
-                const float tilt = glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * u;
-                dir = Vec3(std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt));
+                // From a point of the base disc, aimed through the same point of a disc one unit
+                // up whose edge is the cone's angle: tilted outwards in proportion to the distance
+                // from the centre. A cone of radius 0 spreads at random within its angle.
+                const Vec3 d = inDisc();
+                pos = d * std::max(0.0f, radius);
+                dir = glm::normalize(Vec3(d.x * slope, d.y * slope, 1.0f));
                 break;
             }
             case ParticleShape::box:
