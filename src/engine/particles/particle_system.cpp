@@ -11,6 +11,43 @@ namespace engine {
 
 namespace {
 constexpr float kMinDuration = 0.05f;
+constexpr float kTwoPi = 6.28318530718f;
+
+// Particle draws go through these rather than the maths library's sin, cos and cbrt, whose last
+// bits differ between libraries: with only + - * / and square roots, which IEEE 754 rounds the
+// same everywhere, a seed gives the same particles in every build.
+struct SinCos {
+    float sin, cos;
+};
+
+SinCos SinCosOf(float angle) {
+    // Reduced to [-pi/4, pi/4] around a multiple of pi/2, then Taylor series in double: far
+    // below float resolution for the angles drawn here (0 to 2 pi).
+    constexpr double kHalfPi = 1.57079632679489661923;
+    const double x = angle;
+    const double k = std::floor(x / kHalfPi + 0.5);
+    const double r = x - k * kHalfPi, r2 = r * r;
+    const double s = r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
+                     r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0)))))));
+    const double c = 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 +
+                     r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600.0))))));
+    switch (static_cast<long long>(k) & 3) {
+        case 0: return {static_cast<float>(s), static_cast<float>(c)};
+        case 1: return {static_cast<float>(c), static_cast<float>(-s)};
+        case 2: return {static_cast<float>(-s), static_cast<float>(-c)};
+        default: return {static_cast<float>(-c), static_cast<float>(s)};
+    }
+}
+
+float CubeRoot01(float v) {
+    if (!(v > 0.0f)) return 0.0f;
+    // Newton's steps from a power of two near the root (frexp and ldexp are exact).
+    int e = 0;
+    std::frexp(static_cast<double>(v), &e);
+    double y = std::ldexp(1.0, e / 3);
+    for (int i = 0; i < 8; ++i) y = (2.0 * y + static_cast<double>(v) / (y * y)) / 3.0;
+    return static_cast<float>(y);
+}
 
 std::uint64_t SeedState(std::uint32_t seed) {
     // splitmix64 of the seed: nearby seeds give unrelated sequences, and the state is never 0.
@@ -101,43 +138,29 @@ void ParticleSystem::Spawn(int count) {
     const bool world = simulationSpace == ParticleSpace::world;
     const Mat4 toWorld = world ? object().localToWorld() : Mat4(1.0f);
     const Quat turn = world ? object().rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    // Per-particle draws use only + - * / and square roots, which IEEE 754 rounds the same way
-    // everywhere, so a seed gives the same particles whatever maths library the build has.
-    // Points in the unit ball (and disc) come by rejection: uniform, and free of sin, cos, cbrt.
-    auto inBall = [this] {
-        for (;;) {
-            const Vec3 p(2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f);
-            const float r2 = glm::dot(p, p);
-            if (r2 <= 1.0f && r2 > 1e-12f) return p;
-        }
-    };
-    auto inDisc = [this] {
-        for (;;) {
-            const Vec3 p(2.0f * Random01() - 1.0f, 2.0f * Random01() - 1.0f, 0.0f);
-            if (p.x * p.x + p.y * p.y <= 1.0f) return p;
-        }
-    };
-    // The cone's edge as a slope: one tangent per emission, not per particle.
-    const float slope = shape == ParticleShape::cone
-                            ? std::min(std::tan(glm::radians(std::clamp(coneAngle, 0.0f, 89.9f))), 1e3f)
-                            : 0.0f;
     for (int n = 0; n < count; ++n) {
         Vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
+        auto sphereDir = [this] {
+            const float z = 2.0f * Random01() - 1.0f;
+            const SinCos phi = SinCosOf(kTwoPi * Random01());
+            const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            return Vec3(r * phi.cos, r * phi.sin, z);
+        };
         switch (shape) {
-            case ParticleShape::point: dir = glm::normalize(inBall()); break;
-            case ParticleShape::sphere: {
-                const Vec3 p = inBall();
-                dir = glm::normalize(p);
-                pos = p * std::max(0.0f, radius);
+            case ParticleShape::point: dir = sphereDir(); break;
+            case ParticleShape::sphere:
+                dir = sphereDir();
+                pos = dir * (std::max(0.0f, radius) * CubeRoot01(Random01()));
                 break;
-            }
             case ParticleShape::cone: {
-                // From a point of the base disc, aimed through the same point of a disc one unit
-                // up whose edge is the cone's angle: tilted outwards in proportion to the distance
-                // from the centre. A cone of radius 0 spreads at random within its angle.
-                const Vec3 d = inDisc();
-                pos = d * std::max(0.0f, radius);
-                dir = glm::normalize(Vec3(d.x * slope, d.y * slope, 1.0f));
+                // From a point of the base disc, tilted outwards in proportion to its distance
+                // from the centre; a cone of radius 0 spreads at random within its angle.
+                const float u = std::sqrt(Random01());
+                const SinCos phi = SinCosOf(kTwoPi * Random01());
+                const float r = std::max(0.0f, radius);
+                pos = Vec3(r * u * phi.cos, r * u * phi.sin, 0.0f);
+                const SinCos tilt = SinCosOf(glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * u);
+                dir = Vec3(tilt.sin * phi.cos, tilt.sin * phi.sin, tilt.cos);
                 break;
             }
             case ParticleShape::box:
