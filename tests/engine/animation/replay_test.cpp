@@ -124,7 +124,10 @@ std::string DigestFromAnotherProcess() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        // Sharding would leave the child without this test.
+        if (std::strncmp(*e, "GTEST_SHARD", 11) != 0 && std::strncmp(*e, "GTEST_TOTAL_SHARDS", 18) != 0) env.emplace_back(*e);
+    }
     env.push_back(std::string(kChildVar) + "=1");
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
