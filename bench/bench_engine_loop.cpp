@@ -5,11 +5,6 @@
 // pool piece switched off and another on every frame (goal: 0).
 #include <benchmark/benchmark.h>
 
-// GCC pairs the counting operator new with the free() inside operator delete once both are
-// inlined into this file and calls the pair mismatched; they are a matched malloc/free pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "support/alloc_counter.h"  // the one source of this program that includes it
 
 #include <algorithm>

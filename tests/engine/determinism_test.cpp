@@ -296,7 +296,12 @@ std::string RunInChildProcess(unsigned seed, const std::string& outPath) {
     std::string filter = "--gtest_filter=Determinism.SeededSceneReplaysExactlyInThisProcessAndInOthers";
     char* argv[] = {self, filter.data(), nullptr};
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        // Sharding would leave the child without the test whose start makes the run.
+        if (std::strncmp(*e, "GTEST_SHARD", 11) != 0 && std::strncmp(*e, "GTEST_TOTAL_SHARDS", 18) != 0) {
+            env.emplace_back(*e);
+        }
+    }
     env.push_back(std::string(kOutVariable) + "=" + outPath);
     env.push_back(std::string(kSeedVariable) + "=" + std::to_string(seed));
     std::vector<char*> envp;

@@ -4,11 +4,6 @@
 
 #include <vector>
 
-// GCC pairs the counting operator new with the free() inside operator delete once both are
-// inlined into this file and calls the pair mismatched; they are a matched malloc/free pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "../../bench/support/alloc_counter.h"
 #include "engine/world.h"
 
