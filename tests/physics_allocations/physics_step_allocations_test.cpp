@@ -11,10 +11,6 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/world.h"
 
-// GCC sees the counter's malloc behind operator new meet free in the sized delete and warns.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 #include "../../bench/support/alloc_counter.h"
 
 using namespace engine;
