@@ -3,7 +3,9 @@
 // Prints the median step time (sync of the moved transforms, the Bullet step, write-back and
 // contact/trigger hooks) for each broadphase, the heap allocations per step in the steady state,
 // and the same step while a pool recycles a piece of 10 colliders every frame (one piece switched
-// off, a spare one switched on in its place); the last lines are the default broadphase's figures.
+// off, a spare one switched on in its place) with the switching timed on its own
+// (physics_recycle_extra_us: what recycling adds to a frame); the last lines are the default
+// broadphase's figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
