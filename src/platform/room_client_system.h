@@ -10,7 +10,7 @@ namespace platform {
 class RoomClientSystem : public engine::WorldSystem {
 public:
     RoomClientSystem(engine::World& world, RoomClient& client) : world_(world), client_(client) {
-        world_.AddSystem(this);
+        world_.AddSystem(this, engine::SystemPlace::network);
     }
     ~RoomClientSystem() override { world_.RemoveSystem(this); }
     RoomClientSystem(const RoomClientSystem&) = delete;
