@@ -6,7 +6,9 @@
 #   - a Colyseus 0.18 room driven by @colyseus/sdk (the peer; node --single-threaded-gc).
 # Each server is pinned to one core (the last); the load runs on the others. The room count
 # steps up until the p99 latency reaches 5 ms or more than 1 % of the messages are lost (in
-# the best of three tries); the most rooms held below that is the "rooms per core".
+# the best of three tries) at two counts in a row; the most rooms held below that is the
+# "rooms per core" (one core: the server is pinned to it). The relay and the forwarder take
+# turns at each count.
 # Settings: RACE_BENCH_SECONDS (measured seconds per step, default 5), RACE_BENCH_WARMUP (2),
 # RACE_BENCH_ROOMS (the headline room count, default 100), RACE_BENCH_STEPS_RELAY,
 # RACE_BENCH_STEPS_PEER (room counts to try, ascending), RACE_BENCH_NICE (a niceness for every
@@ -151,33 +153,37 @@ try_step() {
   return 1
 }
 
-# ramp KIND STEPS: the most rooms that pass; sets held and the headline's p50/p99. The ramp
-# ends at the first step that fails all three times.
+# ramp KINDS STEPS: steps the room count up for each kind in turn at every count (so that the
+# kinds see the machine in the same state), until a kind fails two counts in a row; sets
+# held_KIND (the most rooms that passed) and head_p50_KIND / head_p99_KIND (at the headline).
 ramp() {
-  local kind=$1 rooms
-  held=0; head_p50=-1; head_p99=-1
+  local kinds=$1 rooms kind
+  declare -gA held head_p50 head_p99 misses
+  for kind in $kinds; do held[$kind]=0; head_p50[$kind]=-1; head_p99[$kind]=-1; misses[$kind]=0; done
   for rooms in $2; do
-    local ok=0
-    try_step "$kind" "$rooms" && ok=1
-    if [ "$rooms" -eq "$headline" ]; then head_p50=$p50; head_p99=$p99; fi
-    if [ $ok = 1 ]; then held=$rooms; else break; fi
+    for kind in $kinds; do
+      [ "${misses[$kind]}" -ge 2 ] && continue
+      if try_step "$kind" "$rooms"; then held[$kind]=$rooms; misses[$kind]=0; else misses[$kind]=$((misses[$kind] + 1)); fi
+      if [ "$rooms" -eq "$headline" ]; then head_p50[$kind]=$p50; head_p99[$kind]=$p99; fi
+    done
   done
-  if [ "$head_p99" = -1 ]; then
-    try_step "$kind" "$headline" || true
-    head_p50=$p50; head_p99=$p99
-  fi
+  for kind in $kinds; do
+    if [ "${head_p99[$kind]}" = -1 ]; then
+      try_step "$kind" "$headline" || true
+      head_p50[$kind]=$p50; head_p99[$kind]=$p99
+    fi
+  done
 }
 
 echo "bench: servers on core $server_core, load on cores $load_cores ($load_threads threads); $seconds s per step after $warmup s; niceness ${RACE_BENCH_NICE:-0}; load average $(cut -d' ' -f1 /proc/loadavg)" >&2
-ramp relay "$steps_relay"; relay_held=$held; relay_p50=$head_p50; relay_p99=$head_p99
-ramp limit "$steps_relay"; limit_held=$held; limit_p99=$head_p99
-ramp peer "$steps_peer"; peer_held=$held; peer_p99=$head_p99
+ramp "relay limit" "$steps_relay"
+ramp "peer" "$steps_peer"
 
 echo "race_rooms=$headline rooms"
-echo "race_p50_ms=$relay_p50 ms"
-echo "race_p99_ms=$relay_p99 ms"
-echo "race_rooms_per_core=$relay_held rooms"
-echo "limit_rooms_per_core=$limit_held rooms"
-echo "limit_p99_ms=$limit_p99 ms"
-echo "peer_rooms_per_core=$peer_held rooms"
-echo "peer_p99_ms=$peer_p99 ms"
+echo "race_p50_ms=${head_p50[relay]} ms"
+echo "race_p99_ms=${head_p99[relay]} ms"
+echo "race_rooms_per_core=${held[relay]} rooms"
+echo "limit_rooms_per_core=${held[limit]} rooms"
+echo "limit_p99_ms=${head_p99[limit]} ms"
+echo "peer_rooms_per_core=${held[peer]} rooms"
+echo "peer_p99_ms=${head_p99[peer]} ms"
