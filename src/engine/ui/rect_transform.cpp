@@ -94,7 +94,7 @@ void RectTransform::SetLocalPosition(const Vec3& p) {
 
 void RectTransform::Refresh() { Sync(); }
 
-void RectTransform::Sync() {
+bool RectTransform::Sync() {
     const Vec3 local = object().localPosition();
     const bool moved = local.x != written_.x || local.y != written_.y;
     if (!placed_) {
@@ -107,7 +107,10 @@ void RectTransform::Sync() {
         if (moved) Adopt(); else Apply();
     } else if (moved) {
         Adopt();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void RectTransform::EnsurePlaced() const {

@@ -8,14 +8,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/linear_layout_group.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text_input.h"
@@ -38,22 +42,266 @@ UISystem::~UISystem() { world_.RemoveSystem(this); }
 
 void UISystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+    forceFull_ = true;
 }
 
-void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+    std::erase(roots_, canvas);
+    forceFull_ = true;
+}
 
-std::vector<Canvas*> UISystem::RootCanvases() const {
-    std::vector<Canvas*> roots;
+namespace {
+
+int Depth(const SceneObject* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+// Whether `a` comes before `b` in the depth-first order of the scene tree.
+bool TreeBefore(const SceneObject* a, const SceneObject* b) {
+    if (a == b) return false;
+    int da = Depth(a), db = Depth(b);
+    const SceneObject* x = a;
+    const SceneObject* y = b;
+    for (; da > db; --da) x = x->parent();
+    for (; db > da; --db) y = y->parent();
+    if (x == y) return a == y ? false : b == x;  // one is an ancestor of the other: it comes first
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return x->siblingIndex() < y->siblingIndex();
+}
+
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return TreeBefore(&a->object(), &b->object());
+}
+
+// Writes the values layout or drawing reads into a snapshot, noting whether any differ.
+class KeyWriter {
+public:
+    template <std::size_t N>
+    explicit KeyWriter(std::array<float, N>& slots) : slots_(slots.data()), size_(N) {}
+    void operator()(float v) {
+        if (at_ < size_) {
+            if (slots_[at_] != v) {
+                slots_[at_] = v;
+                changed_ = true;
+            }
+            ++at_;
+        }
+    }
+    void operator()(bool v) { (*this)(v ? 1.0f : 0.0f); }
+    void operator()(int v) { (*this)(static_cast<float>(v)); }
+    void Vec(Vec2 v) {
+        (*this)(v.x);
+        (*this)(v.y);
+    }
+    bool Finish() {
+        for (; at_ < size_; ++at_) (*this)(0.0f);
+        return changed_;
+    }
+
+private:
+    float* slots_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+    bool changed_ = false;
+};
+
+template <class T>
+bool Note(T& slot, const T& value) {
+    if (slot == value) return false;
+    slot = value;
+    return true;
+}
+
+}  // namespace
+
+void UISystem::CollectRootCanvases() {
+    roots_.clear();
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;
         for (const SceneObject* o = c->object().parent(); o && !nested; o = o->parent()) {
             if (auto* outer = o->GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
         }
-        if (!nested) roots.push_back(c);
+        if (nested) continue;
+        // Insertion keeps it in order without a sort's scratch memory; there are few canvases.
+        auto at = roots_.end();
+        while (at != roots_.begin() && DrawsBefore(c, *(at - 1))) --at;
+        roots_.insert(at, c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+}
+
+// ---- change tracking ------------------------------------------------------------------------
+
+UISystem::ScanResult UISystem::Scan() {
+    ScanResult result;
+    CollectRootCanvases();
+    cursor_ = 0;
+    for (Canvas* c : roots_) {
+        c->SetScreenSize(input_.screenSize(), safeArea_);
+        ScanTree(c->rectTransform(), -1, c, result);
+    }
+    if (cursor_ != nodes_.size()) {
+        nodes_.resize(cursor_);
+        result.structure = true;
+    }
+    if (layoutDirty_.size() != nodes_.size()) layoutDirty_.resize(nodes_.size(), 0);
+    return result;
+}
+
+void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanResult& result) {
+    const int index = static_cast<int>(cursor_++);
+    if (static_cast<std::size_t>(index) == nodes_.size()) nodes_.emplace_back();
+    SceneObject& o = rt.object();
+    {
+        Node& n = nodes_[static_cast<std::size_t>(index)];
+        bool structure = n.object.get() != &o;
+        if (structure) n.object = o.handle();
+        if (n.rectHandle.get() != &rt) {
+            n.rectHandle = rt.HandleAs<RectTransform>();
+            structure = true;
+        }
+        n.rect = &rt;
+        structure |= Note(n.canvas, rootCanvas);
+        structure |= Note(n.parent, parent);
+        structure |= Note(n.active, o.activeSelf());
+        structure |= Note(n.childCount, o.childCount());
+        structure |= Note(n.componentCount, o.components().size());
+        if (structure) result.structure = true;
+    }
+    if (!o.activeSelf()) {
+        nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(cursor_);
+        return;
+    }
+
+    // A position written straight to the object (an animation) is taken over now.
+    const bool adopted = rt.Sync();
+    o.localToWorld();  // a clean matrix: a later move of any ancestor bumps the version again
+    const UiParts& parts = rt.parts();
+    bool layoutChanged = adopted;
+    bool drawChanged = false;
+    {
+        Node& n = nodes_[static_cast<std::size_t>(index)];
+        drawChanged |= Note(n.transformVersion, o.transformVersion());
+        layoutChanged |= Note(n.rectVersion, rt.version());
+
+        // What layout reads.
+        KeyWriter key(n.layout);
+        if (const LayoutElement* e = parts.element.get()) {
+            key(e->enabled());
+            key(e->ignoreLayout);
+            for (float v : {e->minWidth, e->minHeight, e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+                            e->flexibleHeight}) {
+                key(v);
+            }
+        }
+        n.arranges = false;
+        if (const LayoutGroup* g = parts.group.get()) {
+            n.arranges = g->enabled();
+            key(g->enabled());
+            for (float v : {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom}) key(v);
+            key(static_cast<int>(g->childAlignment));
+            if (const LinearLayoutGroup* l = parts.linear) {
+                key(l->spacing);
+                for (bool b : {l->childControlWidth, l->childControlHeight, l->childForceExpandWidth,
+                               l->childForceExpandHeight, l->reverseArrangement, l->vertical()}) {
+                    key(b);
+                }
+            } else if (const GridLayoutGroup* grid = parts.grid) {
+                key.Vec(grid->cellSize);
+                key.Vec(grid->spacing);
+                key(static_cast<int>(grid->startCorner));
+                key(static_cast<int>(grid->startAxis));
+                key(static_cast<int>(grid->constraint));
+                key(grid->constraintCount);
+            }
+        }
+        if (const ContentSizeFitter* f = parts.fitter.get()) {
+            key(f->enabled());
+            key(static_cast<int>(f->horizontalFit));
+            key(static_cast<int>(f->verticalFit));
+        }
+        if (const Label* l = parts.label.get()) {
+            key(l->enabled());
+            key(l->fontSize);
+            key(l->lineSpacing);
+            key(l->richText);
+            key(static_cast<int>(l->horizontalOverflow));
+            key(static_cast<int>(l->role()));
+            layoutChanged |= Note(n.font, static_cast<const void*>(l->font.get()));
+            if (n.text != l->text) {
+                n.text = l->text;  // reuses the snapshot's buffer once it is long enough
+                layoutChanged = true;
+            }
+        }
+        if (const Image* im = parts.image.get()) {
+            key(im->enabled());
+            layoutChanged |= Note(n.picture, static_cast<const void*>(im->picture.get()));
+        }
+        if (const SafeArea* a = parts.safeArea.get()) {
+            key(a->enabled());
+            for (bool b : {a->left, a->bottom, a->right, a->top}) key(b);
+        }
+        if (rootCanvas) {
+            key(rootCanvas->scaleFactor());
+            key.Vec(rootCanvas->screenSize());
+            const Insets& in = rootCanvas->safeAreaInsets();
+            for (float v : {in.left, in.bottom, in.right, in.top}) key(v);
+        }
+        layoutChanged |= key.Finish();
+
+        // What the draw list holds besides colours.
+        KeyWriter look(n.look);
+        if (const CanvasGroup* g = parts.canvasGroup.get()) {
+            look(g->enabled());
+            look(g->alpha);
+            look(g->blocksRaycasts);
+        }
+        if (const RectMask* m = parts.mask.get()) look(m->enabled());
+        std::uint32_t on = 0;
+        for (std::size_t i = 0; i < parts.graphics.size() && i < 24; ++i) {
+            if (const Graphic* g = parts.graphics[i].get(); g && g->enabled()) on |= 1u << i;
+        }
+        look(static_cast<float>(on));
+        if (rootCanvas) look(rootCanvas->scaleFactor());
+        drawChanged |= look.Finish();
+    }
+    if (layoutChanged) {
+        MarkLayout(index);
+        result.layout = true;
+    }
+    if (drawChanged || layoutChanged) result.draw = true;
+
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        SceneObject* child = o.child(i);
+        // The child seen here last time, with the same components: its rectangle is known.
+        RectTransform* c = nullptr;
+        if (cursor_ < nodes_.size()) {
+            const Node& next = nodes_[cursor_];
+            if (next.object.get() == child && next.componentCount == child->components().size()) c = next.rectHandle.get();
+        }
+        if (!c) c = child->activeSelf() ? RectTransform::OfUi(*child) : child->GetComponent<RectTransform>();
+        if (c) ScanTree(*c, index, nullptr, result);
+    }
+    nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(cursor_);
+}
+
+void UISystem::MarkLayout(int node) {
+    // A child's sizes matter to the group that arranges it, and that group's to its own parent's.
+    int root = node;
+    while (true) {
+        const int parent = nodes_[static_cast<std::size_t>(root)].parent;
+        if (parent < 0 || !nodes_[static_cast<std::size_t>(parent)].arranges) break;
+        root = parent;
+    }
+    if (layoutDirty_.size() < nodes_.size()) layoutDirty_.resize(nodes_.size(), 0);
+    layoutDirty_[static_cast<std::size_t>(root)] = 1;
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -61,6 +309,7 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 void UISystem::LayoutTree(RectTransform& rt) {
     rt.Sync();
     const UiParts& parts = rt.parts();
+    if (const SafeArea* a = parts.safeArea.get(); a && a->enabled()) a->Fit(rt);
     if (const ContentSizeFitter* fit = parts.fitter.get(); fit && fit->enabled()) {
         using Fit = ContentSizeFitter::FitMode;
         if (fit->horizontalFit != Fit::unconstrained) {
@@ -73,13 +322,84 @@ void UISystem::LayoutTree(RectTransform& rt) {
         }
     }
     if (const LayoutGroup* g = parts.group.get(); g && g->enabled()) g->Arrange(rt);
-    for (const auto& s : parts.selectables) selectables_.push_back(s);
-    if (parts.scroll) scrollViews_.push_back(parts.scroll);
     SceneObject& object = rt.object();
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject* child = object.child(i);
         if (!child->activeSelf()) continue;
         if (RectTransform* c = RectTransform::OfUi(*child)) LayoutTree(*c);
+    }
+}
+
+void UISystem::LayoutAll() {
+    LayoutUtility::BeginPass();
+    for (Canvas* c : roots_) {
+        c->SetScreenSize(input_.screenSize(), safeArea_);
+        LayoutTree(c->rectTransform());
+    }
+    LayoutUtility::EndPass();
+    ++stats_.fullLayouts;
+}
+
+void UISystem::LayoutDirty() {
+    LayoutUtility::BeginPass();
+    for (std::size_t i = 0; i < nodes_.size();) {
+        if (!layoutDirty_[i]) {
+            ++i;
+            continue;
+        }
+        // Its subtree is laid out whole; dirty nodes inside it are covered.
+        const Node& n = nodes_[i];
+        if (n.object.get() && n.active) LayoutTree(*n.rect);
+        ++stats_.partialLayouts;
+        i = static_cast<std::size_t>(std::max(n.end, static_cast<int>(i) + 1));
+    }
+    LayoutUtility::EndPass();
+}
+
+void UISystem::CollectWidgets() {
+    selectables_.clear();
+    scrollViews_.clear();
+    for (std::size_t i = 0; i < nodes_.size();) {
+        const Node& n = nodes_[i];
+        if (!n.active || !n.object.get()) {
+            i = static_cast<std::size_t>(std::max(n.end, static_cast<int>(i) + 1));
+            continue;
+        }
+        const UiParts& parts = n.rect->parts();
+        for (const auto& s : parts.selectables) selectables_.push_back(s);
+        if (parts.scroll) scrollViews_.push_back(parts.scroll);
+        ++i;
+    }
+}
+
+void UISystem::Update() {
+    const ScanResult found = Scan();
+    const bool full = forceFull_ || found.structure;
+    if (!full && !found.layout && !found.draw) {
+        RefreshLooks();
+        return;
+    }
+    if (full) {
+        LayoutAll();
+    } else if (found.layout) {
+        LayoutDirty();
+    }
+    std::fill(layoutDirty_.begin(), layoutDirty_.end(), 0);
+    BuildDrawList();
+    // The snapshot is taken of the state just laid out and listed.
+    Scan();
+    std::fill(layoutDirty_.begin(), layoutDirty_.end(), 0);
+    if (full) CollectWidgets();
+    forceFull_ = false;
+}
+
+void UISystem::RefreshLooks() {
+    for (UiDrawItem& item : drawList_) {
+        const Graphic* g = item.graphic.get();
+        if (!g) continue;
+        item.multiplier = Color(Vec3(g->tint), g->tint.a * item.groupAlpha);
+        item.color = g->color * item.multiplier;
+        item.raycastable = item.groupBlocks && g->raycastTarget;
     }
 }
 
@@ -138,6 +458,8 @@ void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& wor
         item.localToScreen = toScreen;
         item.canvasRect = bounds;
         item.screenRect = Rect(bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale);
+        item.groupAlpha = walk.alpha;
+        item.groupBlocks = walk.blocks;
         item.multiplier = Color(Vec3(g->tint), g->tint.a * walk.alpha);
         item.color = g->color * item.multiplier;
         item.clipped = walk.clipped;
@@ -153,39 +475,28 @@ void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& wor
     }
 }
 
-void UISystem::Layout() {
-    selectables_.clear();
-    scrollViews_.clear();
-    LayoutUtility::BeginPass();
-    for (Canvas* c : RootCanvases()) {
-        c->SetScreenSize(input_.screenSize());
-        LayoutTree(c->rectTransform());
-    }
-    LayoutUtility::EndPass();
-}
-
 void UISystem::BuildDrawList() {
     drawList_.clear();
-    for (Canvas* c : RootCanvases()) DrawTree(c->rectTransform(), *c, glm::inverse(c->object().localToWorld()), Walk());
+    for (Canvas* c : roots_) DrawTree(c->rectTransform(), *c, glm::inverse(c->object().localToWorld()), Walk());
+    ++stats_.drawListBuilds;
 }
 
 void UISystem::Refresh() {
-    Layout();
-    BuildDrawList();
+    forceFull_ = true;
+    Update();
 }
 
 // ---- frame ----------------------------------------------------------------------------------
 
 void UISystem::FrameBegin(const Time& time) {
     input_.Update(time);
-    Refresh();
+    Update();
     RoutePointers();
     RouteWheel();
     RouteText();
 }
 
 void UISystem::LateFrame(const Time& time) {
-    Layout();
     // Looks and scrolling move rectangles through their setters, which place them at once.
     for (const auto& s : selectables_) {
         if (Selectable* sel = s.get(); sel && sel->isActiveAndEnabled()) sel->UpdateVisual();
@@ -193,7 +504,7 @@ void UISystem::LateFrame(const Time& time) {
     for (const auto& v : scrollViews_) {
         if (ScrollView* sv = v.get(); sv && sv->isActiveAndEnabled()) sv->Step(time.unscaledDeltaTime);
     }
-    BuildDrawList();
+    Update();
 }
 
 // ---- hits and handlers ----------------------------------------------------------------------
