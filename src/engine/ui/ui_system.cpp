@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -479,6 +480,31 @@ void UISystem::BuildDrawList() {
     drawList_.clear();
     for (Canvas* c : roots_) DrawTree(c->rectTransform(), *c, glm::inverse(c->object().localToWorld()), Walk());
     ++stats_.drawListBuilds;
+}
+
+std::string UISystem::DescribeDrawList() const {
+    const Vec2 screen = input_.screenSize();
+    std::string out = "screen\t" + std::to_string(static_cast<int>(screen.x)) + "\t" +
+                      std::to_string(static_cast<int>(screen.y)) + "\n";
+    char numbers[96];
+    for (const UiDrawItem& item : drawList_) {
+        const Graphic* g = item.graphic.get();
+        if (!g) continue;
+        std::string path;
+        for (const SceneObject* o = &g->object(); o; o = o->parent()) {
+            path.insert(0, o->name());
+            if (item.canvas && o == &item.canvas->object()) break;
+            if (o->parent()) path.insert(0, "/");
+        }
+        const char* kind = item.kind == UiDrawItem::Kind::label ? "label" : item.kind == UiDrawItem::Kind::image ? "image" : "texture";
+        const Rect& r = item.screenRect;
+        std::snprintf(numbers, sizeof numbers, "\t%.1f\t%.1f\t%.1f\t%.1f\n", r.x + 0.0f, screen.y - r.yMax() + 0.0f, r.width, r.height);
+        out += path;
+        out += '\t';
+        out += kind;
+        out += numbers;
+    }
+    return out;
 }
 
 void UISystem::Refresh() {

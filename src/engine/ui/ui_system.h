@@ -65,6 +65,11 @@ public:
     const Stats& stats() const { return stats_; }
     const std::vector<UiDrawItem>& drawList() const { return drawList_; }
 
+    /// The draw list as text, for diagnostics and tests: a line "screen W H", then one line per
+    /// item, back to front: its object's path from the canvas ("Canvas/Panel/Label"), its kind
+    /// and its bounds in screen pixels from the top left (x, y, width, height), tab-separated.
+    std::string DescribeDrawList() const;
+
     /// The front-most raycast-target graphic under a screen point, or null.
     Graphic* Raycast(Vec2 screenPoint) const;
     /// Whether the pointer (default: the primary one) is over a widget that catches it.

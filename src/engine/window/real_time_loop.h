@@ -5,7 +5,7 @@
 //   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on;
 //   2. the world runs its frame with the real time since the last one, then the renderer draws
 //      it (cameras, then the UI);
-//   3. screenshots that fell due are written from the finished picture;
+//   3. screenshots and UI dumps that fell due are written from the finished picture;
 //   4. the picture is shown (buffers swapped) and the limiter sleeps out the frame.
 #include <functional>
 #include <memory>
@@ -43,6 +43,9 @@ public:
         /// Stop once the world's clock reaches this; 0: run until the window closes.
         double quitAfterSeconds = 0.0;
         std::vector<ScreenshotRequest> screenshots;
+        /// Text files listing where each UI element was drawn (UISystem::DescribeDrawList), written
+        /// like screenshots.
+        std::vector<ScreenshotRequest> uiDumps;
         /// Timed input played into the game (see InputScript).
         std::optional<InputScript> inputScript;
     };
@@ -85,6 +88,7 @@ private:
     SdlEventTranslator translator_;
     Input* input_ = nullptr;
     std::vector<bool> shotTaken_;
+    std::vector<bool> dumpTaken_;
     bool quit_ = false;
     int failures_ = 0;
 };
