@@ -27,6 +27,8 @@ void Label::SetTextMeasure(TextMeasure measure) {
 
 const TextMeasure& Label::textMeasure() { return Measure(); }
 
+std::uint64_t Label::measureGeneration() { return MeasureGeneration(); }
+
 std::vector<TextRun> Label::runs() const { return RichText::Parse(text, color, richText); }
 
 std::string Label::shownText() const {

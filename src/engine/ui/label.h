@@ -56,6 +56,8 @@ public:
     /// Installed by the renderer's text shaper; affects every label.
     static void SetTextMeasure(TextMeasure measure);
     static const TextMeasure& textMeasure();
+    /// Bumped by SetTextMeasure: every label's sizes may have changed.
+    static std::uint64_t measureGeneration();
 
 private:
     struct Key {

@@ -96,6 +96,10 @@ public:
         return parts_;
     }
 
+protected:
+    /// A RectTransform going live may stand where a destroyed one was: the UI looks again.
+    void OnEnabled() override;
+
 private:
     friend class LayoutUtility;
     struct SizeMemo {

@@ -84,8 +84,9 @@ bool DrawsBefore(const Canvas* a, const Canvas* b) {
 // Writes the values layout or drawing reads into a snapshot, noting whether any differ.
 class KeyWriter {
 public:
+    // `used` is how many slots the last snapshot filled: only those need clearing.
     template <std::size_t N>
-    explicit KeyWriter(std::array<float, N>& slots) : slots_(slots.data()), size_(N) {}
+    KeyWriter(std::array<float, N>& slots, std::uint8_t& used) : slots_(slots.data()), size_(N), used_(used) {}
     void operator()(float v) {
         if (at_ < size_) {
             if (slots_[at_] != v) {
@@ -102,13 +103,16 @@ public:
         (*this)(v.y);
     }
     bool Finish() {
-        for (; at_ < size_; ++at_) (*this)(0.0f);
+        const std::size_t filled = at_;
+        for (; at_ < used_; ++at_) (*this)(0.0f);
+        used_ = static_cast<std::uint8_t>(filled);
         return changed_;
     }
 
 private:
     float* slots_;
     std::size_t size_;
+    std::uint8_t& used_;
     std::size_t at_ = 0;
     bool changed_ = false;
 };
@@ -162,13 +166,10 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
     SceneObject& o = rt.object();
     {
         Node& n = nodes_[static_cast<std::size_t>(index)];
-        bool structure = n.object.get() != &o;
-        if (structure) n.object = o.handle();
-        if (n.rectHandle.get() != &rt) {
-            n.rectHandle = rt.HandleAs<RectTransform>();
-            structure = true;
-        }
-        n.rect = &rt;
+        // A new object or RectTransform at a known address goes live first, which marks a full
+        // update (RectTransform::OnEnabled), so addresses are enough here.
+        bool structure = Note(n.object, &o);
+        structure |= Note(n.rect, &rt);
         structure |= Note(n.canvas, rootCanvas);
         structure |= Note(n.parent, parent);
         structure |= Note(n.active, o.activeSelf());
@@ -193,7 +194,7 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
         layoutChanged |= Note(n.rectVersion, rt.version());
 
         // What layout reads.
-        KeyWriter key(n.layout);
+        KeyWriter key(n.layout, n.layoutUsed);
         if (const LayoutElement* e = parts.element.get()) {
             key(e->enabled());
             key(e->ignoreLayout);
@@ -248,17 +249,22 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
         if (const SafeArea* a = parts.safeArea.get()) {
             key(a->enabled());
             for (bool b : {a->left, a->bottom, a->right, a->top}) key(b);
+            if (const Canvas* c = rt.canvas()) {
+                const Insets in = c->safeAreaInsetsInCanvas();
+                for (float v : {in.left, in.bottom, in.right, in.top}) key(v);
+            }
         }
         if (rootCanvas) {
             key(rootCanvas->scaleFactor());
             key.Vec(rootCanvas->screenSize());
             const Insets& in = rootCanvas->safeAreaInsets();
             for (float v : {in.left, in.bottom, in.right, in.top}) key(v);
+            key(static_cast<float>(Label::measureGeneration()));  // new fonts: every text measures anew
         }
         layoutChanged |= key.Finish();
 
         // What the draw list holds besides colours.
-        KeyWriter look(n.look);
+        KeyWriter look(n.look, n.lookUsed);
         if (const CanvasGroup* g = parts.canvasGroup.get()) {
             look(g->enabled());
             look(g->alpha);
@@ -285,7 +291,7 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
         RectTransform* c = nullptr;
         if (cursor_ < nodes_.size()) {
             const Node& next = nodes_[cursor_];
-            if (next.object.get() == child && next.componentCount == child->components().size()) c = next.rectHandle.get();
+            if (next.object == child && next.componentCount == child->components().size()) c = next.rect;
         }
         if (!c) c = child->activeSelf() ? RectTransform::OfUi(*child) : child->GetComponent<RectTransform>();
         if (c) ScanTree(*c, index, nullptr, result);
@@ -294,20 +300,20 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
 }
 
 void UISystem::MarkLayout(int node) {
-    // A child's sizes matter to the group that arranges it, and that group's to its own parent's.
-    int root = node;
-    while (true) {
-        const int parent = nodes_[static_cast<std::size_t>(root)].parent;
-        if (parent < 0 || !nodes_[static_cast<std::size_t>(parent)].arranges) break;
-        root = parent;
-    }
+    // A child's sizes matter to the group that arranges it, and that group's to its own parent's:
+    // all of them are laid out again, from the topmost.
     if (layoutDirty_.size() < nodes_.size()) layoutDirty_.resize(nodes_.size(), 0);
-    layoutDirty_[static_cast<std::size_t>(root)] = 1;
+    for (int at = node; at >= 0;) {
+        layoutDirty_[static_cast<std::size_t>(at)] = 1;
+        const int parent = nodes_[static_cast<std::size_t>(at)].parent;
+        if (parent < 0 || !nodes_[static_cast<std::size_t>(parent)].arranges) break;
+        at = parent;
+    }
 }
 
 // ---- layout ---------------------------------------------------------------------------------
 
-void UISystem::LayoutTree(RectTransform& rt) {
+void UISystem::LayoutOne(RectTransform& rt) {
     rt.Sync();
     const UiParts& parts = rt.parts();
     if (const SafeArea* a = parts.safeArea.get(); a && a->enabled()) a->Fit(rt);
@@ -323,6 +329,10 @@ void UISystem::LayoutTree(RectTransform& rt) {
         }
     }
     if (const LayoutGroup* g = parts.group.get(); g && g->enabled()) g->Arrange(rt);
+}
+
+void UISystem::LayoutTree(RectTransform& rt) {
+    LayoutOne(rt);
     SceneObject& object = rt.object();
     for (std::size_t i = 0; i < object.childCount(); ++i) {
         SceneObject* child = object.child(i);
@@ -341,18 +351,33 @@ void UISystem::LayoutAll() {
     ++stats_.fullLayouts;
 }
 
+// Lays out a node whose inputs changed, then those of its children that changed too or that it
+// gave a new size; the rest keep their layout (their positions are relative to it).
+void UISystem::LayoutChanged(std::size_t index) {
+    const Node& n = nodes_[index];
+    if (!n.active) return;
+    LayoutOne(*n.rect);
+    const std::size_t end = static_cast<std::size_t>(n.end);
+    for (std::size_t c = index + 1; c < end; c = static_cast<std::size_t>(nodes_[c].end)) {
+        const Node& child = nodes_[c];
+        if (layoutDirty_[c] || child.rectVersion != child.rect->version()) LayoutChanged(c);
+    }
+}
+
 void UISystem::LayoutDirty() {
-    LayoutUtility::BeginPass();
+    // Sizes of everything else are still what they were.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (layoutDirty_[i]) LayoutUtility::Forget(*nodes_[i].rect);
+    }
+    LayoutUtility::BeginPass(true);
     for (std::size_t i = 0; i < nodes_.size();) {
         if (!layoutDirty_[i]) {
             ++i;
             continue;
         }
-        // Its subtree is laid out whole; dirty nodes inside it are covered.
-        const Node& n = nodes_[i];
-        if (n.object.get() && n.active) LayoutTree(*n.rect);
+        LayoutChanged(i);
         ++stats_.partialLayouts;
-        i = static_cast<std::size_t>(std::max(n.end, static_cast<int>(i) + 1));
+        i = static_cast<std::size_t>(std::max(nodes_[i].end, static_cast<int>(i) + 1));
     }
     LayoutUtility::EndPass();
 }
@@ -362,7 +387,7 @@ void UISystem::CollectWidgets() {
     scrollViews_.clear();
     for (std::size_t i = 0; i < nodes_.size();) {
         const Node& n = nodes_[i];
-        if (!n.active || !n.object.get()) {
+        if (!n.active) {
             i = static_cast<std::size_t>(std::max(n.end, static_cast<int>(i) + 1));
             continue;
         }
@@ -380,6 +405,8 @@ void UISystem::Update() {
         RefreshLooks();
         return;
     }
+    forceFull_ = false;
+    const bool laidOut = full || found.layout;
     if (full) {
         LayoutAll();
     } else if (found.layout) {
@@ -387,11 +414,13 @@ void UISystem::Update() {
     }
     std::fill(layoutDirty_.begin(), layoutDirty_.end(), 0);
     BuildDrawList();
-    // The snapshot is taken of the state just laid out and listed.
-    Scan();
-    std::fill(layoutDirty_.begin(), layoutDirty_.end(), 0);
+    if (laidOut) {
+        // The snapshot is taken of what layout made; without a layout the detection and the draw
+        // list took it already.
+        Scan();
+        std::fill(layoutDirty_.begin(), layoutDirty_.end(), 0);
+    }
     if (full) CollectWidgets();
-    forceFull_ = false;
 }
 
 void UISystem::RefreshLooks() {
@@ -404,7 +433,10 @@ void UISystem::RefreshLooks() {
     }
 }
 
-void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& worldToCanvas, Walk walk) {
+void UISystem::DrawTree(std::size_t index, Canvas& canvas, const Mat4& worldToCanvas, Walk walk) {
+    Node& node = nodes_[index];
+    if (!node.active) return;
+    const RectTransform& rt = *node.rect;
     const UiParts& parts = rt.parts();
     const SceneObject& object = rt.object();
     if (const CanvasGroup* g = parts.canvasGroup.get(); g && g->enabled()) {
@@ -412,6 +444,7 @@ void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& wor
         walk.blocks = walk.blocks && g->blocksRaycasts;
     }
     const Mat4 toCanvas = worldToCanvas * object.localToWorld();
+    node.transformVersion = object.transformVersion();  // listed as it is now
     const Rect local = rt.rect();
     Rect bounds;
     if (!parts.graphics.empty() || parts.mask) {
@@ -469,16 +502,20 @@ void UISystem::DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& wor
         item.raycastable = walk.blocks && g->raycastTarget;
         drawList_.push_back(std::move(item));
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        SceneObject* child = object.child(i);
-        if (!child->activeInHierarchy()) continue;
-        if (const RectTransform* c = child->GetComponent<RectTransform>()) DrawTree(*c, canvas, worldToCanvas, walk);
+    // The children are the nodes after this one up to its end, each followed by its subtree.
+    const std::size_t end = static_cast<std::size_t>(node.end);
+    for (std::size_t c = index + 1; c < end; c = static_cast<std::size_t>(nodes_[c].end)) {
+        DrawTree(c, canvas, worldToCanvas, walk);
     }
 }
 
 void UISystem::BuildDrawList() {
     drawList_.clear();
-    for (Canvas* c : roots_) DrawTree(c->rectTransform(), *c, glm::inverse(c->object().localToWorld()), Walk());
+    for (std::size_t i = 0; i < nodes_.size(); i = static_cast<std::size_t>(nodes_[i].end)) {
+        Canvas* c = nodes_[i].canvas;
+        if (!c) break;  // only canvas roots stand at this level
+        DrawTree(i, *c, glm::inverse(c->object().localToWorld()), Walk());
+    }
     ++stats_.drawListBuilds;
 }
 

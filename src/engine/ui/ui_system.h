@@ -114,9 +114,8 @@ private:
 
     // What layout and drawing last read from one UI object (pre-order over the canvases).
     struct Node {
-        Handle<SceneObject> object;  // empty once destroyed, so a new object at its address differs
+        SceneObject* object = nullptr;
         RectTransform* rect = nullptr;
-        Handle<RectTransform> rectHandle;
         Canvas* canvas = nullptr;     // root canvas of a canvas root node, else null
         int parent = -1;
         int end = 0;                  // one past its subtree
@@ -128,6 +127,7 @@ private:
         const void* font = nullptr;
         const void* picture = nullptr;
         std::string text;
+        std::uint8_t layoutUsed = 0, lookUsed = 0;
         std::array<float, 8> look{};     // canvas group, mask and which graphics are enabled
     };
     struct ScanResult {
@@ -145,8 +145,10 @@ private:
     void CollectWidgets();
     void RefreshLooks();
     void BuildDrawList();
+    void LayoutOne(RectTransform& rt);
     void LayoutTree(RectTransform& rt);
-    void DrawTree(const RectTransform& rt, Canvas& canvas, const Mat4& worldToCanvas, Walk walk);
+    void LayoutChanged(std::size_t node);
+    void DrawTree(std::size_t node, Canvas& canvas, const Mat4& worldToCanvas, Walk walk);
     void RoutePointers();
     void RouteWheel();
     void RouteText();
