@@ -9,6 +9,10 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/text_drawer.h"
+#include "engine/render/ui_drawer.h"
+#include "engine/text/ui_fonts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -81,7 +85,7 @@ struct Figures {
     double micros = 0.0;
     double allocationsPerFrame = 0.0;
 };
-Figures g_drag, g_idle, g_oneLabel;
+Figures g_drag, g_idle, g_oneLabel, g_drawn;
 
 // Warm-up frames are left out of the allocation count: first layouts fill caches.
 template <class Step>
@@ -129,6 +133,22 @@ void BM_UiListOneLabelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiListOneLabelFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The renderer's share of an unchanged frame: the draw list turned into sprite-batch triangles
+// (label lines shaped once and kept), everything short of the GL calls.
+void BM_UiListDrawnIdleFrame(benchmark::State& state) {
+    UiFonts::Install();
+    ListScene scene(static_cast<int>(state.range(0)));
+    UiDrawer drawer;
+    TextDrawer text;
+    SpriteBatch batch;
+    RunFrames(state, scene, g_drawn, [&](int) {
+        scene.world.Frame(1.0f / 60.0f);
+        batch.Begin(540, 900);
+        drawer.Draw(scene.ui.drawList(), batch, text, 900);
+    });
+}
+BENCHMARK(BM_UiListDrawnIdleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 class Capture : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -136,6 +156,7 @@ public:
             if (r.run_name.function_name == "BM_UiListFrame") g_drag.micros = r.GetAdjustedRealTime();
             if (r.run_name.function_name == "BM_UiListIdleFrame") g_idle.micros = r.GetAdjustedRealTime();
             if (r.run_name.function_name == "BM_UiListOneLabelFrame") g_oneLabel.micros = r.GetAdjustedRealTime();
+            if (r.run_name.function_name == "BM_UiListDrawnIdleFrame") g_drawn.micros = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -151,8 +172,10 @@ int main(int argc, char** argv) {
     std::printf("ui_list_frame_200_rows=%.1f us\n", g_drag.micros);
     std::printf("ui_list_idle_frame_200_rows=%.1f us\n", g_idle.micros);
     std::printf("ui_list_one_label_frame_200_rows=%.1f us\n", g_oneLabel.micros);
+    std::printf("ui_list_drawn_idle_frame_200_rows=%.1f us\n", g_drawn.micros);
     std::printf("ui_drag_allocations_per_frame=%.2f count\n", g_drag.allocationsPerFrame);
     std::printf("ui_idle_allocations_per_frame=%.2f count\n", g_idle.allocationsPerFrame);
     std::printf("ui_one_label_allocations_per_frame=%.2f count\n", g_oneLabel.allocationsPerFrame);
+    std::printf("ui_drawn_idle_allocations_per_frame=%.2f count\n", g_drawn.allocationsPerFrame);
     return 0;
 }

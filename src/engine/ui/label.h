@@ -83,6 +83,8 @@ private:
         bool operator==(const SizeKey&) const = default;
     };
     Key CurrentKey() const;
+    bool KeyHolds() const;
+    bool SizeKeyHolds(const SizeKey& k, float width) const;
     SizeKey CurrentSizeKey(float width) const;
     TextLayout LayoutAt(const std::vector<TextRun>& runs, float size, const Rect& rect) const;
 
