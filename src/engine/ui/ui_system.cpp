@@ -276,7 +276,10 @@ void UISystem::ScanTree(RectTransform& rt, int parent, Canvas* rootCanvas, ScanR
             if (const Graphic* g = parts.graphics[i].get(); g && g->enabled()) on |= 1u << i;
         }
         look(static_cast<float>(on));
-        if (rootCanvas) look(rootCanvas->scaleFactor());
+        if (rootCanvas) {
+            look(rootCanvas->scaleFactor());
+            look(rootCanvas->sortingOrder);
+        }
         drawChanged |= look.Finish();
     }
     if (layoutChanged) {
@@ -553,13 +556,17 @@ void UISystem::Refresh() {
 
 void UISystem::FrameBegin(const Time& time) {
     input_.Update(time);
-    Update();
+    // Hits need the layout as it is now; without input this frame nothing is hit, and the late
+    // update brings everything up to date before drawing.
+    if (forceFull_ || !input_.events().empty()) Update();
     RoutePointers();
     RouteWheel();
     RouteText();
 }
 
 void UISystem::LateFrame(const Time& time) {
+    // Scroll views measure their content: it is laid out first, with this frame's changes.
+    if (!scrollViews_.empty()) Update();
     // Looks and scrolling move rectangles through their setters, which place them at once.
     for (const auto& s : selectables_) {
         if (Selectable* sel = s.get(); sel && sel->isActiveAndEnabled()) sel->UpdateVisual();

@@ -1,7 +1,7 @@
 #pragma once
 // The UI of a world: lays out every canvas, routes pointer input to widgets and lists what to
 // draw. At the start of each frame it applies the input, brings layout and draw list up to date
-// and delivers presses, drags, clicks, the wheel and typed text (so handlers run before Update);
+// (when there is input to route) and delivers presses, drags, clicks, the wheel and typed text (so handlers run before Update);
 // after LateUpdate it updates the widgets' looks, moves scroll views and brings layout and draw
 // list up to date again for the renderer.
 //

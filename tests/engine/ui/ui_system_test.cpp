@@ -133,4 +133,21 @@ TEST(UiChangeTracking, EqualSortingOrdersDrawAndHitInTreeOrder) {
     EXPECT_EQ(under, 1) << "moved in front of it in the tree";
 }
 
+TEST(UiChangeTracking, SiblingOrderAndSortingOrderChangesAreSeen) {
+    UiScene s;
+    int back = 0, front = 0;
+    Button* a = s.MakeButton("Back", Rect(0, 0, 200, 200), &back);
+    s.MakeButton("Front", Rect(100, 100, 200, 200), &front);
+    s.Frames(2);
+    s.Tap(Vec2(150, 150));
+    EXPECT_EQ(front, 1) << "the later sibling is in front";
+    a->object().SetSiblingIndex(1);
+    s.Tap(Vec2(150, 150));
+    EXPECT_EQ(back, 1) << "moved to the end, it is in front";
+    s.canvas->sortingOrder = 3;
+    s.Frame();
+    ASSERT_FALSE(s.ui.drawList().empty());
+    EXPECT_EQ(s.ui.drawList().front().sortingOrder, 3);
+}
+
 }  // namespace
