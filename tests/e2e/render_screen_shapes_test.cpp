@@ -3,7 +3,11 @@
 // there, inside the picture and clear of each other.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -124,5 +128,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"Fullscreen", {"--fullscreen"}, 1280, 1024},
                       Shape{"NotchedPhone", {"--size", "390x844", "--safe-area", "0,47,0,34"}, 390, 844, {0, 47, 0, 34}}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// F11 switches to fullscreen and back while the game runs: the window, the renderer and the UI
+// follow each resize.
+TEST(ScreenResize, FullscreenSwitchResizesPictureAndInterface) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / ("zelvaro-f11-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(script) << "0.3 key F11\n1.2 key F11\n";
+    GameRun run = RunGame({"--test-card", "--input-script", script.string()}, {{"full", 1.0}, {"back", 2.0}}, 2.0,
+                          {{"full", 1.0}, {"back", 2.0}});
+    std::filesystem::remove(script);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_TRUE(run.shots.count("full") && run.shots.count("back")) << run.log;
+    ASSERT_TRUE(run.uiDumps.count("full") && run.uiDumps.count("back")) << run.log;
+    struct Expect {
+        const char* name;
+        int width, height;
+    };
+    for (const Expect& e : {Expect{"full", 1280, 1024}, Expect{"back", 540, 900}}) {
+        const engine::Texture& shot = run.shots.at(e.name);
+        const UiDump ui = ParseUiDump(run.uiDumps.at(e.name));
+        EXPECT_EQ(shot.width, e.width) << e.name;
+        EXPECT_EQ(shot.height, e.height) << e.name;
+        EXPECT_EQ(ui.width, e.width) << e.name;
+        EXPECT_EQ(ui.height, e.height) << e.name;
+        const DrawnElement* bar = ui.Find("TitleBar");
+        ASSERT_TRUE(bar) << run.uiDumps.at(e.name);
+        EXPECT_NEAR(bar->width, static_cast<float>(e.width), 0.6f) << e.name;
+        // The scene is drawn out to the right edge.
+        const engine::Vec3 seen = Pixel(shot, e.width - 3, e.height / 2);
+        EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 0.2f) << e.name;
+    }
+}
 
 }  // namespace

@@ -115,15 +115,23 @@ void RealTimeLoop::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(true);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) ToggleFullscreen();
         if (!input_) continue;
         for (InputEvent& e : translator_.Translate(event)) input_->Push(std::move(e));
     }
+}
+
+void RealTimeLoop::ToggleFullscreen() {
+    window_.SetFullscreen(!window_.isFullscreen());
+    // The resize event follows; the sizes are taken now as well, for servers that send none.
+    UpdateSizes(true);
 }
 
 void RealTimeLoop::PlayScript() {
     if (!options_.inputScript) return;
     const Vec2 screen(static_cast<float>(window_.drawableWidth()), static_cast<float>(window_.drawableHeight()));
     for (const ScriptedInput& in : options_.inputScript->Advance(clock())) {
+        if (in.kind == ScriptedInput::Kind::keyDown && KeyNames::FromName(in.key) == Key::f11) ToggleFullscreen();
         if (input_) input_->Push(ToInputEvent(in, screen));
     }
 }

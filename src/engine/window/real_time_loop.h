@@ -2,7 +2,8 @@
 // The windowed game loop: opens the window and the renderer, then runs frames of the world at
 // the pace of the clock, at most `frameCap` per second, until the window closes or the time is up.
 // One frame, in this order:
-//   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on;
+//   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on
+//      (F11 switches fullscreen on and off: the window takes the display's size);
 //   2. the world runs its frame with the real time since the last one, then the renderer draws
 //      it (cameras, then the UI);
 //   3. screenshots and UI dumps that fell due are written from the finished picture;
@@ -76,6 +77,7 @@ public:
 
 private:
     void PumpEvents();
+    void ToggleFullscreen();
     void PlayScript();
     void TakeScreenshots();
     void UpdateSizes(bool announce);
