@@ -57,6 +57,7 @@ LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis, float width)
 
 std::vector<RectTransform*> LayoutUtility::Children(const SceneObject& parent) {
     std::vector<RectTransform*> out;
+    out.reserve(parent.childCount());
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         SceneObject* c = parent.child(i);
         if (!c->activeSelf()) continue;
