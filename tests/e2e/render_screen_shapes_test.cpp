@@ -110,8 +110,8 @@ TEST_P(ScreenShapes, TitleButtonAndNamesAreOnScreenApartAndDrawnWhereReported) {
         EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 0.2f) << "the scene at " << p.x << "," << p.y;
     }
     if (top > 0) {
-        // Above the safe area the scene shows, not the bar.
-        const engine::Vec3 seen = Mean(shot, static_cast<int>(right * 0.9f), static_cast<int>(top * 0.5f), 1);
+        // Above the safe area the scene (the sky, in the middle) shows, not the bar.
+        const engine::Vec3 seen = Mean(shot, static_cast<int>((left + right) * 0.5f), static_cast<int>(top * 0.5f), 1);
         EXPECT_GT(std::max({seen.r, seen.g, seen.b}), 0.45f) << "the notch's strip";
     }
 }
