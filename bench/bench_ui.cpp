@@ -153,6 +153,8 @@ class Capture : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            // With --benchmark_repetitions the median stands for the runs.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             if (r.run_name.function_name == "BM_UiListFrame") g_drag.micros = r.GetAdjustedRealTime();
             if (r.run_name.function_name == "BM_UiListIdleFrame") g_idle.micros = r.GetAdjustedRealTime();
             if (r.run_name.function_name == "BM_UiListOneLabelFrame") g_oneLabel.micros = r.GetAdjustedRealTime();
