@@ -1,9 +1,12 @@
 #pragma once
 // The UI of a world: lays out every canvas, routes pointer input to widgets and lists what to
 // draw. At the start of each frame it applies the input, brings layout and draw list up to date
-// (when there is input to route) and delivers presses, drags, clicks, the wheel and typed text (so handlers run before Update);
-// after LateUpdate it updates the widgets' looks, moves scroll views and brings layout and draw
-// list up to date again for the renderer.
+// (when there is input to route) and delivers presses, drags, clicks, the wheel and typed text
+// (so handlers run before Update); after LateUpdate it brings the layout up to date for the
+// scroll views, updates the widgets' looks, moves scroll views and brings layout and draw list
+// up to date again for the renderer. Hits are tested against the draw list, front to back;
+// canvases of equal sorting order are in scene-tree order, so no hit depends on addresses or on
+// the order canvases were switched on in.
 //
 // Change tracking: widgets are plain fields set by game code, so the system keeps a snapshot of
 // what layout and drawing read from every UI object (tree shape, active flags, components,
