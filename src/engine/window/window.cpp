@@ -10,8 +10,9 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const Settings& s) {
     Close();
+    if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window", "no video: ", SDL_GetError());
+        Log::Error("window", s.offscreen ? "no off-screen video (it needs EGL): " : "no video: ", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
@@ -40,8 +41,9 @@ bool Window::Open(const Settings& s) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Some displays (Xvfb) have no swap control; then there is no vertical sync to turn off.
-    if (SDL_GL_SetSwapInterval(0) != 0) Log::Info("window", "swap interval unchanged: ", SDL_GetError());
+    // Some displays (Xvfb) have no swap control; then there is no vertical sync to turn off, and
+    // nothing a player could do about it: a debug line only.
+    if (SDL_GL_SetSwapInterval(0) != 0) Log::Debug("window", "swap interval unchanged: ", SDL_GetError());
     return true;
 }
 
