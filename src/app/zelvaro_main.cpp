@@ -192,6 +192,8 @@ int main(int argc, char** argv) {
     engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
                       zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
                       language ? " from --lang " + options.language : std::string());
+    if (!options.raceAddress.empty())
+        engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
     zelvaro::Modules.ResetGame();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
