@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -28,12 +27,6 @@ bool ValidAddress(const std::string& text) {
     unsigned port = 0;
     return colon != std::string::npos && colon > 0 && ParseInt(text.substr(colon + 1), port) && port >= 1 &&
            port <= 65535;
-}
-
-std::string FormatSeconds(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", s);
-    return text;
 }
 
 // Options that need a window, refused with --headless rather than quietly doing nothing.
@@ -169,15 +162,6 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
     if (o.headless) {
         error = HeadlessConflict(o, sizeGiven);
         if (!error.empty()) return std::nullopt;
-    }
-    if (o.seconds) {
-        for (const ScreenshotRequest& shot : o.screenshots) {
-            if (shot.seconds > *o.seconds) {
-                error = "--screenshot " + shot.file + " at " + FormatSeconds(shot.seconds) +
-                        " s comes after the game quits (--seconds " + FormatSeconds(*o.seconds) + ")";
-                return std::nullopt;
-            }
-        }
     }
     return o;
 }

@@ -15,7 +15,7 @@ std::optional<LaunchOptions> Parse(std::vector<const char*> args, std::string& e
 
 TEST(LaunchOptions, ReadsEveryOption) {
     std::string error;
-    auto o = Parse({"--headless", "--data-dir", "/tmp/x", "--lang", "ru", "--seconds", "3.5", "--screenshot",
+    auto o = Parse({"--headless", "--data-dir", "/tmp/x", "--lang", "ru", "--seconds", "2.5", "--screenshot",
                     "a@b.png@1.5", "--screenshot", "c.png@3", "--seed", "7", "--size", "480x800", "--frame-time",
                     "0.02", "--score-url", "http://127.0.0.1:1/"},
                    error);
@@ -23,7 +23,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->language, "ru");
-    EXPECT_DOUBLE_EQ(*o->seconds, 3.5);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     ASSERT_EQ(o->screenshots.size(), 2u);
     EXPECT_EQ(o->screenshots[0].file, "a@b.png");
     EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 1.5);
@@ -39,7 +39,7 @@ TEST(LaunchOptions, RejectsBadArguments) {
              {"--seed", "-1"}, {"--frame-time", "0"}, {"--bogus"}, {"--seed", "99999999999"}, {"--seed", "4294967296"},
              {"--seed", "7x"}, {"--seed", "+7"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--lang", ""},
              {"--headless", "--fullscreen"}, {"--headless", "--size", "300x400"},
-             {"--seconds", "1", "--screenshot", "a.png@1.5"}, {"--score-url", "127.0.0.1:8088"},
+             {"--score-url", "127.0.0.1:8088"},
              {"--race", "relay"}, {"--race", "relay:0"}, {"--race", ":7000"}}) {
         std::string error;
         EXPECT_FALSE(Parse(bad, error)) << bad[0];
