@@ -105,7 +105,10 @@ int RunWindowed(engine::World& world, engine::Input& input, const platform::Laun
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
     loop.inputScript = std::move(script);
     engine::RealTimeLoop realTime(world, std::move(loop));
-    if (!realTime.Open()) return 1;
+    if (!realTime.Open()) {
+        if (!options.headless) engine::Log::Error("app", "the game needs a window; without a display, run it with --headless");
+        return 1;
+    }
     realTime.SetInput(&input);
     return realTime.Run();
 }

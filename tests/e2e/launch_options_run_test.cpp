@@ -27,10 +27,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// The game, headless, on this test's data folder; a run that hangs is killed at 120 s.
+    /// The game on this test's data folder, with no display; a run that hangs is killed at 120 s.
     score_test::CommandResult Game(std::vector<std::string> args) {
         // A fixed environment: the device language comes from the locale variables.
-        args.insert(args.begin(), {"/usr/bin/env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "ZELVARO_SAVE_KEY",
+        args.insert(args.begin(), {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "ZELVARO_SAVE_KEY",
                                    "LANG=C.UTF-8", ZELVARO_BINARY_DIR "/src/app/zelvaro", "--data-dir",
                                    (dir / "data").string()});
         return score_test::RunCommand(args, 120);
@@ -87,6 +87,7 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"bad test card option", {"--headless", "--test-card=sideways"}, 2, "sideways"},
         {"unknown option", {"--headless", "--turbo"}, 2, "unknown option --turbo"},
         {"help", {"--help"}, 0, "usage: zelvaro"},
+        {"a window without a display", {"--seconds", "0"}, 1, "no display to open a window on"},
     };
     for (const Case& c : cases) {
         const score_test::CommandResult run = Game(c.args);

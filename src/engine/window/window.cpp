@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -16,6 +18,14 @@ bool Window::Open(const Settings& s) {
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to drawing off-screen: a window nobody sees, running on.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!s.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("window", "no display to open a window on (only SDL's ", driver,
+                   " video); set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run");
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.openGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, s.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
