@@ -1,6 +1,7 @@
 // zelvaro: the game.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -156,6 +157,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string dataDir = platform::DataFolder::Resolve(options.dataDir);
+    // A folder asked for by name and unusable is refused; the default one falls back to a run
+    // that keeps nothing, as the store says.
+    if (!options.dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
+        std::fprintf(stderr, "zelvaro: --data-dir %s: not a folder the game can create or use\n", dataDir.c_str());
+        return 2;
+    }
     engine::Log::OpenFile(platform::DataFolder::File(dataDir, "zelvaro.log"));
     engine::Log::Info("app", "data folder ", dataDir);
 

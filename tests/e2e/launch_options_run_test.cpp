@@ -87,6 +87,7 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"bad test card option", {"--headless", "--test-card=sideways"}, 2, "sideways"},
         {"unknown option", {"--headless", "--turbo"}, 2, "unknown option --turbo"},
         {"help", {"--help"}, 0, "usage: zelvaro"},
+        {"a data folder that is a file", {"--headless", "--data-dir", goodScript}, 2, "not a folder the game can"},
         {"a window without a display", {"--seconds", "0"}, 1, "no display to open a window on"},
     };
     for (const Case& c : cases) {
