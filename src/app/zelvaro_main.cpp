@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     // Screenshots need the renderer even headless; it then draws off-screen.
-    const bool drawn = !options.headless || !options.screenshots.empty();
+    const bool drawn = !options.headless || !options.screenshots.empty() || !options.uiDumps.empty();
     // The scene this run shows; the game's own scenes join here as they are built.
     bool sceneBuilt = false;
     if (testCard) {

@@ -30,11 +30,12 @@ bool ValidAddress(const std::string& text) {
 }
 
 // Options that need a window, refused with --headless rather than quietly doing nothing.
-// Screenshots of a headless run are drawn off-screen at --size.
+// Screenshots and UI dumps of a headless run are drawn off-screen at --size.
 std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
     if (o.fullscreen) return "--fullscreen needs a window: run without --headless";
-    if (sizeGiven && o.screenshots.empty())
-        return "--size sizes the window, or with --headless the pictures of --screenshot: there is neither";
+    if (sizeGiven && o.screenshots.empty() && o.uiDumps.empty())
+        return "--size sizes the window, or with --headless the pictures of --screenshot and --ui-dump: there is "
+               "neither";
     return "";
 }
 

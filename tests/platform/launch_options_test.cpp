@@ -75,6 +75,10 @@ TEST(LaunchOptions, UiDumpsAndTheSafeArea) {
         EXPECT_FALSE(Parse({"--safe-area", bad}, error)) << bad;
     }
     EXPECT_FALSE(Parse({"--ui-dump", "ui.tsv"}, error));
+    // Headless, a UI dump is laid out at --size like a screenshot.
+    auto headless = Parse({"--headless", "--size", "900x540", "--ui-dump", "ui.tsv@1"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(headless->width, 900);
 }
 
 TEST(LaunchOptions, AcceptsTheEdgesOfEachRange) {
