@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "content/cast.h"
+#include "content/showcase.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -148,6 +150,11 @@ int main(int argc, char** argv) {
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     if (testCard) zelvaro::TestCard::Build(world, *testCard);
+    std::optional<zelvaro::Cast> cast;
+    if (!options.showcase.empty()) {
+        cast.emplace();
+        if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
+    }
 
     const int code = options.headless ? RunHeadless(world, input.input(), options, std::move(script))
                                       : RunWindowed(world, input.input(), options, std::move(script));

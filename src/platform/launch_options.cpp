@@ -31,6 +31,8 @@ std::string LaunchOptions::Usage() {
            "  --screenshot FILE@SEC   write a PNG of the window at game time SEC (repeatable)\n"
            "  --input-script FILE     play timed input events from FILE\n"
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
+           "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
+           "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
            "  --fullscreen            fill the screen\n"
            "  --size WxH              window size (default 540x900)\n"
            "  --seed N                fixed random seed\n";
@@ -68,6 +70,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             if (!value(o.scoreUrl)) return std::nullopt;
         } else if (arg == "--race") {
             if (!value(o.raceAddress)) return std::nullopt;
+        } else if (arg == "--showcase") {
+            if (!value(o.showcase)) return std::nullopt;
+        } else if (arg == "--export-sounds") {
+            if (!value(o.exportSounds)) return std::nullopt;
         } else if (arg == "--input-script") {
             if (!value(o.inputScript)) return std::nullopt;
         } else if (arg == "--seconds") {
