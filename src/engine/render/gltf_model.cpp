@@ -303,6 +303,22 @@ std::shared_ptr<GltfModel> GltfModel::Convert(const tinygltf::Model& model, cons
             dst.children.push_back(c);
         }
     }
+    // A child chain that comes back to where it started is a cycle: refuse rather than loop.
+    {
+        std::vector<int> parent(model.nodes.size(), -1);
+        for (std::size_t i = 0; i < result->nodes_.size(); ++i) {
+            for (const int c : result->nodes_[i].children) parent[static_cast<std::size_t>(c)] = static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < parent.size(); ++i) {
+            std::size_t steps = 0;
+            for (int n = parent[i]; n >= 0; n = parent[static_cast<std::size_t>(n)]) {
+                if (++steps > parent.size()) {
+                    Log::Error("model", "'", where, "' has a cycle in its node tree");
+                    return nullptr;
+                }
+            }
+        }
+    }
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (sceneIndex < static_cast<int>(model.scenes.size())) {
         for (const int n : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
