@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/cast.h"
+#include "content/game_sounds.h"
 #include "content/showcase.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;
     std::optional<zelvaro::TestCard::Options> testCard;
     if (options.testCard) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
