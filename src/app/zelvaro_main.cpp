@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
     zelvaro::Modules.LoadDataSave();
     zelvaro::Modules.ResetGame();
+    zelvaro::GameSounds::Install();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();

@@ -8,6 +8,7 @@
 #include "engine/audio/sound_synth.h"
 #include "engine/audio/wav_file.h"
 #include "engine/log.h"
+#include "state/modules.h"
 
 namespace zelvaro {
 
@@ -281,6 +282,30 @@ std::vector<GameSounds::Entry> GameSounds::Make() {
     out.push_back({"audioBackgrond", m.synth.ToSound("audioBackgrond", StreetMusic(m)), true});
     out.push_back({"audioRoadBonus", m.synth.ToSound("audioRoadBonus", BonusMusic(m)), true});
     return out;
+}
+
+std::vector<GameSounds::Entry> GameSounds::Install() {
+    std::vector<Entry> sounds = Make();
+    auto& m = Modules;
+    const std::pair<const char*, SoundRef*> fields[] = {
+        {"audioBackgrond", &m.audioBackgrond},     {"audioRoadBonus", &m.audioRoadBonus},
+        {"audioButton", &m.audioButton},           {"audioTapPlay", &m.audioTapPlay},
+        {"audioOpenBox", &m.audioOpenBox},         {"audioSwipeMove", &m.audioSwipeMove},
+        {"audioSwipeUp", &m.audioSwipeUp},         {"audioSwipeDown", &m.audioSwipeDown},
+        {"audioUpSkis", &m.audioUpSkis},           {"audioCollider", &m.audioCollider},
+        {"audioColliderDie", &m.audioColliderDie}, {"audioSurprise", &m.audioSurprise},
+        {"audioShowMessage", &m.audioShowMessage}, {"audioRocket", &m.audioRocket},
+        {"audioCable", &m.audioCable},             {"audioTrapoline", &m.audioTrapoline},
+        {"audioBrokenGlass", &m.audioBrokenGlass}, {"audioParReborn", &m.audioParReborn},
+        {"audioParColSkis", &m.audioParColSkis},   {"audioBonusText", &m.audioBonusText},
+        {"audioEatBonusBox", &m.audioEatBonusBox}, {"audioPoStart", &m.audioPoStart},
+        {"audioPoNear", &m.audioPoNear},           {"audioPoFar", &m.audioPoFar}};
+    for (const auto& [name, field] : fields) {
+        for (const Entry& e : sounds) {
+            if (e.name == name) *field = e.sound;
+        }
+    }
+    return sounds;
 }
 
 bool GameSounds::Export(const std::string& dir) {

@@ -21,6 +21,9 @@ public:
 
     /// Synthesises every sound (deterministic: the same samples on every run).
     static std::vector<Entry> Make();
+    /// Synthesises the sounds and hands the global record its clips (`Modules.audioButton` and
+    /// the rest); the others stay in the returned list (pick-ups, horn, voices).
+    static std::vector<Entry> Install();
     /// Writes each sound as DIR/NAME.wav; false (logged) when one cannot be written.
     static bool Export(const std::string& dir);
 

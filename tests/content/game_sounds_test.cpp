@@ -13,6 +13,7 @@
 #include <map>
 
 #include "engine/audio/wav_file.h"
+#include "state/modules.h"
 
 using namespace zelvaro;
 namespace fs = std::filesystem;
@@ -114,6 +115,20 @@ TEST_F(ExportedSounds, TheExportHoldsEverySoundTheGameMakes) {
         ASSERT_TRUE(s) << e.name;
         EXPECT_EQ(s->samples, e.sound->samples) << e.name;  // the same every run
     }
+}
+
+TEST(GameSounds, InstallFillsEveryClipOfTheGlobalRecord) {
+    GameSounds::Install();
+    const auto& m = Modules;
+    for (const SoundRef* s : {&m.audioBackgrond, &m.audioRoadBonus, &m.audioButton, &m.audioTapPlay, &m.audioOpenBox,
+                              &m.audioSwipeMove, &m.audioSwipeUp, &m.audioSwipeDown, &m.audioUpSkis, &m.audioCollider,
+                              &m.audioColliderDie, &m.audioSurprise, &m.audioShowMessage, &m.audioRocket, &m.audioCable,
+                              &m.audioTrapoline, &m.audioBrokenGlass, &m.audioParReborn, &m.audioParColSkis,
+                              &m.audioBonusText, &m.audioEatBonusBox, &m.audioPoStart, &m.audioPoNear, &m.audioPoFar}) {
+        ASSERT_TRUE(*s);
+        EXPECT_GT((*s)->length(), 0.05f) << (*s)->name;
+    }
+    EXPECT_EQ(m.audioButton->name, "audioButton");
 }
 
 }  // namespace
