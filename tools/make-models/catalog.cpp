@@ -48,7 +48,7 @@ std::string CatalogJson() {
         {"Skis", "", "Root", vec3(0.0f), vec3(0.0f)},
         {"ShoeLeft", "power_shoe_left", "FootL", vec3(0.0f), vec3(0.0f)},
         {"ShoeRight", "power_shoe_right", "FootR", vec3(0.0f), vec3(0.0f)},
-        {"Magnet", "magnet", "HandR", vec3(0.0f, -0.09f, 0.0f), vec3(90.0f, 0.0f, 0.0f)},
+        {"Magnet", "magnet", "HandR", vec3(0.0f, -0.1f, 0.03f), vec3(90.0f, 0.0f, 0.0f)},
         {"Rocket", "jetpack", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
         {"Cable", "hoverbike", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
         {"Balloon", "balloon", "Root", vec3(0.0f, 1.98f, 0.0f), vec3(0.0f)},

@@ -43,19 +43,19 @@ ModelDef Magnet() {
     Shape& s = m.Part(n);
     const vec4 red = Rgb(230, 40, 50), silver = Rgb(220, 224, 232);
     // A horseshoe opening forward (+z), held at its bend.
-    const float r = 0.1f;
+    const float r = 0.13f;
     const int steps = 10;
     vec3 prev{};
     for (int i = 0; i <= steps; ++i) {
         const float a = kPi * static_cast<float>(i) / steps;
         const vec3 p(r * std::cos(a), 0.0f, -r * std::sin(a));
-        if (i > 0) s.Capsule(prev, p, 0.042f, 0.042f, red, 10, 2);
+        if (i > 0) s.Capsule(prev, p, 0.052f, 0.052f, red, 10, 2);
         prev = p;
     }
     for (float side : {-1.0f, 1.0f}) {
-        s.Capsule(vec3(side * r, 0, 0), vec3(side * r, 0, 0.1f), 0.042f, 0.042f, red, 10, 2);
-        s.transform = At(vec3(side * r, 0, 0.1f)) * RotX(90.0f);
-        s.Cylinder(vec3(0), 0.046f, 0.046f, 0.07f, silver, 12);
+        s.Capsule(vec3(side * r, 0, 0), vec3(side * r, 0, 0.12f), 0.052f, 0.052f, red, 10, 2);
+        s.transform = At(vec3(side * r, 0, 0.12f)) * RotX(90.0f);
+        s.Cylinder(vec3(0), 0.057f, 0.057f, 0.09f, silver, 12);
         s.transform = mat4(1.0f);
     }
     s.Ellipsoid(vec3(-0.03f, 0.035f, -0.09f), vec3(0.03f, 0.01f, 0.015f), Rgb(255, 160, 160), 3, 6);
