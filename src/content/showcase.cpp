@@ -1,6 +1,8 @@
 #include "content/showcase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ struct Stage {
     engine::Camera* camera = nullptr;
     std::shared_ptr<engine::Material> lit;
     std::vector<std::pair<Vec3, std::string>> labels;  // world point under a model, its name
+    float labelSize = 15.0f;
 };
 
 // The name a description starts with, without its "Name: " label.
@@ -91,7 +94,7 @@ void SetLook(Stage& s) {
     // The ground fades into the horizon's own colour, so there is no seam.
     engine::RenderSettings::fogColor = Color(1.0f, 0.8f, 0.66f, 1);
     engine::RenderSettings::fogStartDistance = 18.0f;
-    engine::RenderSettings::fogEndDistance = 70.0f;
+    engine::RenderSettings::fogEndDistance = 100.0f;
     engine::RenderSettings::ambientLight = Color(0.56f, 0.55f, 0.66f, 1);
     engine::SceneObject* sun = s.world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(42, -30, 0));
@@ -107,6 +110,34 @@ void SetLook(Stage& s) {
     engine::SceneObject* ground = s.world.CreateObject("Ground");
     ground->AddComponent<engine::MeshRenderer>(b.Build("plaza"), s.lit);
     ground->SetLocalPosition(Vec3(0, -0.02f, 0));
+
+    // A pastel city behind, fading into the warm horizon.
+    const Color pastel[] = {Color(0.98f, 0.72f, 0.7f, 1), Color(0.72f, 0.8f, 0.98f, 1), Color(0.98f, 0.88f, 0.62f, 1),
+                            Color(0.74f, 0.92f, 0.82f, 1), Color(0.86f, 0.76f, 0.96f, 1)};
+    std::uint32_t dice = 12345u;
+    auto next = [&dice] {
+        dice = dice * 1664525u + 1013904223u;
+        return static_cast<float>(dice >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int row = 0; row < 2; ++row) {
+        for (float x = -70.0f; x < 70.0f;) {
+            const float w = 4.0f + 5.0f * next(), hgt = 3.0f + (row ? 10.0f : 5.0f) * next(), d = 4.0f + 3.0f * next();
+            const Color c = pastel[static_cast<int>(next() * 5.0f) % 5];
+            const Vec3 at(x + w * 0.5f, hgt * 0.5f, 58.0f + row * 14.0f + next() * 4.0f);
+            b.AddBox(at, Vec3(w, hgt, d), c);
+            b.AddBox(at + Vec3(0, hgt * 0.5f + 0.3f, 0), Vec3(w * 1.06f, 0.6f, d * 1.06f), c * 0.86f);
+            // A few lit windows.
+            for (float wy = 2.0f; wy < hgt - 1.5f; wy += 2.4f) {
+                for (float wx = -w * 0.5f + 1.0f; wx < w * 0.5f - 0.8f; wx += 1.6f) {
+                    if (next() < 0.55f) b.AddBox(Vec3(at.x + wx, wy, at.z - d * 0.5f - 0.05f), Vec3(0.8f, 1.1f, 0.1f),
+                                                 next() < 0.3f ? Color(1.0f, 0.93f, 0.7f, 1) : Color(0.62f, 0.72f, 0.9f, 1));
+                }
+            }
+            x += w + 0.6f + 2.0f * next();
+        }
+    }
+    engine::SceneObject* city = s.world.CreateObject("City");
+    city->AddComponent<engine::MeshRenderer>(b.Build("city"), s.lit);
 }
 
 void Camera(Stage& s, Vec3 position, Vec3 lookAt, float fov) {
@@ -157,23 +188,23 @@ void Labels(Stage& s) {
     for (const auto& [point, name] : s.labels) {
         const Vec3 v = s.camera->WorldToViewportPoint(point, aspect);
         if (v.z <= 0) continue;
-        const float w = 118.0f, h = 26.0f;
         const Vec2 centre(v.x * kCanvasWidth, v.y * kCanvasHeight);
         auto* pill = engine::ui::RectTransform::Create(s.world, "NamePill", &root->object());
-        pill->SetPlacement(Vec2(0.0f), Vec2(0.0f), Vec2(w, h), centre);
         auto* back = pill->object().AddComponent<engine::ui::Image>();
         back->picture = Icons::Shared().Get("pill");
-        back->color = Color(1.0f);
         back->raycastTarget = false;
         auto* text = engine::ui::RectTransform::Create(s.world, "Name", &pill->object());
-        text->Stretch();
         auto* label = text->object().AddComponent<engine::ui::Label>();
         label->text = name;
         label->font = font;
-        label->fontSize = 15.0f;
+        label->fontSize = s.labelSize;
         label->alignment = engine::ui::Alignment::middleCenter;
         label->horizontalOverflow = engine::ui::HorizontalOverflow::overflow;
         label->color = Color(0.22f, 0.2f, 0.36f, 1);
+        // The pill fits its name.
+        const float w = std::max(label->preferredWidth() + s.labelSize * 1.6f, 60.0f), h = s.labelSize * 1.75f;
+        pill->SetPlacement(Vec2(0.0f), Vec2(0.0f), Vec2(w, h), centre);
+        text->Stretch();
     }
 }
 
@@ -189,7 +220,7 @@ void Heroes(Stage& s, Cast& cast) {
     std::size_t index = 0;
     const int order[3] = {0, 1, 2};
     for (int t : order) {
-        const int row = 2 - t;  // front row first
+        const int row = t;  // front row first
         const int count = rows[row];
         for (int i = 0; i < count && index < heroes.size(); ++i, ++index) {
             const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 2.15f;
@@ -207,26 +238,36 @@ void Heroes(Stage& s, Cast& cast) {
 }
 
 void Boards(Stage& s, Cast& cast) {
-    Camera(s, Vec3(0, 9.5f, -5.2f), Vec3(0, 0.0f, 2.0f), 50.0f);
+    Camera(s, Vec3(0, 3.0f, -11.5f), Vec3(0, 1.75f, 0.8f), 40.0f);
+    {
+        // The step the back row stands on.
+        engine::MeshBuilder b;
+        b.AddBox(Vec3(0, 0.95f, 1.8f), Vec3(5.4f, 1.9f, 1.3f), Color(0.9f, 0.74f, 0.86f, 1));
+        b.AddBox(Vec3(0, 1.92f, 1.8f), Vec3(5.5f, 0.08f, 1.4f), Color(0.98f, 0.95f, 0.97f, 1));
+        s.world.CreateObject("Step")->AddComponent<engine::MeshRenderer>(b.Build("step"), s.lit);
+    }
+    // Like a shop's wall: the boards stand on their tails in two rows, tops to the front.
+    s.labelSize = 10.5f;
     const auto& boards = cast.catalog().hoverboards;
     for (std::size_t i = 0; i < boards.size(); ++i) {
-        const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
-        const Vec3 at((col == 0 ? 1.0f : -1.0f) * 1.45f, 0.0f, static_cast<float>(row) * 1.75f - 1.5f);
-        engine::SceneObject* stand = Pedestal(s, at, 0.78f, kRims[i % 5]);
+        const int row = static_cast<int>(i / 5), col = static_cast<int>(i % 5);
+        const Vec3 at((static_cast<float>(col) - 2.0f) * 0.95f, row == 0 ? 2.15f : 0.0f, row == 0 ? 1.8f : 0.0f);
+        engine::SceneObject* stand = Pedestal(s, at, 0.42f, kRims[i % 5]);
         engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
-        turn->SetLocalPosition(Vec3(0, 0.35f, 0));
+        turn->SetLocalPosition(Vec3(0, 0.88f, 0));
         auto* spin = turn->AddComponent<Turntable>();
-        spin->spin = true;
-        spin->phase = static_cast<float>(i);
-        spin->tilt = -12.0f;
+        spin->baseYaw = 0.0f;
+        spin->swing = 40.0f;
+        spin->phase = static_cast<float>(i) * 0.7f;
+        spin->tilt = -76.0f;
         if (auto m = cast.Model(boards[i].model)) m->Instantiate(s.world, turn, boards[i].name);
         s.labels.push_back(
-            {at + Vec3(0, 0.0f, -0.95f), LocalName(AllLanguages::heroInfoHoverboard, boards[i].note, boards[i].name)});
+            {at + Vec3(0, 0.0f, -0.5f), LocalName(AllLanguages::heroInfoHoverboard, boards[i].note, boards[i].name)});
     }
 }
 
 void Chaser(Stage& s, Cast& cast) {
-    Camera(s, Vec3(0, 3.6f, -11.0f), Vec3(0, 1.4f, 1.5f), 40.0f);
+    Camera(s, Vec3(0, 3.8f, -11.5f), Vec3(0, 1.4f, 2.0f), 40.0f);
     engine::SceneObject* stand = Pedestal(s, Vec3(1.4f, 0, 0.5f), 0.75f, kRims[0]);
     engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
     turn->AddComponent<Turntable>();
@@ -236,9 +277,9 @@ void Chaser(Stage& s, Cast& cast) {
     for (const CastEntry& p : cast.catalog().props) {
         if (auto m = cast.Model(p.model)) {
             engine::SceneObject* car = m->Instantiate(s.world, nullptr, p.name);
-            car->SetLocalPosition(Vec3(-1.6f, 0, 3.0f));
-            car->SetLocalEulerAngles(Vec3(0, 140, 0));
-            s.labels.push_back({Vec3(-1.6f, -0.05f, 0.4f), p.name == "PoliceCar" ? "Police car" : p.name});
+            car->SetLocalPosition(Vec3(-1.2f, 0, 4.2f));
+            car->SetLocalEulerAngles(Vec3(0, 145, 0));
+            s.labels.push_back({Vec3(-1.2f, -0.05f, 1.6f), p.name == "PoliceCar" ? "Police car" : p.name});
         }
     }
 }
