@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "engine/audio/sound_synth.h"
 #include "engine/audio/wav_file.h"
@@ -59,13 +62,24 @@ void Level(Buffer& b, float rms = 0.17f) {
 
 struct Maker {
     SoundSynth synth{kRate, 7};
+    // Music repeats its notes: each distinct tone is rendered once.
+    std::map<std::string, Buffer> rendered;
     Buffer Make(const std::function<void(Buffer&)>& build) {
         Buffer b;
         build(b);
         Level(b);
         return b;
     }
-    void Add(Buffer& b, const SoundSynth::Tone& t, float at, float gain = 1.0f) { synth.Mix(b, synth.Render(t), at, gain); }
+    const Buffer& Render(const SoundSynth::Tone& t) {
+        char key[256];
+        std::snprintf(key, sizeof key, "%d %a %a %a %a %a %a %a %a %a %a %a", static_cast<int>(t.wave), t.seconds, t.startHz,
+                      t.endHz, t.volume, t.duty, t.lowpassStartHz, t.lowpassEndHz, t.envelope.attack, t.envelope.decay,
+                      t.envelope.sustain, t.envelope.release);
+        auto it = rendered.find(key);
+        if (it == rendered.end()) it = rendered.emplace(key, synth.Render(t)).first;
+        return it->second;
+    }
+    void Add(Buffer& b, const SoundSynth::Tone& t, float at, float gain = 1.0f) { synth.Mix(b, Render(t), at, gain); }
 };
 
 // A loop of `bars` bars: everything that rings past the end is folded back onto the start, so
@@ -89,15 +103,17 @@ struct Loop {
 };
 
 void Drums(Loop& l, bool busy) {
-    const int beats = l.bars * 4;
-    for (int i = 0; i < beats; ++i) {
-        l.Add(T(Wave::sine, 0.22f, 130.0f, 42.0f, 0.9f, 0.002f, 0.08f, 0.3f, 0.1f), static_cast<float>(i));
-        if (i % 2 == 1) l.Add(Filtered(T(Wave::noise, 0.16f, 0.0f, 0.0f, 0.35f, 0.002f, 0.05f, 0.2f, 0.08f), 4000, 1500), i);
+    // One bar of kick, snare and hats, rendered once and laid down every bar.
+    Loop bar(l.m, 60.0f / l.beat, 1);
+    for (int i = 0; i < 4; ++i) {
+        bar.Add(T(Wave::sine, 0.22f, 130.0f, 42.0f, 0.9f, 0.002f, 0.08f, 0.3f, 0.1f), static_cast<float>(i));
+        if (i % 2 == 1) bar.Add(Filtered(T(Wave::noise, 0.16f, 0.0f, 0.0f, 0.35f, 0.002f, 0.05f, 0.2f, 0.08f), 4000, 1500), i);
         for (int k = 0; k < (busy ? 4 : 2); ++k) {
-            l.Add(Filtered(T(Wave::noise, 0.04f, 0.0f, 0.0f, 0.12f, 0.001f, 0.015f, 0.1f, 0.02f), 9000, 7000),
-                  static_cast<float>(i) + k / (busy ? 4.0f : 2.0f));
+            bar.Add(Filtered(T(Wave::noise, 0.04f, 0.0f, 0.0f, 0.12f, 0.001f, 0.015f, 0.1f, 0.02f), 9000, 7000),
+                    static_cast<float>(i) + k / (busy ? 4.0f : 2.0f));
         }
     }
+    for (int b = 0; b < l.bars; ++b) l.m.synth.Mix(l.b, bar.b, b * 4.0f * l.beat);
 }
 
 Buffer StreetMusic(Maker& m) {

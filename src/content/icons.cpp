@@ -101,13 +101,20 @@ public:
     int height() const { return h_; }
 
     void Fill(const Sdf& sdf, const Paint& paint, float soft = 1.0f) {
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                const Vec2 p(x + 0.5f, y + 0.5f);
-                const float d = sdf(p);
-                const float cover = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                Over(x, y, paint(p), cover);
+        // Distances grow at most one pixel per pixel, so a tile whose centre is farther out
+        // than its half-diagonal (plus the soft edge) holds nothing of the shape.
+        constexpr int kTile = 8;
+        const float reach = kTile * 0.7072f + soft * 0.5f + 1.0f;
+        for (int ty = 0; ty < h_; ty += kTile) {
+            for (int tx = 0; tx < w_; tx += kTile) {
+                if (sdf(Vec2(tx + kTile * 0.5f, ty + kTile * 0.5f)) > reach) continue;
+                for (int y = ty; y < std::min(ty + kTile, h_); ++y) {
+                    for (int x = tx; x < std::min(tx + kTile, w_); ++x) {
+                        const Vec2 p(x + 0.5f, y + 0.5f);
+                        const float cover = std::clamp(0.5f - sdf(p) / soft, 0.0f, 1.0f);
+                        if (cover > 0.0f) Over(x, y, paint(p), cover);
+                    }
+                }
             }
         }
     }
