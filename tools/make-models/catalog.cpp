@@ -51,7 +51,7 @@ std::string CatalogJson() {
         {"Magnet", "magnet", "HandR", vec3(0.0f, -0.1f, 0.03f), vec3(90.0f, 0.0f, 0.0f)},
         {"Rocket", "jetpack", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
         {"Cable", "hoverbike", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
-        {"Balloon", "balloon", "Root", vec3(0.0f, 1.98f, 0.0f), vec3(0.0f)},
+        {"Balloon", "balloon", "Root", vec3(0.0f, 1.92f, 0.0f), vec3(0.0f)},
     };
     std::ostringstream o;
     o << "{\n  \"codeBody\": \"" << kBody << "\",\n  \"heroes\": [";

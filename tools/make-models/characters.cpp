@@ -179,20 +179,20 @@ void Arms(ModelDef& m, const Look& look) {
         up.Ellipsoid(vec3(0, -0.01f, 0), vec3(0.08f * look.chestWidth, 0.078f, 0.078f), look.top, 6, 10);
         if (look.shortSleeves) {
             up.Capsule(vec3(0, 0, 0), vec3(0, -0.12f, 0), 0.082f, 0.078f, look.top, 10, 2);
-            up.Capsule(vec3(0, -0.08f, 0), vec3(0, -R::upperArm, 0), 0.062f, 0.056f, look.skin, 10, 3);
+            up.Capsule(vec3(0, -0.08f, 0), vec3(0, -R::upperArm, 0), 0.066f, 0.06f, look.skin, 10, 3);
         } else {
-            up.Capsule(vec3(0, 0, 0), vec3(0, -R::upperArm, 0), 0.074f, 0.064f, look.top, 10, 3);
+            up.Capsule(vec3(0, 0, 0), vec3(0, -R::upperArm, 0), 0.08f, 0.07f, look.top, 10, 3);
         }
         up.GradientSince(mark, 0.9f, 1.04f);
         Shape& low = m.Part(Bone(m, (std::string("ArmLower") + side).c_str()));
         if (look.shortSleeves) {
-            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerArm + 0.02f, 0), 0.056f, 0.046f, look.skin, 10, 3);
+            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerArm + 0.02f, 0), 0.06f, 0.05f, look.skin, 10, 3);
         } else {
-            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerArm + 0.03f, 0), 0.064f, 0.055f, look.top, 10, 3);
-            low.Torus(vec3(0, -R::lowerArm + 0.04f, 0), 0.056f, 0.018f, look.topAccent, 12, 5);
+            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerArm + 0.03f, 0), 0.07f, 0.06f, look.top, 10, 3);
+            low.Torus(vec3(0, -R::lowerArm + 0.04f, 0), 0.061f, 0.019f, look.topAccent, 12, 5);
         }
         Shape& hand = m.Part(Bone(m, (std::string("Hand") + side).c_str()));
-        hand.Ellipsoid(vec3(0, -0.05f, 0.005f), vec3(0.048f, 0.068f, 0.056f), look.skin, 6, 10);
+        hand.Ellipsoid(vec3(0, -0.05f, 0.005f), vec3(0.056f, 0.072f, 0.064f), look.skin, 6, 10);
         hand.Capsule(vec3(-sx * 0.03f, -0.035f, 0.03f), vec3(-sx * 0.045f, -0.075f, 0.05f), 0.02f, 0.017f, look.skin, 6, 2);
     }
 }
@@ -207,7 +207,7 @@ void Legs(ModelDef& m, const Look& look) {
             up.Capsule(vec3(0, 0.02f, 0), vec3(0, -0.2f, 0), 0.1f * w, 0.092f * w, look.bottom, 10, 2);
             up.Capsule(vec3(0, -0.12f, 0), vec3(0, -R::upperLeg, 0), 0.078f, 0.068f, look.skin, 10, 3);
         } else {
-            up.Capsule(vec3(0, 0.02f, 0), vec3(0, -R::upperLeg, 0), 0.095f * w, 0.08f * w, look.bottom, 10, 3);
+            up.Capsule(vec3(0, 0.02f, 0), vec3(0, -R::upperLeg, 0), 0.102f * w, 0.086f * w, look.bottom, 10, 3);
         }
         up.GradientSince(mark, 0.9f, 1.03f);
         Shape& low = m.Part(Bone(m, (std::string("LegLower") + side).c_str()));
@@ -216,7 +216,7 @@ void Legs(ModelDef& m, const Look& look) {
             low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerLeg + 0.08f, 0), 0.066f, 0.052f, look.skin, 10, 3);
             low.Cylinder(vec3(0, -R::lowerLeg + 0.02f, 0), 0.056f, 0.058f, 0.1f, Rgb(245, 245, 240), 10);
         } else {
-            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerLeg + 0.07f, 0), 0.08f * w, 0.066f * w, look.bottom, 10, 3);
+            low.Capsule(vec3(0, 0, 0), vec3(0, -R::lowerLeg + 0.07f, 0), 0.086f * w, 0.07f * w, look.bottom, 10, 3);
         }
         low.GradientSince(mark, 0.88f, 1.0f);
         // The shoe: sole, upper, toe cap, collar and a stripe.
@@ -312,17 +312,17 @@ void StellaExtras(ModelDef& m, const Look& look) {
 
 void TaditaExtras(ModelDef& m, const Look& look) {
     Shape& h = m.Part(Bone(m, "Head"));
-    HairCap(h, look.hair, 2.0f, 5.0f, 1.02f);
+    HairCap(h, look.hair, 1.85f, 30.0f, 1.02f);
     // Parted hair over the forehead.
     for (float side : {-1.0f, 1.0f}) {
-        h.Ellipsoid(OnHead(vec3(side * 0.3f, 0.62f, 0.75f), -0.015f), vec3(0.12f, 0.05f, 0.05f), look.hair, 4, 8);
+        h.Ellipsoid(OnHead(vec3(side * 0.32f, 0.9f, 0.7f), -0.02f), vec3(0.1f, 0.045f, 0.045f), look.hair, 4, 8);
     }
     // Headband with a zigzag of beads and a feather behind.
-    h.transform = At(kHeadCenter + vec3(0, 0.1f, -0.005f)) * RotX(-8.0f) * Scale(vec3(1.0f, 1.0f, kHeadDepth));
-    h.Torus(vec3(0), 0.262f, 0.02f, look.topAccent, 20, 5);
+    h.transform = At(kHeadCenter + vec3(0, 0.13f, -0.005f)) * RotX(-8.0f) * Scale(vec3(1.0f, 1.0f, kHeadDepth));
+    h.Torus(vec3(0), 0.252f, 0.02f, look.topAccent, 20, 5);
     h.transform = mat4(1.0f);
     for (int i = 0; i < 5; ++i) {
-        const vec3 at = OnHead(vec3(-0.5f + i * 0.25f, 0.38f - 0.04f * (i % 2), 1.0f), 0.012f);
+        const vec3 at = OnHead(vec3(-0.5f + i * 0.25f, 0.62f - 0.04f * (i % 2), 1.0f), 0.016f);
         h.Ellipsoid(at, vec3(0.018f), i % 2 ? Rgb(235, 80, 60) : Rgb(250, 240, 220), 3, 6);
     }
     h.transform = At(kHeadCenter + vec3(0.05f, 0.3f, -0.22f)) * RotZ(-15.0f) * RotX(-20.0f);

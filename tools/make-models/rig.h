@@ -22,13 +22,13 @@ std::string BonePath(const std::string& bone);
 
 /// Heights of the rest pose, for placing parts and attachments.
 struct RigSizes {
-    static constexpr float hips = 0.92f;
+    static constexpr float hips = 0.86f;
     static constexpr float ankle = 0.08f;
     static constexpr float shoulderX = 0.27f;
     static constexpr float upperArm = 0.26f;
     static constexpr float lowerArm = 0.23f;
-    static constexpr float upperLeg = 0.40f;
-    static constexpr float lowerLeg = 0.40f;
+    static constexpr float upperLeg = 0.37f;
+    static constexpr float lowerLeg = 0.37f;
     static constexpr float legX = 0.115f;
 };
 
