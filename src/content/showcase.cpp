@@ -285,14 +285,14 @@ void Chaser(Stage& s, Cast& cast) {
 }
 
 void PowerUps(Stage& s, Cast& cast) {
-    Camera(s, Vec3(0, 4.6f, -10.5f), Vec3(0, 1.5f, 2.0f), 44.0f);
+    Camera(s, Vec3(0, 6.6f, -10.0f), Vec3(0, 1.1f, 2.6f), 44.0f);
     // A hero wearing every attachment in the middle, the models on stands around.
     const auto& heroes = cast.catalog().heroes;
     if (!heroes.empty()) {
         engine::SceneObject* stand = Pedestal(s, Vec3(-0.95f, 0, -1.3f), 0.7f, kRims[2]);
         engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
         auto* spin = turn->AddComponent<Turntable>();
-        spin->swing = 70.0f;
+        spin->swing = 40.0f;
         engine::SceneObject* hero = cast.MakeHero(s.world, heroes[0], turn);
         for (const CastItem& item : cast.catalog().items) {
             if (item.model.empty() || item.name == "Balloon" || item.name == "Cable") continue;
@@ -304,7 +304,7 @@ void PowerUps(Stage& s, Cast& cast) {
             engine::SceneObject* rideStand = Pedestal(s, Vec3(1.05f, 0, -0.7f), 0.8f, kRims[4]);
             engine::SceneObject* rideTurn = s.world.CreateObject("Turntable", rideStand);
             auto* rideSpin = rideTurn->AddComponent<Turntable>();
-            rideSpin->swing = 60.0f;
+            rideSpin->swing = 40.0f;
             rideSpin->phase = 2.0f;
             engine::SceneObject* rider = cast.MakeHero(s.world, heroes[1], rideTurn);
             if (const CastItem* skis = cast.catalog().FindItem("Skis")) {
@@ -315,7 +315,7 @@ void PowerUps(Stage& s, Cast& cast) {
     }
     const std::vector<std::pair<std::string, std::string>> shown = {
         {"ShoeLeft", "Power shoes"}, {"Magnet", "Magnet"}, {"Rocket", "Jetpack"}, {"Cable", "Hoverbike"}, {"Balloon", "Balloon"}};
-    const Vec3 places[] = {{2.4f, 0, 2.2f}, {-2.4f, 0, 2.2f}, {1.3f, 0, 4.4f}, {-1.3f, 0, 4.4f}, {0.0f, 0, 7.0f}};
+    const Vec3 places[] = {{2.5f, 0, 3.0f}, {-2.5f, 0, 3.0f}, {1.3f, 0, 4.6f}, {-1.3f, 0, 4.6f}, {0.0f, 0, 6.4f}};
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const CastItem* item = cast.catalog().FindItem(shown[i].first);
         if (!item) continue;
