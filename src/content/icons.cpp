@@ -378,6 +378,45 @@ std::shared_ptr<engine::Picture> Flag(int language) {
     return p.Finish("flag_" + std::to_string(language));
 }
 
+// White symbols for buttons, with a soft shadow under them.
+std::shared_ptr<engine::Picture> ButtonGlyph(const std::string& name) {
+    Painter p(96, 96);
+    Sdf g;
+    if (name == "glyph_play") {
+        g = Polygon({{34, 24}, {74, 48}, {34, 72}});
+    } else if (name == "glyph_pause") {
+        g = Union(Box(Vec2(36, 48), Vec2(8, 24), 4), Box(Vec2(60, 48), Vec2(8, 24), 4));
+    } else if (name == "glyph_home") {
+        g = Union(Polygon({{48, 16}, {82, 46}, {14, 46}}), Cut(Box(Vec2(48, 60), Vec2(24, 20), 3), Box(Vec2(48, 70), Vec2(7, 12), 2)));
+    } else if (name == "glyph_settings") {
+        Sdf teeth = Circle(Vec2(48, 48), 0);
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * kPi / 4.0f;
+            teeth = Union(teeth, Box(Vec2(48 + 26 * std::cos(a), 48 + 26 * std::sin(a)), Vec2(7, 7), 2));
+        }
+        g = Cut(Union(Circle(Vec2(48, 48), 24), teeth), Circle(Vec2(48, 48), 10));
+    } else if (name == "glyph_sound" || name == "glyph_mute") {
+        g = Union(Box(Vec2(26, 48), Vec2(8, 11), 2), Polygon({{28, 40}, {50, 22}, {50, 74}, {28, 56}}));
+        if (name == "glyph_sound") {
+            g = Union(g, Cut(Ring(Vec2(50, 48), 16, 6), Box(Vec2(34, 48), Vec2(16, 30), 0)));
+            g = Union(g, Cut(Ring(Vec2(50, 48), 28, 6), Box(Vec2(34, 48), Vec2(16, 40), 0)));
+        } else {
+            g = Union(g, Union(Segment(Vec2(60, 36), Vec2(80, 60), 5), Segment(Vec2(80, 36), Vec2(60, 60), 5)));
+        }
+    } else if (name == "glyph_close") {
+        g = Union(Segment(Vec2(28, 28), Vec2(68, 68), 8), Segment(Vec2(68, 28), Vec2(28, 68), 8));
+    } else if (name == "glyph_trophy") {
+        g = Union(Union(Cut(Circle(Vec2(48, 30), 24), Box(Vec2(48, 6), Vec2(30, 18), 0)), Box(Vec2(48, 64), Vec2(6, 12), 2)),
+                  Box(Vec2(48, 76), Vec2(18, 6), 3));
+        g = Union(g, Union(Ring(Vec2(24, 34), 9, 5), Ring(Vec2(72, 34), 9, 5)));
+    } else {
+        return nullptr;
+    }
+    p.Fill([&](Vec2 q) { return g(q - Vec2(0, 3)) - 1.0f; }, Solid(Color(0.1f, 0.08f, 0.25f, 0.3f)), 3.0f);
+    p.Fill(g, Solid(Color(1.0f)));
+    return p.Finish(name);
+}
+
 std::shared_ptr<engine::Picture> Draw(std::string_view name) {
     const std::string n(name);
     if (n == "pill") return Pill();
@@ -398,6 +437,7 @@ std::shared_ptr<engine::Picture> Draw(std::string_view name) {
     if (n == "button_round") return Face(n, 128, 128, 56, Hex(0x74c6ff), Hex(0x2a78e4));
     if (n == "toggle_on") return Toggle(true);
     if (n == "toggle_off") return Toggle(false);
+    if (n.rfind("glyph_", 0) == 0) return ButtonGlyph(n);
     if (n.rfind("flag_", 0) == 0) {
         const int i = std::atoi(n.c_str() + 5);
         if (i >= 0 && i < AllLanguages::kLanguageCount && n == "flag_" + std::to_string(i)) return Flag(i);
@@ -421,7 +461,9 @@ const std::vector<std::string>& Icons::Names() {
                                       "icon_trampoline", "avatar_null",    "button",           "button_pressed",
                                       "button_disabled", "button_green",   "button_blue",      "button_round",
                                       "toggle_on",       "toggle_off",     "panel",            "frame",
-                                      "pill"};
+                                      "pill",            "glyph_play",     "glyph_pause",      "glyph_home",
+                                      "glyph_settings",  "glyph_sound",    "glyph_mute",       "glyph_close",
+                                      "glyph_trophy"};
         for (int i = 0; i < AllLanguages::kLanguageCount; ++i) v.push_back("flag_" + std::to_string(i));
         return v;
     }();
@@ -461,12 +503,20 @@ void Icons::BuildSheet(engine::World& world) {
     for (; i < 14; ++i) place(names[static_cast<std::size_t>(i)], Vec2(62 + (i % 5) * 89, 70 + (i / 5) * 92), Vec2(80, 80));
     const char* buttons[] = {"button", "button_pressed", "button_disabled", "button_green", "button_blue"};
     for (int b = 0; b < 5; ++b) place(buttons[b], Vec2(b % 2 ? 340 : 140, 350 + (b / 2) * 64), Vec2(170, 74));
+    // Round buttons with their symbols.
+    const char* row[] = {"glyph_play", "glyph_pause", "glyph_home", "glyph_settings", "glyph_sound", "glyph_mute", "glyph_trophy"};
     place("button_round", Vec2(340, 478), Vec2(64, 64));
-    place("toggle_on", Vec2(110, 560), Vec2(96, 54));
-    place("toggle_off", Vec2(230, 560), Vec2(96, 54));
-    place("frame", Vec2(370, 570), Vec2(96, 96));
+    place("glyph_close", Vec2(340, 476), Vec2(40, 40));
+    for (int g = 0; g < 7; ++g) {
+        const Vec2 at(48.0f + static_cast<float>(g) * 64.0f, 546.0f);
+        place("button_round", at, Vec2(58, 58));
+        place(row[g], at - Vec2(0, 2), Vec2(36, 36));
+    }
+    place("toggle_on", Vec2(110, 610), Vec2(88, 50));
+    place("toggle_off", Vec2(220, 610), Vec2(88, 50));
+    place("frame", Vec2(370, 612), Vec2(70, 70));
     for (int f = 0; f < AllLanguages::kLanguageCount; ++f) {
-        place("flag_" + std::to_string(f), Vec2(58 + (f % 6) * 73, 660 + (f / 6) * 62), Vec2(68, 49));
+        place("flag_" + std::to_string(f), Vec2(58 + (f % 6) * 73, 680 + (f / 6) * 58), Vec2(64, 46));
     }
     // Captions on the buttons show their states.
     const FontChoice& fc = AllLanguages::listFontLangA[0];
