@@ -200,9 +200,11 @@ TEST(Cast, PacksSitBehindTheBackAndThingsInTheirPlaces) {
         Pose(*body, cast.HeroClip("runRocket"), 0.0);
         const Vec3 chestAt = body->FindDescendant("Chest")->position();
         const Vec3 ahead = body->FindDescendant("Chest")->TransformDirection(Vec3(0, 0, 1));
-        for (const char* name : {"Rocket", "Cable"}) {
+        for (const char* name : {"Rocket", "Cable", "SkisBack"}) {
             const CastItem* item = cast.catalog().FindItem(name);
-            engine::SceneObject* pack = cast.Attach(world, *body, hero.codeBody, *item, item->model, name);
+            ASSERT_TRUE(item) << name;
+            const std::string model = item->model.empty() ? cast.catalog().hoverboards[3].model : item->model;
+            engine::SceneObject* pack = cast.Attach(world, *body, hero.codeBody, *item, model, name);
             ASSERT_TRUE(pack) << name;
             const Vec3 c = WorldBounds(*pack).center();
             // Behind the chest along the way it faces, and at its height.

@@ -52,6 +52,8 @@ std::string CatalogJson() {
         {"Rocket", "jetpack", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
         {"Cable", "hoverbike", "Chest", vec3(0.0f, 0.1f, -0.14f), vec3(0.0f)},
         {"Balloon", "balloon", "Root", vec3(0.0f, 1.92f, 0.0f), vec3(0.0f)},
+        // The spare board carried on the back while the player owns one (any board model).
+        {"SkisBack", "", "Chest", vec3(0.0f, 0.06f, -0.2f), vec3(-80.0f, 0.0f, 0.0f)},
     };
     std::ostringstream o;
     o << "{\n  \"codeBody\": \"" << kBody << "\",\n  \"heroes\": [";
@@ -76,7 +78,7 @@ std::string CatalogJson() {
         o << (first ? "" : ",") << "\n    {\"name\": \"" << a.name << "\", \"model\": \"" << a.model
           << "\", \"setupItem\": [{\"codeBody\": \"" << kBody << "\", \"nameBoneAdd\": \"" << a.bone
           << "\", \"localPoint\": " << V3(a.point) << ", \"localAngle\": " << V3(a.angle)
-          << ", \"localScale\": [1, 1, 1]}]}";
+          << ", \"localScale\": " << (std::string(a.name) == "SkisBack" ? "[0.55, 0.55, 0.55]" : "[1, 1, 1]") << "}]}";
         first = false;
     }
     o << "\n  ],\n  \"clips\": {\n    \"hero\": {";
