@@ -116,6 +116,9 @@ void Face(ModelDef& m, const Look& look) {
 
 // The hair's cap: a shell over the top and back of the head, tilted back.
 void HairCap(Shape& s, vec4 color, float cover, float tilt, float puff = 1.0f) {
+    // Reach lower at the back (over the nape) while the front keeps its hairline.
+    cover += 0.2f;
+    tilt += 11.5f;
     std::vector<ProfilePoint> p;
     const int steps = 8;
     for (int i = steps; i >= 0; --i) {
@@ -402,12 +405,12 @@ void RunubisExtras(ModelDef& m, const Look& look) {
     h.transform = At(vec3(0.24f, 0.13f, 0.0f)) * RotZ(90.0f);
     h.Torus(vec3(0), 0.025f, 0.007f, Rgb(250, 200, 60), 10, 4);
     h.transform = mat4(1.0f);
-    // Usekh collar in gold and lapis over the jacket, a desert scarf.
+    // A broad collar of gold and lapis rings over the jacket, and a desert scarf.
     Shape& chest = m.Part(Bone(m, "Chest"));
-    chest.transform = At(vec3(0, 0.19f, 0)) * Scale(vec3(1.0f, 0.35f, 0.78f));
-    chest.Lathe({{0.11f, 0.15f}, {0.19f, 0.0f, true, Rgb(40, 80, 170)}, {0.215f, -0.12f, false, Rgb(250, 200, 60)},
-                 {0.2f, -0.2f, true}, {0.12f, 0.1f}},
-                18, Rgb(250, 200, 60));
+    chest.transform = Scale(vec3(look.chestWidth, 1.0f, 0.78f));
+    chest.Torus(vec3(0, 0.2f, 0), 0.125f, 0.03f, Rgb(250, 200, 60), 18, 5);
+    chest.Torus(vec3(0, 0.175f, 0), 0.155f, 0.022f, Rgb(40, 80, 170), 18, 5);
+    chest.Torus(vec3(0, 0.15f, 0), 0.178f, 0.02f, Rgb(250, 200, 60), 18, 5);
     chest.transform = mat4(1.0f);
     Shape& neck = m.Part(Bone(m, "Neck"));
     neck.Torus(vec3(0, 0.02f, 0), 0.085f, 0.035f, look.topAccent, 14, 6);
