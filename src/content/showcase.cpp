@@ -95,7 +95,10 @@ void SetLook(Stage& s) {
     engine::RenderSettings::fogColor = Color(1.0f, 0.8f, 0.66f, 1);
     engine::RenderSettings::fogStartDistance = 18.0f;
     engine::RenderSettings::fogEndDistance = 100.0f;
-    engine::RenderSettings::ambientLight = Color(0.56f, 0.55f, 0.66f, 1);
+    // Sky light from above, warm light bounced off the plaza from below, bright edges.
+    engine::RenderSettings::ambientLight = Color(0.6f, 0.62f, 0.76f, 1);
+    engine::RenderSettings::groundAmbientLight = Color(0.62f, 0.5f, 0.48f, 1);
+    engine::RenderSettings::rimLight = 0.35f;
     engine::SceneObject* sun = s.world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(42, -30, 0));
     auto* light = sun->AddComponent<engine::Light>();

@@ -2,6 +2,7 @@
 // models move (clips and turntables play), and an unknown kind stops before the window opens.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "render_support.h"
@@ -10,14 +11,25 @@ using namespace zelvaro::testing;
 
 namespace {
 
-// How much of the picture is unlike its top left corner (the sky or the backdrop).
+// How much of the picture is unlike its commonest colour (the ground, the sky or the backdrop).
 float Busy(const engine::Texture& t) {
-    const engine::Vec3 corner = Mean(t, 4, 4);
-    int busy = 0, all = 0;
+    std::map<int, int> counts;
+    auto key = [](const engine::Vec3& p) {
+        const engine::Vec3 q = p * 15.0f;
+        return static_cast<int>(q.r) * 256 + static_cast<int>(q.g) * 16 + static_cast<int>(q.b);
+    };
+    for (int y = 0; y < t.height; y += 4) {
+        for (int x = 0; x < t.width; x += 4) ++counts[key(Pixel(t, x, y))];
+    }
+    int mode = 0, most = 0;
+    for (const auto& [k, n] : counts) {
+        if (n > most) mode = k, most = n;
+    }
+    int all = 0, busy = 0;
     for (int y = 0; y < t.height; y += 4) {
         for (int x = 0; x < t.width; x += 4) {
             ++all;
-            busy += Distance(Pixel(t, x, y), corner) > 0.12f;
+            busy += key(Pixel(t, x, y)) != mode;
         }
     }
     return static_cast<float>(busy) / static_cast<float>(all);
