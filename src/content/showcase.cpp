@@ -241,7 +241,7 @@ void Heroes(Stage& s, Cast& cast) {
 }
 
 void Boards(Stage& s, Cast& cast) {
-    Camera(s, Vec3(0, 3.0f, -11.5f), Vec3(0, 1.75f, 0.8f), 40.0f);
+    Camera(s, Vec3(0, 3.3f, -11.8f), Vec3(0, 2.0f, 0.8f), 40.0f);
     {
         // The step the back row stands on.
         engine::MeshBuilder b;
