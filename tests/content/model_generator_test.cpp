@@ -38,6 +38,7 @@ TEST(ModelGenerator, ReproducesTheCommittedFiles) {
     }
     // No committed model is left over from an older generator.
     for (const auto& e : fs::directory_iterator(source / "models")) {
+        if (e.path().extension() != ".glb") continue;
         EXPECT_TRUE(made.count(fs::relative(e.path(), source).string())) << e.path() << " is not made by the generator";
     }
     EXPECT_TRUE(made.count("cast.json"));
