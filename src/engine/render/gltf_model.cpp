@@ -192,7 +192,31 @@ std::shared_ptr<Mesh> ReadPrimitive(const tinygltf::Model& model, const tinygltf
     return mesh;
 }
 
-std::shared_ptr<Material> ReadMaterial(const tinygltf::Material& m) {
+// A decoded image as a texture (8-bit grey, grey-alpha, RGB or RGBA), or null. glTF puts texture
+// coordinate v = 0 at the image's top, which is where OpenGL samples the first row uploaded, so
+// rows are kept in the file's order.
+std::shared_ptr<Texture> ReadImage(const tinygltf::Image& image) {
+    const int n = image.component;
+    if (image.bits != 8 || n < 1 || n > 4 || image.width <= 0 || image.height <= 0 ||
+        image.image.size() < static_cast<std::size_t>(image.width) * image.height * n) {
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(image.width, image.height);
+    t->name = image.name;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(image.width) * image.height; ++i) {
+        const unsigned char* p = &image.image[i * static_cast<std::size_t>(n)];
+        std::uint8_t* d = &t->rgba[i * 4];
+        d[0] = p[0];
+        d[1] = n >= 3 ? p[1] : p[0];
+        d[2] = n >= 3 ? p[2] : p[0];
+        d[3] = n == 4 ? p[3] : (n == 2 ? p[1] : 255);
+    }
+    t->version = 1;
+    return t;
+}
+
+std::shared_ptr<Material> ReadMaterial(const tinygltf::Model& model, const tinygltf::Material& m,
+                                       std::vector<std::shared_ptr<Texture>>& images) {
     auto material = std::make_shared<Material>(ShaderKind::lit);
     material->name = m.name;
     const auto& f = m.pbrMetallicRoughness.baseColorFactor;
@@ -203,6 +227,15 @@ std::shared_ptr<Material> ReadMaterial(const tinygltf::Material& m) {
     if (m.emissiveFactor.size() == 3) {
         material->emission = Color(static_cast<float>(m.emissiveFactor[0]), static_cast<float>(m.emissiveFactor[1]),
                                    static_cast<float>(m.emissiveFactor[2]), 0.0f);
+    }
+    const int tex = m.pbrMetallicRoughness.baseColorTexture.index;
+    if (tex >= 0 && tex < static_cast<int>(model.textures.size())) {
+        const int source = model.textures[static_cast<std::size_t>(tex)].source;
+        if (source >= 0 && source < static_cast<int>(model.images.size())) {
+            auto& image = images[static_cast<std::size_t>(source)];
+            if (!image) image = ReadImage(model.images[static_cast<std::size_t>(source)]);
+            material->texture = image;
+        }
     }
     if (m.extensions.count("KHR_materials_unlit")) material->shader = ShaderKind::unlit;
     if (m.alphaMode == "BLEND") material->blend = BlendMode::alpha;
@@ -245,7 +278,8 @@ std::shared_ptr<GltfModel> GltfModel::Convert(const tinygltf::Model& model, cons
     auto result = std::make_shared<GltfModel>();
     result->name_ = name;
     // Nodes, meshes, materials.
-    for (const tinygltf::Material& m : model.materials) result->materials_.push_back(ReadMaterial(m));
+    std::vector<std::shared_ptr<Texture>> images(model.images.size());
+    for (const tinygltf::Material& m : model.materials) result->materials_.push_back(ReadMaterial(model, m, images));
     result->defaultMaterial_ = std::make_shared<Material>(ShaderKind::lit);
     result->defaultMaterial_->name = "default";
     std::vector<std::vector<Part>> meshParts(model.meshes.size());

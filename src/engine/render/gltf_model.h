@@ -1,7 +1,7 @@
 #pragma once
 // Models from glTF 2.0 files (.glb or .gltf, read by tinygltf): a tree of named nodes with their
 // rest transforms, triangle meshes (positions, normals, vertex colours, texture coordinates) and
-// materials. A model is loaded once and instantiated as a tree of scene objects, one per node,
+// materials (base colour and its texture, emission, unlit, alpha blend, double-sided). A model is loaded once and instantiated as a tree of scene objects, one per node,
 // named as the nodes are, so that clips (joint tracks by path) and attachments (by bone name)
 // find them. Skins are not used: a character is a hierarchy of rigid parts, each on its bone.
 #include <cstddef>

@@ -23,6 +23,7 @@ struct Triangle {
     int indexType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
     std::vector<int> rootChildren{1};
     std::vector<int> childChildren{};
+    bool texture = false;
 };
 
 std::vector<std::uint8_t> MakeGlb(const Triangle& t) {
@@ -85,6 +86,24 @@ std::vector<std::uint8_t> MakeGlb(const Triangle& t) {
     mat.name = "Glow";
     mat.pbrMetallicRoughness.baseColorFactor = {0.5, 0.5, 0.5, 1.0};
     mat.emissiveFactor = {0.25, 0.5, 1.0};
+    if (t.texture) {
+        // A 2 x 2 picture: red, green on the top row; blue, white below.
+        tinygltf::Image image;
+        image.width = image.height = 2;
+        image.component = 4;
+        image.bits = 8;
+        image.pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+        image.mimeType = "image/png";
+        image.image = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        m.images.push_back(image);
+        tinygltf::Texture texture;
+        texture.source = 0;
+        m.textures.push_back(texture);
+        mat.pbrMetallicRoughness.baseColorTexture.index = 0;
+        const float uv[] = {0, 0, 1, 0, 0, 1};
+        p.attributes["TEXCOORD_0"] = accessor(view(uv, sizeof uv), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, 3, false);
+        m.meshes[0].primitives[0] = p;
+    }
     m.materials.push_back(mat);
     tinygltf::Node root, child;
     root.name = "Root";
@@ -210,6 +229,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, GltfModelVariants,
                              for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return n;
                          });
+
+TEST(GltfModel, ReadsTheBaseColourTextureAndCoordinates) {
+    Triangle t;
+    t.texture = true;
+    const auto model = GltfModel::Parse(MakeGlb(t), "textured");
+    ASSERT_TRUE(model);
+    const auto& material = model->materials().at(0);
+    ASSERT_TRUE(material->texture);
+    const Texture& tex = *material->texture;
+    ASSERT_EQ(tex.width, 2);
+    ASSERT_EQ(tex.height, 2);
+    // The image's first row (red, green) is what texture coordinate v = 0 samples.
+    EXPECT_EQ(tex.GetPixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(tex.GetPixel(1, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(tex.GetPixel(0, 1), Color(0, 0, 1, 1));
+    const Mesh& mesh = *model->FindNode("Arm")->parts.at(0).mesh;
+    ASSERT_EQ(mesh.uvs.size(), 3u);
+    EXPECT_EQ(mesh.uvs[1], Vec2(1, 0));
+}
 
 TEST(GltfModel, RefusesWhatIsNotGlb) {
     Log::SetQuiet(true);
