@@ -263,9 +263,12 @@ void MaxExtras(ModelDef& m, const Look& look) {
         const vec3 base = c + dir * 0.2f;
         Spike(h, base, base + glm::normalize(dir + vec3(0, 0.25f, -0.45f)) * 0.2f, 0.075f, look.hair);
     }
-    for (int i = -2; i <= 2; ++i) {
-        const vec3 base = OnHead(vec3(i * 0.22f, 0.62f, 0.8f), -0.01f);
-        Spike(h, base, base + vec3(i * 0.02f, -0.03f, 0.1f), 0.05f, Shade(look.hair, 1.08f));
+    // A fringe of tufts sweeping down over the brow.
+    for (int i = -3; i <= 3; ++i) {
+        const vec3 base = OnHead(vec3(i * 0.15f, 0.78f, 0.75f), -0.03f);
+        const float len = 0.1f + 0.025f * static_cast<float>((i + 3) % 3);
+        Spike(h, base, base + glm::normalize(vec3(i * 0.25f + 0.15f, -0.55f, 0.6f)) * len, 0.042f,
+              Shade(look.hair, 1.02f + 0.03f * static_cast<float>(i % 2)));
     }
     // Hoodie: hood folded on the neck, drawstrings and a front pocket.
     Shape& chest = m.Part(Bone(m, "Chest"));
