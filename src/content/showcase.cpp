@@ -316,9 +316,17 @@ void PowerUps(Stage& s, Cast& cast) {
             Play(rider, cast.HeroClip("runSkis"), 0.0f);
         }
     }
-    const std::vector<std::pair<std::string, std::string>> shown = {
-        {"ShoeLeft", "Power shoes"}, {"Magnet", "Magnet"}, {"Rocket", "Jetpack"}, {"Cable", "Hoverbike"}, {"Balloon", "Balloon"}};
-    const Vec3 places[] = {{2.5f, 0, 3.0f}, {-2.5f, 0, 3.0f}, {1.3f, 0, 4.6f}, {-1.3f, 0, 4.6f}, {0.0f, 0, 6.4f}};
+    // The shop's names for them, in the current language.
+    auto local = [](const AllLanguages::Texts& texts) {
+        const auto lang = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, AllLanguages::kLanguageCount - 1));
+        return lang < texts.size() ? texts[lang] : texts.front();
+    };
+    const std::vector<std::pair<std::string, std::string>> shown = {{"ShoeLeft", local(AllLanguages::shopSneaker)},
+                                                                    {"Magnet", local(AllLanguages::shopCoinMagnet)},
+                                                                    {"Rocket", local(AllLanguages::shopJetpack)},
+                                                                    {"Cable", local(AllLanguages::shopHoverbike)},
+                                                                    {"Balloon", "BALLOON"}};
+    const Vec3 places[] = {{2.2f, 0, 3.0f}, {-2.2f, 0, 3.0f}, {1.3f, 0, 4.8f}, {-1.3f, 0, 4.8f}, {0.0f, 0, 6.6f}};
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const CastItem* item = cast.catalog().FindItem(shown[i].first);
         if (!item) continue;
