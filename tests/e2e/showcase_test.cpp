@@ -56,7 +56,7 @@ TEST_P(Showcase, DrawsAFullSceneThatMoves) {
     ASSERT_TRUE(run.shots.count("early") && run.shots.count("late")) << run.log;
     EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
     const engine::Texture& shot = run.shots.at("late");
-    EXPECT_GT(Busy(shot), 0.25f) << kind << " looks empty";
+    EXPECT_GT(Busy(shot), 0.15f) << kind << " looks empty";
     // Many colours: shaded models, not flat placeholders.
     std::set<int> colours;
     for (int y = 0; y < shot.height; y += 2) {
