@@ -13,6 +13,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(TinyGLTF REQUIRED)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 # Only to route ALSA's own error lines (OpenAL Soft plays through it on Linux).
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

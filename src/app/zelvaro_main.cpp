@@ -6,6 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "content/cast.h"
+#include "content/game_sounds.h"
+#include "content/showcase.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;
     std::optional<zelvaro::TestCard::Options> testCard;
     if (options.testCard) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
     if (!options.raceAddress.empty())
         engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
     zelvaro::Modules.ResetGame();
+    zelvaro::GameSounds::Install();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
@@ -218,6 +223,12 @@ int main(int argc, char** argv) {
     bool sceneBuilt = false;
     if (testCard) {
         zelvaro::TestCard::Build(world, *testCard);
+        sceneBuilt = true;
+    }
+    std::optional<zelvaro::Cast> cast;
+    if (!options.showcase.empty()) {
+        cast.emplace();
+        if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
         sceneBuilt = true;
     }
     if (!sceneBuilt && drawn) ShowPlaceholderScene(world);

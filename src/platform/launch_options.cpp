@@ -57,6 +57,8 @@ std::string LaunchOptions::Usage() {
            "  --safe-area L,T,R,B     keep the UI this many pixels clear of each edge (a notch)\n"
            "  --input-script FILE     play timed input events from FILE (format in the README)\n"
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
+           "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
+           "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
            "  --fullscreen            fill the screen (needs a window)\n"
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n";
@@ -107,6 +109,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 error = "--race needs ADDR:PORT with a port from 1 to 65535, not \"" + o.raceAddress + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--showcase") {
+            if (!value(o.showcase)) return std::nullopt;
+        } else if (arg == "--export-sounds") {
+            if (!value(o.exportSounds)) return std::nullopt;
         } else if (arg == "--input-script") {
             if (!value(o.inputScript)) return std::nullopt;
         } else if (arg == "--seconds") {

@@ -16,6 +16,8 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool testCard = false;
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
+    std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
+    std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
     std::string dataDir;      // empty: the user's data folder
     std::string language;     // empty: the system language
     std::string scoreUrl;     // empty: no score service (requests fail, fallbacks show)
