@@ -104,6 +104,14 @@ void GameModules::RebornGame() {
     // An interstitial advert follows once adverts exist.
 }
 
+void GameModules::HandleGameOver() {
+    if (gameOverHandler) gameOverHandler();
+}
+
+void GameModules::ShowMessageBonusRoad(int typeMessage) {
+    if (messageBonusRoadHandler) messageBonusRoadHandler(typeMessage);
+}
+
 void GameModules::SetAllowHoverbike(bool valueSet) {
     if (allowUseHoverbike == valueSet) return;
     allowUseHoverbike = valueSet;

@@ -229,6 +229,13 @@ public:
     void RebornGame();
     /// Locks or unlocks the in-run head-start button.
     void SetAllowHoverbike(bool valueSet);
+    /// Ends the run: books it and routes to the next page through `gameOverHandler`.
+    void HandleGameOver();
+    /// Shows the bonus-road banner of a type through `messageBonusRoadHandler`.
+    void ShowMessageBonusRoad(int typeMessage);
+    /// Filled in by the run-end page and the message boxes, which sit above this record.
+    std::function<void()> gameOverHandler;
+    std::function<void(int)> messageBonusRoadHandler;
 
     // ---- helpers ------------------------------------------------------------------------------
     /// Decimal parse without sign handling: every character counts as (code - 48); wraps at 32 bits.
