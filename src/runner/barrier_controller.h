@@ -29,6 +29,8 @@ public:
     bool statusPlay = false;
     bool startNow = false;
 
+    void SetChance(int percent) override { percentShow = percent; }
+    void SetAlternative(engine::Handle<engine::SceneObject> other) override { objectOther = std::move(other); }
     Kind contentKind() const override { return Kind::obstacle; }
     void CallStart() override;
     float contentSpeed() const override { return speedMove; }

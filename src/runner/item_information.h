@@ -29,6 +29,8 @@ public:
     /// Set while a magnet pulls the item.
     bool pulled = false;
 
+    void SetChance(int percent) override { percentShow = percent; }
+    void SetAlternative(engine::Handle<engine::SceneObject> other) override { objectOther = std::move(other); }
     Kind contentKind() const override { return Kind::pickUp; }
     void CallStart() override;
     void ResetItem();
