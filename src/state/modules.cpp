@@ -103,11 +103,11 @@ void GameModules::RebornGame() {
 }
 
 void GameModules::HandleGameOver() {
-    if (gameOverHandler) gameOverHandler();
+    if (pageHooks.handleGameOver) pageHooks.handleGameOver();
 }
 
 void GameModules::ShowMessageBonusRoad(int typeMessage) {
-    if (messageBonusRoadHandler) messageBonusRoadHandler(typeMessage);
+    if (pageHooks.showMessageBonusRoad) pageHooks.showMessageBonusRoad(typeMessage);
 }
 
 void GameModules::SetAllowHoverbike(bool valueSet) {
