@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/demo_run.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -150,9 +151,12 @@ int main(int argc, char** argv) {
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     if (testCard) zelvaro::TestCard::Build(world, *testCard);
+    if (options.demoRun && !zelvaro::DemoRun::Start(world, zelvaro::DemoRun::ContentDir(), !options.headless, options.frameTime))
+        return 1;
 
     const int code = options.headless ? RunHeadless(world, input.input(), options, std::move(script))
                                       : RunWindowed(world, input.input(), options, std::move(script));
+    std::fflush(stdout);
     zelvaro::GameContext::world = nullptr;
     return code;
 }

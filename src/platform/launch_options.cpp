@@ -33,7 +33,8 @@ std::string LaunchOptions::Usage() {
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
            "  --fullscreen            fill the screen\n"
            "  --size WxH              window size (default 540x900)\n"
-           "  --seed N                fixed random seed\n";
+           "  --seed N                fixed random seed\n"
+           "  --demo-run              an automatic player runs the street; game events go to standard output\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -53,6 +54,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--demo-run") {
+            o.demoRun = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {
