@@ -106,7 +106,9 @@ void GiveClips(HeroController& hero) {
     hero.SetClip(T::seeSideRight, right);
 }
 
-engine::SceneObject* BuildHero(engine::World& world) {
+}  // namespace
+
+engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     auto lit = std::make_shared<engine::Material>(engine::ShaderKind::lit);
     engine::SceneObject* hero = world.CreateObject("Hero");
     hero->SetLayer(GameLayers::kHero);
@@ -143,6 +145,8 @@ engine::SceneObject* BuildHero(engine::World& world) {
     GiveClips(*controller);
     return hero;
 }
+
+namespace {
 
 void BuildLook(engine::World& world, RunScene& scene) {
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);

@@ -38,6 +38,8 @@ struct RunScene {
     HeroAutopilot* autopilot = nullptr;
     engine::SceneObject* camera = nullptr;
 
+    /// The hero with its body, collider, ray point, clips and the run's tuning, at the origin.
+    static engine::SceneObject* BuildHero(engine::World& world);
     /// Builds the scene from `content` (already checked); the pools start building.
     static RunScene Build(engine::World& world, const TrackContent& content, const Options& options);
     /// Runs frames of `frameTime` until every piece is built (one per physics step).
