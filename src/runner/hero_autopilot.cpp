@@ -77,8 +77,13 @@ void HeroAutopilot::Update() {
     }
     if (now < nextWander_) return;
     nextWander_ = now + wanderInterval;
-    if (GameRandom::Range(0, 4) == 0) {
+    const int pick = GameRandom::Range(0, 5);
+    if (pick == 0) {
         h->MoveUp(true);
+        return;
+    }
+    if (pick == 1) {
+        h->MoveDown(true);
         return;
     }
     const int target = GameRandom::Range(-1, 2);

@@ -1,7 +1,7 @@
 #pragma once
 // An automatic player for demo runs and benchmarks: it looks down the track for obstacles in
 // each lane and changes to the clearest lane, jumps a low obstacle or rolls under a raised one
-// it cannot go round, and now and then jumps or changes lane on its own (drawn from the game's seeded
+// it cannot go round, and now and then jumps, rolls or changes lane on its own (drawn from the game's seeded
 // generator, so a seeded run is the same every time). It calls the hero's moves like swipes.
 #include "engine/component.h"
 #include "engine/handle.h"
