@@ -241,9 +241,11 @@ void World::DropFromTick(Component& c, int list) {
 
 void World::JoinPending() {
     while (!pendingJoin_.empty()) {
-        std::vector<Component*> batch = std::move(pendingJoin_);
-        pendingJoin_.clear();
-        for (Component* c : batch) {
+        // Swapped, not moved: both vectors keep their storage, so objects switched on during a
+        // run (pooled pieces, revealed coins) cost no allocation once the lists have grown.
+        joinBatch_.clear();
+        joinBatch_.swap(pendingJoin_);
+        for (Component* c : joinBatch_) {
             c->joinQueued_ = false;
             if (!c->live_ || c->destroying_) continue;
             if (!c->started_) {

@@ -125,6 +125,7 @@ private:
     std::vector<WorldSystem*> systems_;
     std::array<TickList, 3> ticks_;
     std::vector<Component*> pendingJoin_;
+    std::vector<Component*> joinBatch_;  // the batch JoinPending works through
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
     std::vector<TimedCall> calls_;  // ordered by seq
