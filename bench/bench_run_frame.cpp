@@ -10,12 +10,7 @@
 #include <string>
 #include <vector>
 
-// The counting operator delete frees what the counting operator new got from malloc; GCC sees
-// only the free() and takes it for a mismatch once both are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "support/alloc_counter.h"
-#pragma GCC diagnostic pop
 #include "engine/animation/animation_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"

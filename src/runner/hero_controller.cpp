@@ -19,6 +19,7 @@
 #include "state/game_random.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "track/shadow_fixed.h"
 
 namespace zelvaro {
 
@@ -475,6 +476,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
     const auto hit = physics->Raycast(origin, Vec3(0, -1, 0), engine::PhysicsWorld::infinity, groundMask,
                                       engine::QueryTriggers::ignore);
     if (!hit) return true;
+    // FIXME: a sinking bonus-road tile counts as ground unless it is falling away; the tiles
+    // arrive with the bonus road and answer that here.
     return origin.y - hit->point.y <= heightCheck;
 }
 
@@ -678,6 +681,7 @@ void HeroController::ReturnRunBasic() {
             Modules.statusGame = StatusGame::play;
         } else if (mesAniRunNow == TypeAniRun::balloonUp) {
             CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
+            if (onFlyBalloon) onFlyBalloon();
         }
     }
     if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB && finished) {
@@ -822,8 +826,12 @@ void HeroController::SetupShowMenu(int indexValue) {
     if (indexValue <= 0) return;
     if (engine::RigidBody* b = body()) world().Destroy(b);
     if (engine::SceneObject* c = myCollider.get()) world().Destroy(c);
-    // Copies shown above the menu (value > 1) also lose the shadow; the shadow component of the
-    // world look finds no body to follow then.
+    if (indexValue > 1) {
+        for (ShadowFixed* shadow : object().GetComponents<ShadowFixed>()) {
+            shadow->RemoveShadow();
+            world().Destroy(shadow);
+        }
+    }
 }
 
 }  // namespace zelvaro

@@ -331,3 +331,45 @@ TEST_F(HeroTest, MovesOutsidePlayAreIgnored) {
 
 }  // namespace
 }  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+class HeroEdgeTest : public testing::RunTest {};
+
+TEST_F(HeroEdgeTest, WalkingOffAHighFloorStartsAFall) {
+    HeroController& h = MakeHero();
+    // A roof 8 above the road, under the hero.
+    engine::SceneObject* roof = world.CreateObject("Roof");
+    roof->SetLayer(GameLayers::kBarrier);
+    roof->SetLocalPosition(engine::Vec3(0.0f, 7.5f, 0.0f));
+    roof->AddComponent<engine::BoxCollider>(engine::Vec3(4.0f, 1.0f, 30.0f));
+    heroObject->SetPosition(engine::Vec3(0.0f, 8.05f, 0.0f));
+    h.RemoveForceHero(false);
+    const bool onRoof = FramesUntil([&] { return h.checkEnterExitCol.get() == roof; });
+    ASSERT_TRUE(onRoof) << "y " << Y() << " floor " << (h.checkEnterExitCol ? h.checkEnterExitCol->name() : "none");
+    EXPECT_FALSE(h.checkFalling);
+    roof->SetLocalPosition(engine::Vec3(20.0f, 7.5f, 0.0f));  // the floor slides away under the hero
+    ASSERT_TRUE(FramesUntil([&] { return h.checkFalling; }, 30));
+    EXPECT_EQ(h.statusHero, StatusHero::fall);
+    EXPECT_EQ(h.mesAniRunNow, TypeAniRun::fallNormal);
+    ASSERT_TRUE(FramesUntil([&] { return !h.checkFalling; }));
+    EXPECT_NEAR(Y(), 0.05f, 0.2f) << "landed on the road";
+}
+
+TEST_F(HeroEdgeTest, StepsFromPieceToPieceStartNoFall) {
+    HeroController& h = MakeHero();
+    // A low step: the next floor is near, so leaving the last one is no fall.
+    engine::SceneObject* step = world.CreateObject("Step");
+    step->SetLayer(GameLayers::kTerrain);
+    step->SetLocalPosition(engine::Vec3(0.0f, 0.5f, 0.0f));
+    step->AddComponent<engine::BoxCollider>(engine::Vec3(4.0f, 1.0f, 4.0f));
+    heroObject->SetPosition(engine::Vec3(0.0f, 1.05f, 0.0f));
+    ASSERT_TRUE(FramesUntil([&] { return h.checkEnterExitCol.get() == step; }));
+    step->SetLocalPosition(engine::Vec3(20.0f, 0.5f, 0.0f));
+    Frames(20);
+    EXPECT_FALSE(h.statusHero == StatusHero::fall);
+}
+
+}  // namespace
+}  // namespace zelvaro
