@@ -38,6 +38,16 @@ std::string DemoRun::ContentDir() {
     return ZELVARO_DEFAULT_CONTENT_DIR;
 }
 
+int DemoRun::CheckContent(const std::string& contentDir) {
+    const TrackContent content = TrackContent::Load(contentDir + "/track");
+    std::size_t codes = 0;
+    for (const auto& s : content.scenes) codes += s.codes.size();
+    std::printf("track: %zu templates, %zu pieces, %zu scenes (%zu normal, %zu bonus), %zu placed pieces; %zu problem(s)\n",
+                content.templates.size(), content.pieces.size(), content.scenes.size(), content.SceneIndices(false).size(),
+                content.SceneIndices(true).size(), codes, content.errors.size());
+    return content.errors.empty() ? 0 : 1;
+}
+
 bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
     const TrackContent content = TrackContent::Load(contentDir + "/track");
     if (content.SceneIndices(false).empty()) {

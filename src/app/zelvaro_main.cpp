@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
     }
+    if (options.checkContent) return zelvaro::DemoRun::CheckContent(zelvaro::DemoRun::ContentDir());
     std::optional<zelvaro::TestCard::Options> testCard;
     if (options.testCard) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);

@@ -34,7 +34,8 @@ std::string LaunchOptions::Usage() {
            "  --fullscreen            fill the screen\n"
            "  --size WxH              window size (default 540x900)\n"
            "  --seed N                fixed random seed\n"
-           "  --demo-run              an automatic player runs the street; game events go to standard output\n";
+           "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -54,6 +55,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
         } else if (arg == "--demo-run") {
             o.demoRun = true;
         } else if (arg == "--test-card") {
