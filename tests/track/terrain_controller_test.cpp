@@ -284,3 +284,36 @@ TEST_F(StreamerTest, PassingARivalShowsTheNextOne) {
 
 }  // namespace
 }  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+class RivalEffectTest : public testing::TrackTest {};
+
+TEST_F(RivalEffectTest, ARivalPassedEffectShowsItsNameForASecondAtMostEveryFifthOfASecond) {
+    MakePool(Plain(), {Codes(Plain())});
+    engine::SceneObject* holder = world.CreateObject("Templates");
+    holder->SetActive(false);
+    engine::SceneObject* effect = world.CreateObject("EffectAvatar", holder);
+    world.CreateObject("Avatar", effect)->AddComponent<engine::ui::Image>();
+    world.CreateObject("TextHighScore", effect)->AddComponent<engine::ui::Label>();
+    engine::SceneObject* container = world.CreateObject("ContainEffectAvatar");
+    terrain->effectAvatar = effect->handle();
+    terrain->containEffectAvatar = container->handle();
+    Frames(15);  // past 0.2 s of game time
+    auto picture = std::make_shared<engine::Picture>();
+    terrain->CreateEffectAvatar(picture, "ANNA");
+    ASSERT_EQ(container->childCount(), 1u);
+    engine::SceneObject* shown = container->child(0);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(shown->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, "ANNA");
+    EXPECT_EQ(shown->FindChild("Avatar")->GetComponent<engine::ui::Image>()->picture, picture);
+    Frames(6);
+    terrain->CreateEffectAvatar(picture, "BEN");
+    EXPECT_EQ(container->childCount(), 1u) << "too soon after the last one";
+    Frames(60);
+    EXPECT_EQ(container->childCount(), 0u) << "gone after a second";
+}
+
+}  // namespace
+}  // namespace zelvaro

@@ -108,3 +108,55 @@ TEST_F(WorldLookTest, TheSkyTurnsWithTheClockUnlessEffectsAreLowest) {
 
 }  // namespace
 }  // namespace zelvaro
+
+#include "engine/physics/box_collider.h"
+#include "track/shadow_fixed.h"
+
+namespace zelvaro {
+namespace {
+
+class ShadowTest : public testing::RunTest {};
+
+TEST_F(ShadowTest, TheShadowLiesOnTheSurfaceBelowOnlyOnTheMainOrScorePage) {
+    engine::SceneObject* road = world.CreateObject("Road");
+    road->SetLayer(GameLayers::kTerrain);
+    road->SetLocalPosition(engine::Vec3(0.0f, 1.0f, 0.0f));
+    road->AddComponent<engine::BoxCollider>(engine::Vec3(10.0f, 2.0f, 10.0f));  // top at y = 2
+    engine::SceneObject* holder = world.CreateObject("Templates");
+    holder->SetActive(false);
+    engine::SceneObject* disc = world.CreateObject("FakeShadow", holder);
+    engine::SceneObject* hero = world.CreateObject("Hero");
+    hero->SetLocalPosition(engine::Vec3(1.0f, 5.0f, 0.0f));
+    auto* shadow = hero->AddComponent<ShadowFixed>();
+    shadow->fakeShadow = disc->handle();
+    shadow->colliderAllow = engine::Layers::Bit(GameLayers::kTerrain);
+    engine::SceneObject* mainPage = world.CreateObject("ContainMainGame");
+    mainPage->SetActive(false);
+    Modules.containMainGame = mainPage->handle();
+    Frames(2);
+    EXPECT_FALSE(shadow->shadowShow) << "no page shown: nothing happens";
+
+    mainPage->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(shadow->shadowShow);
+    EXPECT_EQ(shadow->shadowShow->parent(), mainPage);
+    EXPECT_NEAR(shadow->shadowShow->position().y, 2.1f, 1e-4f);
+    EXPECT_NEAR(shadow->shadowShow->position().x, 1.0f, 1e-4f);
+
+    hero->SetLocalPosition(engine::Vec3(30.0f, 5.0f, 0.0f));  // nothing below
+    Frames(1);
+    EXPECT_FALSE(shadow->shadowShow->activeSelf());
+    hero->SetLocalPosition(engine::Vec3(0.0f, 5.0f, 0.0f));
+    Frames(1);
+    EXPECT_TRUE(shadow->shadowShow->activeSelf());
+    Modules.statusGame = StatusGame::bonusEffect;
+    Frames(1);
+    EXPECT_FALSE(shadow->shadowShow->activeSelf()) << "hidden while the bonus effect plays";
+
+    shadow->RemoveShadow();
+    Frames(1);
+    EXPECT_FALSE(shadow->shadowShow);
+}
+
+}  // namespace
+}  // namespace zelvaro
