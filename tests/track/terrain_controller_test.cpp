@@ -317,3 +317,69 @@ TEST_F(RivalEffectTest, ARivalPassedEffectShowsItsNameForASecondAtMostEveryFifth
 
 }  // namespace
 }  // namespace zelvaro
+
+#include "engine/image_codec.h"
+#include "platform/http_client.h"
+#include "platform/http_system.h"
+
+namespace zelvaro {
+namespace {
+
+// Serves one picture for every GET, a frame after it was asked for; "bad" addresses fail.
+class PictureClient : public platform::HttpClient {
+public:
+    engine::ImageCodec::Bytes picture;
+    std::vector<platform::HttpRequest*> waiting;
+    int started = 0;
+    void Poll() override {
+        for (platform::HttpRequest* r : waiting) {
+            if (r->url().find("bad") != std::string::npos) {
+                Complete(*r, 404, "not found");
+            } else {
+                AppendBody(*r, picture.data(), picture.size());
+                Complete(*r, 200, "");
+            }
+        }
+        waiting.clear();
+    }
+    std::size_t runningCount() const override { return waiting.size(); }
+
+protected:
+    void Start(platform::HttpRequest& request, const platform::FormFields*) override {
+        ++started;
+        waiting.push_back(&request);
+        Attach(request, [this](platform::HttpRequest& r) { std::erase(waiting, &r); });
+    }
+};
+
+class RivalPictureTest : public testing::TrackTest {};
+
+TEST_F(RivalPictureTest, TheRivalPictureIsCutFromTheLowerLeftAtMost128Square) {
+    PictureClient client;
+    client.picture = engine::ImageCodec::EncodePng(engine::Texture(200, 90, engine::Color(0.2f, 0.4f, 0.6f, 1.0f)));
+    platform::HttpSystem http(world, client);
+    MakePool(Plain(), {Codes(Plain())});
+    terrain->SetEnabled(true);
+    engine::SceneObject* panel = world.CreateObject("PanelHighScoreNow");
+    auto* avatar = world.CreateObject("Avatar", panel)->AddComponent<engine::ui::Image>();
+    Modules.panelHighScoreNow = panel->handle();
+    Frames(15);
+    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/rival.png"));
+    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/second.png"));
+    EXPECT_EQ(client.started, 1) << "downloads are throttled to one per 0.2 s";
+    ASSERT_TRUE(FramesUntil([&] { return avatar->picture != nullptr; }, 60));
+    EXPECT_FLOAT_EQ(avatar->picture->width, 128.0f);
+    EXPECT_FLOAT_EQ(avatar->picture->height, 90.0f);
+    EXPECT_FLOAT_EQ(avatar->picture->x, 0.0f);
+    EXPECT_FLOAT_EQ(avatar->picture->y, 0.0f);
+    EXPECT_EQ(avatar->picture->pivot, engine::Vec2(0.0f));
+
+    const auto kept = avatar->picture;
+    Frames(15);
+    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/bad.png"));
+    Frames(30);
+    EXPECT_EQ(avatar->picture, kept) << "a failed download leaves the picture";
+}
+
+}  // namespace
+}  // namespace zelvaro
