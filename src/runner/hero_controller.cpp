@@ -382,15 +382,19 @@ void HeroController::SetFallJumpHero() {
         const Vec3 p = object().position();
         oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
         AddForceHero(7.0f);
+        // A flight ends with its fall clip; the power-up takes its item away (onFlightOver).
+        auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
+            flag = false;
+            CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+            if (onFlightOver) onFlightOver();
+            ResetCameraFollow();
+        };
         if (Modules.useJumper) {
-            Modules.useJumper = false;
-            ResetCameraFollow();
+            endFlight(Modules.useJumper, TypeAniRun::fallJumper);
         } else if (Modules.useRocket) {
-            Modules.useRocket = false;
-            ResetCameraFollow();
+            endFlight(Modules.useRocket, TypeAniRun::fallRocket);
         } else if (Modules.useCable) {
-            Modules.useCable = false;
-            ResetCameraFollow();
+            endFlight(Modules.useCable, TypeAniRun::fallCable);
         }
     } else {
         countTimeFallNormal += dt;

@@ -99,6 +99,8 @@ public:
     std::function<void()> onGuideRemoved;
     /// The race room is left when the hero drops out of the world.
     std::function<void()> onResetRoom;
+    /// A trampoline, jetpack or hoverbike flight has reached its fall: the item goes.
+    std::function<void()> onFlightOver;
     /// The balloon has risen: its flight starts (`FlyBalloon`).
     std::function<void()> onFlyBalloon;
     /// An in-run item panel holds the hero at flight height (jetpack or hoverbike shown).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/animation/clip_player.h"
 #include "engine/ui/label.h"
@@ -369,6 +370,142 @@ TEST_F(HeroEdgeTest, StepsFromPieceToPieceStartNoFall) {
     step->SetLocalPosition(engine::Vec3(20.0f, 0.5f, 0.0f));
     Frames(20);
     EXPECT_FALSE(h.statusHero == StatusHero::fall);
+}
+
+}  // namespace
+}  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+using T = TypeAniRun;
+
+class HeroClipTest : public testing::RunTest {
+protected:
+    void SetUp() override {
+        MakeHero();
+        // A distinct clip for every role, long enough not to end during a check.
+        for (int role = 0; role < kTypeAniRunCount; ++role) {
+            hero->SetClip(static_cast<T>(role), std::make_shared<engine::AnimationClip>("role" + std::to_string(role), 30.0f));
+        }
+        hero->clips[static_cast<int>(T::moveCableLeft)] = {std::make_shared<engine::AnimationClip>("cableA", 30.0f),
+                                                             std::make_shared<engine::AnimationClip>("cableB", 30.0f)};
+    }
+    void Fresh(T style) {
+        hero->ReStart();
+        Frames(20);
+        hero->typeAniRun = style;
+        hero->mesAniRunNow = T::none;
+    }
+};
+
+TEST_F(HeroClipTest, EachRunStylePlaysItsOwnSidewaysRollFallAndJumpClips) {
+    struct Row {
+        T style, left, right, down, fall, jump, jumpPower;
+    };
+    const Row rows[] = {
+        {T::runNormal, T::moveNormalLeft, T::moveNormalRight, T::downNormal, T::fallNormal, T::jumpNormal, T::jumpPower},
+        {T::runMagnet, T::moveMagnetLeft, T::moveMagnetRight, T::downMagnet, T::fallMagnet, T::jumpMagnet, T::jumpMagnetPower},
+        {T::runSkis, T::moveSkisLeft, T::moveSkisRight, T::downSkis, T::fallSkis, T::jumpSkis, T::jumpSkisPower},
+        {T::runSkisMagnet, T::moveSkisMagnetLeft, T::moveSkisMagnetRight, T::downSkisMagnet, T::fallSkisMagnet, T::jumpSkisMagnet,
+         T::jumpSkisMagnetPower},
+        {T::runRocket, T::moveRocketLeft, T::moveRocketRight, T::none, T::none, T::none, T::none},
+        {T::runCableMagnet, T::moveCableMagnetLeft, T::moveCableMagnetRight, T::none, T::none, T::none, T::none},
+        {T::runJumper, T::none, T::none, T::none, T::none, T::none, T::none},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.style));
+        Fresh(r.style);
+        hero->MoveLeft(true);
+        EXPECT_EQ(hero->mesAniRunNow, r.left);
+        ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight; }));
+        hero->mesAniRunNow = T::none;
+        hero->MoveRight(true);
+        EXPECT_EQ(hero->mesAniRunNow, r.right);
+        ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight; }));
+
+        hero->mesAniRunNow = T::none;
+        hero->MoveDown(true);
+        EXPECT_EQ(hero->mesAniRunNow, r.down);
+        hero->ResetDown(false, false);
+
+        hero->mesAniRunNow = T::none;
+        hero->SetAniFalling();
+        EXPECT_EQ(hero->mesAniRunNow, r.fall);
+        EXPECT_EQ(hero->statusHero, StatusHero::fall);
+
+        for (bool power : {false, true}) {
+            Fresh(r.style);
+            Modules.usePower = power;
+            hero->MoveUp(true);
+            EXPECT_EQ(hero->mesAniRunNow, power ? r.jumpPower : r.jump) << (power ? "power" : "plain");
+            Modules.usePower = false;
+        }
+    }
+}
+
+TEST_F(HeroClipTest, ARoleWithSeveralClipsDrawsAmongThem) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        Fresh(T::runCable);
+        hero->MoveLeft(true);
+        seen.insert(hero->player()->currentClipName());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"cableA", "cableB"}));
+}
+
+TEST_F(HeroClipTest, EveryKindOfJumpSetsItsHeightSpeedAndBody) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        float apex;  // relative to the ground, or absolute for flights
+        bool absolute;
+        bool kinematic;
+        float lerp;
+    };
+    const Case cases[] = {
+        {"plain", [] {}, 5.0f, false, false, 1.0f},
+        {"power shoes", [] { Modules.usePower = true; }, 7.0f, false, false, 1.0f},
+        {"trampoline", [] { Modules.useJumper = true; }, 20.0f, true, true, 0.03f},
+        {"jetpack", [] { Modules.useRocket = true; }, 20.0f, true, true, 0.02f},
+        {"hoverbike", [] { Modules.useCable = true; }, 20.0f, true, true, 0.02f},
+        {"bonus road", [] { Modules.statusGame = StatusGame::bonusEffect; }, 10.0f, true, true, 0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(T::runNormal);
+        Modules.usePower = Modules.useJumper = Modules.useRocket = Modules.useCable = false;
+        Modules.statusGame = StatusGame::play;
+        c.set();
+        const float y = Y();
+        hero->JumpHero();
+        EXPECT_NEAR(hero->maxHeightJump, c.absolute ? c.apex : y + c.apex, 1e-4f);
+        EXPECT_EQ(hero->body()->isKinematic(), c.kinematic);
+        EXPECT_FALSE(hero->body()->useGravity());
+        EXPECT_FLOAT_EQ(hero->timeLerpJump, c.lerp);
+        EXPECT_TRUE(hero->mesStartJump);
+        EXPECT_FALSE(hero->doneJumpHero);
+    }
+    Modules.useJumper = false;
+    Modules.statusGame = StatusGame::play;
+}
+
+TEST_F(HeroClipTest, TheTrampolineHangsAtItsApexBeforeTheFall) {
+    Fresh(T::runNormal);
+    Modules.useJumper = true;
+    hero->speedJumpJumper = 20.0f;
+    int over = 0;
+    hero->onFlightOver = [&] { ++over; };
+    hero->JumpHero();
+    ASSERT_TRUE(FramesUntil([&] { return Y() >= hero->jumpJumperHeight - 1e-3f; }));
+    Frames(60);  // one second at the apex
+    EXPECT_FALSE(hero->checkFalling);
+    EXPECT_NEAR(Y(), hero->jumpJumperHeight, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return hero->checkFalling; }, 120));
+    EXPECT_GE(hero->countTimeFallJumper, hero->timeFallJumper);
+    EXPECT_FALSE(Modules.useJumper) << "the trampoline is used up by the fall";
+    EXPECT_EQ(hero->mesAniRunNow, T::fallJumper);
+    EXPECT_EQ(over, 1);
 }
 
 }  // namespace
