@@ -19,11 +19,18 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/world_bend.h"
 #include "engine/scene_object.h"
+#include "engine/ui/alignment.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "pages/page_main_game.h"
 #include "runner/content_templates.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
+#include "state/all_languages.h"
+#include "state/font_choice.h"
 #include "state/game_layers.h"
 #include "state/modules.h"
 #include "track/change_height_fog.h"
@@ -191,6 +198,27 @@ void BuildLook(engine::World& world, RunScene& scene) {
     shadow->fakeShadow = disc->handle();
     shadow->pointRaycast = scene.heroController->pointCheckRay;
     shadow->colliderAllow = engine::Layers::Bit(GameLayers::kTerrain) | engine::Layers::Bit(GameLayers::kBarrier);
+
+    // The score in the top right corner; the streamer writes it.
+    auto* root = engine::ui::RectTransform::Create(world, "RunCanvas", nullptr);
+    root->object().AddComponent<engine::ui::Canvas>()->referenceResolution = Modules.KTCScenes;
+    auto* box = engine::ui::RectTransform::Create(world, "TextScorePlay", &root->object());
+    box->SetPlacement(engine::Vec2(0.0f), engine::Vec2(0.0f), engine::Vec2(200.0f, 40.0f),
+                      engine::Vec2(Modules.KTCScenes.x - 112.0f, Modules.KTCScenes.y - 32.0f));
+    auto* label = box->object().AddComponent<engine::ui::Label>();
+    auto font = std::make_shared<engine::ui::Font>();
+    const FontChoice& choice = AllLanguages::listFontLangA[0];
+    font->name = "score";
+    font->path = choice.path;
+    font->faceIndex = choice.faceIndex;
+    label->font = font;
+    label->fontSize = 30.0f;
+    label->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    label->alignment = engine::ui::Alignment::middleRight;
+    label->text = "0000000";
+    label->horizontalOverflow = engine::ui::HorizontalOverflow::overflow;
+    label->verticalOverflow = engine::ui::VerticalOverflow::overflow;
+    Modules.textScorePlay = box->object().handle();
 }
 
 }  // namespace
