@@ -510,3 +510,29 @@ TEST_F(HeroClipTest, TheTrampolineHangsAtItsApexBeforeTheFall) {
 
 }  // namespace
 }  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+class HeroBalloonTest : public HeroClipTest {};
+
+TEST_F(HeroBalloonTest, TheBalloonClipsLeadIntoTheFlightAndBackToTheRun) {
+    Fresh(T::runNormal);
+    hero->SetClip(T::balloonUp, std::make_shared<engine::AnimationClip>("up", 0.1f));
+    hero->SetClip(T::balloonDown, std::make_shared<engine::AnimationClip>("down", 0.1f));
+    int flights = 0;
+    hero->onFlyBalloon = [&] { ++flights; };
+    Modules.statusGame = StatusGame::flyScene;
+    hero->CallAniNew(hero->PickClip(T::balloonUp), T::balloonUp, false, 1.0f, 0.0f, -1.0f);
+    ASSERT_TRUE(FramesUntil([&] { return flights > 0; }, 60));
+    EXPECT_EQ(hero->mesAniRunNow, T::balloonDriver);
+    EXPECT_TRUE(hero->player()->isLooping());
+    hero->CallAniNew(hero->PickClip(T::balloonDown), T::balloonDown, false, 1.0f, 0.0f, -1.0f);
+    ASSERT_TRUE(FramesUntil([&] { return Modules.statusGame == StatusGame::play; }, 60));
+    EXPECT_EQ(hero->mesAniRunNow, T::runNormal);
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_EQ(flights, 1);
+}
+
+}  // namespace
+}  // namespace zelvaro
