@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../bench/support/alloc_counter.h"
+#include "engine/input/input.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -79,4 +80,16 @@ TEST(SteadyState, FramesWithTimedCallsTasksPoolsAndLookupsAllocateNothing) {
     EXPECT_EQ(found, 400);
     EXPECT_GT(busy[0]->calls, 100);
     EXPECT_GT(busy[0]->resumed, 10);
+}
+
+TEST(SteadyState, InputFramesWithoutEventsAllocateNothing) {
+    Input input;
+    input.Push(InputEvent::PointerDown(Vec2(10.0f, 10.0f)));
+    input.BeginFrame(0.0);
+    input.Push(InputEvent::PointerUp(Vec2(10.0f, 10.0f)));
+    input.BeginFrame(0.1);
+    const std::size_t before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) input.BeginFrame(0.2 + 0.01 * i);
+    EXPECT_EQ(bench::Allocations() - before, 0u);
+    EXPECT_FALSE(input.GetPointer());
 }
