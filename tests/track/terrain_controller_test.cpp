@@ -383,3 +383,28 @@ TEST_F(RivalPictureTest, TheRivalPictureIsCutFromTheLowerLeftAtMost128Square) {
 
 }  // namespace
 }  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+// The streamer's work per frame follows the chain: pieces waiting in the pool are switched off
+// and take no part in the frame, however many there are.
+std::size_t TickingWithPool(int pieces) {
+    struct Probe : testing::TrackTest {
+        void TestBody() override {}
+        std::size_t Run(int n) {
+            MakePool(Plain(n), {Codes(Plain(n))});
+            terrain->ResetTerrain();
+            Frames(2);
+            return world.tickingCount(0) + world.tickingCount(1) + world.tickingCount(2);
+        }
+    } probe;
+    return probe.Run(pieces);
+}
+
+TEST(StreamerCost, PooledPiecesCostNothingPerFrame) {
+    EXPECT_EQ(TickingWithPool(6), TickingWithPool(60));
+}
+
+}  // namespace
+}  // namespace zelvaro
