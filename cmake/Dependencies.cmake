@@ -14,6 +14,8 @@ find_package(GTest REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# Only to route ALSA's own error lines (OpenAL Soft plays through it on Linux).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)

@@ -36,7 +36,11 @@ TEST(LaunchOptions, ReadsEveryOption) {
 TEST(LaunchOptions, RejectsBadArguments) {
     for (std::vector<const char*> bad : std::vector<std::vector<const char*>>{
              {"--seconds"}, {"--seconds", "soon"}, {"--screenshot", "shot.png"}, {"--size", "10x10"},
-             {"--seed", "-1"}, {"--frame-time", "0"}, {"--bogus"}}) {
+             {"--seed", "-1"}, {"--frame-time", "0"}, {"--bogus"}, {"--seed", "99999999999"}, {"--seed", "4294967296"},
+             {"--seed", "7x"}, {"--seed", "+7"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--lang", ""},
+             {"--headless", "--fullscreen"}, {"--headless", "--size", "300x400"},
+             {"--score-url", "127.0.0.1:8088"},
+             {"--race", "relay"}, {"--race", "relay:0"}, {"--race", ":7000"}}) {
         std::string error;
         EXPECT_FALSE(Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -53,4 +57,17 @@ TEST(LaunchOptions, TestCardTakesItsOptionsAfterAnEqualsSign) {
     ASSERT_TRUE(variant) << error;
     EXPECT_TRUE(variant->testCard);
     EXPECT_EQ(variant->testCardOptions, "nobend,nofog");
+}
+
+TEST(LaunchOptions, AcceptsTheEdgesOfEachRange) {
+    std::string error;
+    auto o = Parse({"--seed", "4294967295", "--seconds", "0", "--race", "127.0.0.1:65535"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(*o->seconds, 0.0);
+    // Headless screenshots are drawn off-screen at the given size.
+    auto shots = Parse({"--headless", "--size", "270x450", "--seconds", "1", "--screenshot", "a.png@1"}, error);
+    ASSERT_TRUE(shots) << error;
+    EXPECT_EQ(shots->width, 270);
+    ASSERT_EQ(shots->screenshots.size(), 1u);
 }

@@ -89,7 +89,7 @@ int RealTimeLoop::Run() {
         renderer_->Render();
         TakeScreenshots();
         window_.SwapBuffers();
-        if (options_.quitAfterSeconds > 0.0 && clock() >= options_.quitAfterSeconds) quit_ = true;
+        if (options_.quitAfterSeconds && clock() >= *options_.quitAfterSeconds) quit_ = true;
         if (!quit_ && options_.fixedFrameTime <= 0.0f) limiter_.Wait();
     }
     for (std::size_t i = 0; i < shotTaken_.size(); ++i) {

@@ -40,8 +40,9 @@ public:
         /// > 0: every frame advances the world by exactly this, as fast as the machine draws
         /// (repeatable screenshots for tests); 0: real time, capped at frameCap.
         float fixedFrameTime = 0.0f;
-        /// Stop once the world's clock reaches this; 0: run until the window closes.
-        double quitAfterSeconds = 0.0;
+        /// Stop once the world's clock reaches this (0: after the first frame); none: run until
+        /// the window closes.
+        std::optional<double> quitAfterSeconds;
         std::vector<ScreenshotRequest> screenshots;
         /// Timed input played into the game (see InputScript).
         std::optional<InputScript> inputScript;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -10,11 +12,20 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const Settings& s) {
     Close();
+    if (s.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("window", "no video: ", SDL_GetError());
+        Log::Error("window", s.offscreen ? "no off-screen video (it needs EGL): " : "no video: ", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to drawing off-screen: a window nobody sees, running on.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!s.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        Log::Error("window", "no display to open a window on (only SDL's ", driver,
+                   " video); set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run");
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.openGlEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, s.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -40,8 +51,9 @@ bool Window::Open(const Settings& s) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    // Some displays (Xvfb) have no swap control; then there is no vertical sync to turn off.
-    if (SDL_GL_SetSwapInterval(0) != 0) Log::Info("window", "swap interval unchanged: ", SDL_GetError());
+    // Some displays (Xvfb) have no swap control; then there is no vertical sync to turn off, and
+    // nothing a player could do about it: a debug line only.
+    if (SDL_GL_SetSwapInterval(0) != 0) Log::Debug("window", "swap interval unchanged: ", SDL_GetError());
     return true;
 }
 

@@ -16,6 +16,8 @@ public:
         bool fullscreen = false;
         bool resizable = true;
         bool hidden = false;  ///< benchmarks and tests that only read pixels back
+        /// No display at all: SDL's off-screen video driver (EGL), for pictures of a headless run.
+        bool offscreen = false;
         /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones have).
         bool openGlEs = false;
     };
