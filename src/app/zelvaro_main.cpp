@@ -105,6 +105,7 @@ int RunWindowed(engine::World& world, engine::Input& input, const platform::Laun
     loop.quitAfterSeconds = options.seconds;
     loop.fixedFrameTime = options.frameTime;
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
+    for (const auto& dump : options.uiDumps) loop.uiDumps.push_back({dump.file, dump.seconds});
     loop.inputScript = std::move(script);
     engine::RealTimeLoop realTime(world, std::move(loop));
     if (!realTime.Open()) {
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
     engine::ParticleSystemManager particles(world);
     engine::AnimationSystem animation(world);
     engine::ui::UISystem ui(world, input.input());
+    // Desktop windows have no cut-outs; --safe-area plays a phone's.
+    ui.SetSafeAreaInsets(engine::ui::Insets{static_cast<float>(options.safeArea.left), static_cast<float>(options.safeArea.bottom),
+                                            static_cast<float>(options.safeArea.right), static_cast<float>(options.safeArea.top)});
     platform::CurlHttpClient http;
     platform::HttpSystem httpSystem(world, http);  // polls the score service's requests each frame
     zelvaro::GameContext::world = &world;
@@ -211,7 +215,7 @@ int main(int argc, char** argv) {
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     // Screenshots need the renderer even headless; it then draws off-screen.
-    const bool drawn = !options.headless || !options.screenshots.empty();
+    const bool drawn = !options.headless || !options.screenshots.empty() || !options.uiDumps.empty();
     // The scene this run shows; the game's own scenes join here as they are built.
     bool sceneBuilt = false;
     if (testCard) {

@@ -30,11 +30,12 @@ bool ValidAddress(const std::string& text) {
 }
 
 // Options that need a window, refused with --headless rather than quietly doing nothing.
-// Screenshots of a headless run are drawn off-screen at --size.
+// Screenshots and UI dumps of a headless run are drawn off-screen at --size.
 std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
     if (o.fullscreen) return "--fullscreen needs a window: run without --headless";
-    if (sizeGiven && o.screenshots.empty())
-        return "--size sizes the window, or with --headless the pictures of --screenshot: there is neither";
+    if (sizeGiven && o.screenshots.empty() && o.uiDumps.empty())
+        return "--size sizes the window, or with --headless the pictures of --screenshot and --ui-dump: there is "
+               "neither";
     return "";
 }
 
@@ -52,6 +53,8 @@ std::string LaunchOptions::Usage() {
            "  --frame-time S          advance S seconds per frame, as fast as possible\n"
            "  --screenshot FILE@SEC   write a PNG of the game at game time SEC (repeatable; with --headless\n"
            "                          drawn off-screen)\n"
+           "  --ui-dump FILE@SEC      write where each UI element is drawn at game time SEC (repeatable)\n"
+           "  --safe-area L,T,R,B     keep the UI this many pixels clear of each edge (a notch)\n"
            "  --input-script FILE     play timed input events from FILE (format in the README)\n"
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
            "  --fullscreen            fill the screen (needs a window)\n"
@@ -128,15 +131,31 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return std::nullopt;
             }
             o.frameTime = static_cast<float>(s);
-        } else if (arg == "--screenshot") {
+        } else if (arg == "--screenshot" || arg == "--ui-dump") {
             if (!value(v)) return std::nullopt;
             const std::size_t at = v.rfind('@');
             double s;
             if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), s)) {
-                error = "--screenshot needs FILE@SECONDS, not \"" + v + "\"";
+                error = arg + " needs FILE@SECONDS, not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.screenshots.push_back({v.substr(0, at), s});
+            (arg == "--screenshot" ? o.screenshots : o.uiDumps).push_back({v.substr(0, at), s});
+        } else if (arg == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            long e[4] = {0, 0, 0, 0};
+            std::size_t from = 0;
+            bool ok = true;
+            for (int k = 0; k < 4 && ok; ++k) {
+                const std::size_t comma = k < 3 ? v.find(',', from) : v.size();
+                ok = comma != std::string::npos && ParseInt(v.substr(from, comma - from), e[k]) && e[k] >= 0 &&
+                     e[k] <= 8192;
+                from = comma + 1;
+            }
+            if (!ok) {
+                error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels";
+                return std::nullopt;
+            }
+            o.safeArea = {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             const std::size_t x = v.find('x');

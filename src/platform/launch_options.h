@@ -24,6 +24,13 @@ struct LaunchOptions {
     std::string raceAddress;  // host:port of the race relay
     std::string inputScript;
     std::vector<ScreenshotRequest> screenshots;
+    /// Text files listing where every UI element was drawn (diagnostics, tests).
+    std::vector<ScreenshotRequest> uiDumps;
+    /// Screen pixels at each edge that the UI keeps clear (a phone's notch), as a platform with
+    /// a cut-out screen reports them.
+    struct SafeArea {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeArea;
     std::optional<double> seconds;  // quit after this much game time
     std::optional<unsigned> seed;   // fixed random seed
     float frameTime = 0.0f;         // headless: fixed frame time (0: real time)

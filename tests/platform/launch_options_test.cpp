@@ -59,6 +59,28 @@ TEST(LaunchOptions, TestCardTakesItsOptionsAfterAnEqualsSign) {
     EXPECT_EQ(variant->testCardOptions, "nobend,nofog");
 }
 
+TEST(LaunchOptions, UiDumpsAndTheSafeArea) {
+    std::string error;
+    auto o = Parse({"--ui-dump", "ui.tsv@1.5", "--safe-area", "0,47,0,34"}, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_EQ(o->uiDumps.size(), 1u);
+    EXPECT_EQ(o->uiDumps[0].file, "ui.tsv");
+    EXPECT_DOUBLE_EQ(o->uiDumps[0].seconds, 1.5);
+    EXPECT_TRUE(o->screenshots.empty());
+    EXPECT_EQ(o->safeArea.left, 0);
+    EXPECT_EQ(o->safeArea.top, 47);
+    EXPECT_EQ(o->safeArea.right, 0);
+    EXPECT_EQ(o->safeArea.bottom, 34);
+    for (const char* bad : {"1,2,3", "1,2,3,x", "1,2,3,4,5", "-1,0,0,0", ""}) {
+        EXPECT_FALSE(Parse({"--safe-area", bad}, error)) << bad;
+    }
+    EXPECT_FALSE(Parse({"--ui-dump", "ui.tsv"}, error));
+    // Headless, a UI dump is laid out at --size like a screenshot.
+    auto headless = Parse({"--headless", "--size", "900x540", "--ui-dump", "ui.tsv@1"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(headless->width, 900);
+}
+
 TEST(LaunchOptions, AcceptsTheEdgesOfEachRange) {
     std::string error;
     auto o = Parse({"--seed", "4294967295", "--seconds", "0", "--race", "127.0.0.1:65535"}, error);

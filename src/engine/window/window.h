@@ -40,7 +40,10 @@ public:
     /// Size of the GL drawable in pixels (differs from width/height on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
+    /// Desktop fullscreen: the window takes the display's size (the renderer follows through the
+    /// resize event); leaving it restores the windowed size.
     void SetFullscreen(bool fullscreen);
+    bool isFullscreen() const;
     SDL_Window* sdl() const { return window_; }
     /// The context's function loader, for Renderer::Initialize.
     static void* GetProcAddress(const char* name);
@@ -49,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    int windowedWidth_ = 540, windowedHeight_ = 900;
 };
 
 }  // namespace engine
