@@ -220,15 +220,16 @@ TEST_F(PlayScript, TermOrIntStopsEverythingItStarted) {
         const int port = FreePort();
         const pid_t play = Start(Command(port, {"--headless"}));  // runs until stopped
         const auto deadline = Clock::now() + std::chrono::seconds(60);
-        // Wait for both children: the service answering and the game writing its log.
+        // Wait for every child: the score service answering, the two race regions and the game
+        // writing its log.
         std::vector<pid_t> children;
         while (Clock::now() < deadline) {
             children = ChildrenOf(play);
-            if (children.size() == 2 && ReadAll(dir / "data" / "zelvaro.log").find("language") != std::string::npos)
+            if (children.size() == 4 && ReadAll(dir / "data" / "zelvaro.log").find("language") != std::string::npos)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ASSERT_EQ(children.size(), 2u) << ReadAll(dir / "play.log");
+        ASSERT_EQ(children.size(), 4u) << ReadAll(dir / "play.log");
         ASSERT_TRUE(Accepts(port));
 
         ::kill(play, signal);
