@@ -10,6 +10,7 @@ namespace {
 
 // Paths are client input: keep the line one line and bounded.
 std::string Printable(std::string_view text) {
+    if (text.empty()) return "-";  // a request refused before its request line was read
     std::string out;
     for (char c : text.substr(0, 200)) {
         const auto byte = static_cast<unsigned char>(c);
