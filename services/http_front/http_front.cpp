@@ -612,6 +612,10 @@ Stats Server::stats() const {
         std::lock_guard<std::mutex> lock(impl_->registryMutex_);
         stats.open = impl_->open_;
     }
+    for (const auto& thread : impl_->threads_) {
+        std::lock_guard<std::mutex> lock(thread->idleMutex);
+        stats.idle += thread->idle.size();
+    }
     stats.accepted = impl_->accepted_.load();
     stats.evicted = impl_->evicted_.load();
     stats.refused = impl_->refused_.load();

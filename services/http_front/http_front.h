@@ -83,6 +83,7 @@ struct Route {
 // Counts for tests and metrics.
 struct Stats {
     std::size_t open = 0;       // connections open now
+    std::size_t idle = 0;       // of which waiting for a request
     std::uint64_t accepted = 0;
     std::uint64_t evicted = 0;  // idle connections closed to make room
     std::uint64_t refused = 0;  // connections refused at the limits

@@ -39,6 +39,24 @@ bool IsForm(std::string_view contentType) {
 
 http_front::Response ToResponse(Reply reply) { return {reply.status, std::move(reply.body)}; }
 
+std::string ConnectionMetrics(const http_front::Stats& stats) {
+    std::string out;
+    const auto line = [&](const char* name, const char* type, const char* help, std::uint64_t value) {
+        out += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " " + type + "\n" +
+               name + " " + std::to_string(value) + "\n";
+    };
+    line("zelvaro_score_open_connections", "gauge", "Connections open now.", stats.open);
+    line("zelvaro_score_idle_connections", "gauge", "Open connections waiting for a request.",
+         stats.idle);
+    line("zelvaro_score_connections_evicted_total", "counter",
+         "Idle connections closed to make room for new ones.", stats.evicted);
+    line("zelvaro_score_connections_refused_total", "counter",
+         "Connections refused at the connection limits.", stats.refused);
+    line("zelvaro_score_connections_timed_out_total", "counter",
+         "Connections closed at a head, body or idle deadline.", stats.timedOut);
+    return out;
+}
+
 }  // namespace
 
 ScoreFront::ScoreFront(ScoreService& service, ServiceMetrics& metrics, AccessLog& log,
@@ -74,7 +92,7 @@ ScoreFront::ScoreFront(ScoreService& service, ServiceMetrics& metrics, AccessLog
     server_.Handle("GET", "/healthz", std::move(health));
     http_front::Route metricsRoute;
     metricsRoute.quick = [this](const http_front::Request&) -> std::optional<http_front::Response> {
-        return http_front::Response{200, metrics_.Render(),
+        return http_front::Response{200, metrics_.Render() + ConnectionMetrics(server_.stats()),
                                     "text/plain; version=0.0.4; charset=utf-8"};
     };
     server_.Handle("GET", "/metrics", std::move(metricsRoute));

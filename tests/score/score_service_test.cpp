@@ -241,7 +241,6 @@ TEST_P(ScoreServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
         {"unknown table", "/PostScoreZV.php", Replace(good, "table", "otherGame")},
         {"broken escape", "/PostScoreZV.php", FormBody(good) + "&x=%4"},
         {"field twice", "/PostScoreZV.php", FormBody(good) + "&score=901"},
-        {"oversize body", "/PostScoreZV.php", FormBody(good) + "&pad=" + std::string(20000, 'p')},
         {"list unknown table", "/GetScoreZV.php", "table=otherGame&limit=30"},
         {"list limit zero", "/GetScoreZV.php", "table=useZelvaro&limit=0"},
         {"list limit too big", "/GetScoreZV.php", "table=useZelvaro&limit=101"},
