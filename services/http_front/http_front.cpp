@@ -230,11 +230,26 @@ private:
             if (state_ == State::head && parser_->is_header_done()) {
                 state_ = State::body;
                 bodyStart_ = Clock::now();
+                if (parser_->expectsContinue() && !parser_->is_done() && buffer_.size() == 0) {
+                    return SendContinue();
+                }
             }
             if (wireBody_ > limits_.maxWireBody) return Refuse({413, "Request body too large"});
         }
         if (parser_->is_done()) return Dispatch();
         Read();
+    }
+
+    // The head is accepted: let a client that waits for it send the body.
+    void SendContinue() {
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        stream_.expires_at(bodyStart_ + limits_.bodyTimeout);
+        asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (self->state_ == State::closed) return;
+                              if (ec) return self->Close();
+                              self->Read();
+                          });
     }
 
     void Dispatch() {

@@ -64,6 +64,8 @@ void RequestParser::on_field_impl(field name, string_view, string_view value, er
         if (!contentType_.empty()) return Fail(ec, 400, "Content-Type given twice");
         contentType_.assign(value.data(), value.size());
         if (contentType_.empty()) contentType_ = " ";  // present but empty: never a form
+    } else if (name == field::expect) {
+        expectsContinue_ = boost::beast::iequals(value, "100-continue");
     } else if (name == field::content_encoding) {
         for (const auto coding : http::token_list{value}) {
             if (!boost::beast::iequals(coding, "identity")) {

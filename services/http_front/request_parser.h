@@ -24,6 +24,8 @@ public:
     const std::string& contentType() const { return contentType_; }
     const std::string& body() const { return body_; }
     int version() const { return version_; }
+    // The client waits for "100 Continue" before it sends the body.
+    bool expectsContinue() const { return expectsContinue_; }
 
     // The refusal of a failed put(): set by the checks below or mapped from Beast's error.
     Refusal RefusalFor(const boost::beast::error_code& error) const;
@@ -54,6 +56,7 @@ private:
     std::string contentType_;
     std::string body_;
     int version_ = 11;
+    bool expectsContinue_ = false;
     std::size_t fields_ = 0;
     Refusal refusal_;
 };

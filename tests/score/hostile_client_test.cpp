@@ -136,6 +136,10 @@ TEST_P(HostileClientTest, RefusedWithTheRightStatusStoringNothingInBoundedMemory
         {"slow head", "POST /PostScoreZV.php HTTP/1.1\r\n", "X", 2000, 20ms, {}, true, true},
         {"slow body", slowPost, "p", 2000, 20ms, {}, true, true},
         {"idle keep-alive connection", list, "", 0, 0ms, {200}, true},
+        {"waits for 100 Continue, then sends nothing",
+         std::string("POST /PostScoreZV.php HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Type: ") +
+             kForm + "\r\nContent-Length: 100\r\n\r\n",
+         "", 0, 0ms, {100}, true},
     };
 
     const long before = ResidentKib(service->pid());
