@@ -105,6 +105,7 @@ public:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> forced_{false};
+    bool abandoned_ = false;  // a worker outlived the stop: keep everything it may touch
     std::optional<asio::steady_timer> stopTimer_;
     std::optional<asio::steady_timer> acceptPause_;
 
@@ -151,7 +152,7 @@ public:
         state_ = State::closed;
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.socket().close(ignored);
+        stream_.close();  // the socket and the deadline timer
         home_.all.erase(this);
         server_.Forget(address_);
     }
@@ -567,6 +568,12 @@ Server::~Server() {
     for (const auto& thread : impl_->threads_) {
         if (thread->thread.joinable()) thread->thread.join();
     }
+    if (impl_->abandoned_) {
+        // A handler cut off by the stop still runs and will post its reply into our
+        // contexts: leave them to it rather than free them under it.
+        static_cast<void>(impl_.release());
+        return;
+    }
     impl_->pool_.Stop(Clock::time_point::max());
 }
 
@@ -612,6 +619,7 @@ bool Server::Serve() {
     // Requests handed to the pool before the end still run; their replies are dropped
     // when the stop was forced.
     const bool drained = impl.pool_.Stop(Clock::now() + std::chrono::milliseconds(100));
+    impl.abandoned_ = !drained;
     return drained && !impl.forced_;
 }
 

@@ -110,8 +110,9 @@ public:
     // Binds the listening socket; returns the bound port (port 0 picks one), or -1.
     int Bind(const std::string& host, int port);
     // Serves until Stop(). Returns true when every request in flight was answered within
-    // the stop timeout, false when some were cut off (a blocking handler may still be
-    // running then: the caller should exit rather than destroy what the handlers use).
+    // the stop timeout, false when some were cut off. A blocking handler may still be
+    // running then: the server leaves its own parts to it, but the caller should exit
+    // rather than destroy what the handlers use.
     bool Serve();
     // Safe from any thread, also before Serve() (which then returns at once).
     void Stop();

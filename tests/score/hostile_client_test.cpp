@@ -268,8 +268,11 @@ TEST_P(ConnectionLimitTest, FreshClientIsAnsweredWhileThousandsOfConnectionsAreH
 TEST_P(ConnectionLimitTest, TheOldestIdleConnectionMakesRoomFirst) {
     for (const bool perAddress : {false, true}) {
         SCOPED_TRACE(perAddress ? "per address" : "in total");
+        // One I/O thread: a connection goes idle (its reply written) before the client can
+        // react to the reply, so the order of idleness is the order the test sees.
         auto service = Start({perAddress ? "--max-connections-per-address" : "--max-connections", "3",
-                              "--idle-timeout-ms", "600000", "--head-timeout-ms", "600000"});
+                              "--idle-timeout-ms", "600000", "--head-timeout-ms", "600000",
+                              "--io-threads", "1"});
         ASSERT_TRUE(service->started());
         // With a limit per address, another loopback address can watch without counting.
         const auto waitIdle = [&](std::size_t count) {
