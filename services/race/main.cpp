@@ -1,6 +1,6 @@
 #include <cstdio>
 
 int main() {
-    std::puts("zelvaro-race: not built yet");
-    return 0;
+    std::fputs("zelvaro-race: the race relay is not built yet\n", stderr);
+    return 1;
 }

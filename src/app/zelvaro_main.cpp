@@ -22,6 +22,7 @@
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/http_system.h"
+#include "pages/page_hooks.h"
 #include "platform/launch_options.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     zelvaro::GameContext::world = &world;
     zelvaro::GameContext::store = &store;
     zelvaro::GameContext::device = &device;
+    zelvaro::InstallPageHooks(zelvaro::Modules);
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
     // Saved progress first; the start-up scene flow takes this over once it exists.
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));

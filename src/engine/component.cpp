@@ -1,5 +1,7 @@
 #include "engine/component.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -38,16 +40,16 @@ void Component::LateUpdate() {
     world().DropFromTick(*this, 2);
 }
 
-void Component::Schedule(MethodKey key, std::function<void()> fn, float delay, float interval) {
+void Component::Schedule(const MethodKey& key, MethodThunk thunk, float delay, float interval) {
     World& w = world();
-    w.calls_.push_back({w.nextCallSeq_++, this, key, std::move(fn), w.time_.time + std::max(0.0f, delay), interval});
+    w.calls_.push_back({w.time_.time + std::max(0.0f, delay), w.nextCallSeq_++, this, key, thunk, interval});
+    std::push_heap(w.calls_.begin(), w.calls_.end(), &World::CallLater);
     ++timedCalls_;
 }
 
 void Component::CancelInvoke() {
     if (timedCalls_ == 0) return;
-    World& w = world();
-    std::erase_if(w.calls_, [this](const World::TimedCall& c) { return c.owner == this; });
+    world().EraseCallsOf(*this);
     timedCalls_ = 0;
 }
 
@@ -56,6 +58,8 @@ void Component::CancelCalls(const MethodKey& key) {
     World& w = world();
     const std::size_t removed =
         std::erase_if(w.calls_, [this, &key](const World::TimedCall& c) { return c.owner == this && c.key == key; });
+    if (removed == 0) return;
+    std::make_heap(w.calls_.begin(), w.calls_.end(), &World::CallLater);
     timedCalls_ -= static_cast<int>(removed);
 }
 
@@ -76,5 +80,9 @@ void Component::StopCoroutine(CoroutineId id) {
 }
 
 void Component::StopAllCoroutines() { world().StopCoroutines(*this, 0); }
+
+bool Component::IsCoroutineRunning(CoroutineId id) const {
+    return object_ && world().IsCoroutineRunning(id);
+}
 
 }  // namespace engine

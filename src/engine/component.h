@@ -27,19 +27,29 @@ class World;
 struct Collision;
 class Collider;
 
-/// Maps objects of a template to their copies while `Instantiate` runs, so a copied component
-/// can point its handles into the copy instead of the template.
+/// Maps objects and components of a template to their copies while `Instantiate` runs, so a
+/// copied component can point its handles into the copy instead of the template. Handles to
+/// anything outside the copied subtree stay as they are.
 class CopyMap {
 public:
     SceneObject* Find(const SceneObject* original) const {
         auto it = objects_.find(original);
         return it == objects_.end() ? nullptr : it->second;
     }
-    Handle<SceneObject> Remap(const Handle<SceneObject>& original) const;
+    Component* Find(const Component* original) const {
+        auto it = components_.find(original);
+        return it == components_.end() ? nullptr : it->second;
+    }
+    /// The copy's counterpart of an object or component handle (any component type).
+    template <class T>
+    Handle<T> Remap(const Handle<T>& original) const;
     void Add(const SceneObject* original, SceneObject* copy) { objects_[original] = copy; }
+    void Add(const Component* original, Component* copy) { components_[original] = copy; }
 
 private:
+    // Looked up only, never walked, so their order does not matter.
     std::unordered_map<const SceneObject*, SceneObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
 };
 
 /// Identity of a member function, so that timed calls can be cancelled per method.
@@ -85,13 +95,14 @@ public:
 
     // ---- timed calls (scaled clock; they keep running while the object is inactive and end with
     // the component) ---------------------------------------------------------------------------
+    // A call is stored as its method key and a plain function that calls it: nothing on the heap.
     template <class C>
     void Invoke(void (C::*method)(), float delay) {
-        Schedule(MethodKey::Of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, delay, -1.0f);
+        Schedule(MethodKey::Of(method), &CallMethod<C>, delay, -1.0f);
     }
     template <class C>
     void InvokeRepeating(void (C::*method)(), float delay, float interval) {
-        Schedule(MethodKey::Of(method), [this, method] { (static_cast<C*>(this)->*method)(); }, delay, interval);
+        Schedule(MethodKey::Of(method), &CallMethod<C>, delay, interval);
     }
     /// Cancels every pending timed call of this component.
     void CancelInvoke();
@@ -111,6 +122,8 @@ public:
     CoroutineId StartCoroutine(Task task);
     void StopCoroutine(CoroutineId id);
     void StopAllCoroutines();
+    /// True while the task started under this id has neither finished nor been stopped.
+    bool IsCoroutineRunning(CoroutineId id) const;
 
 protected:
     virtual void OnCreated() {}
@@ -132,7 +145,14 @@ protected:
 private:
     friend class World;
     friend class SceneObject;
-    void Schedule(MethodKey key, std::function<void()> fn, float delay, float interval);
+    using MethodThunk = void (*)(Component&, const MethodKey&);
+    template <class C>
+    static void CallMethod(Component& self, const MethodKey& key) {
+        void (C::*method)();
+        std::memcpy(&method, key.bytes.data(), sizeof(method));
+        (static_cast<C&>(self).*method)();
+    }
+    void Schedule(const MethodKey& key, MethodThunk thunk, float delay, float interval);
     void CancelCalls(const MethodKey& key);
     bool HasCalls(const MethodKey& key) const;
 
@@ -144,7 +164,8 @@ private:
     bool started_ = false;
     bool live_ = false;         // active and enabled as far as hooks have been told
     bool joinQueued_ = false;   // waiting to join the tick lists at the next frame start
-    bool destroying_ = false;
+    bool destroying_ = false;   // goes at the next sweep (itself or with its object)
+    bool destroyOwn_ = false;   // Destroy was called on this component itself
     // Per tick list (update, fixed, late): whether the hook is overridden and the slot index.
     std::array<bool, 3> wantsTick_{true, true, true};
     std::array<int, 3> tickSlot_{-1, -1, -1};

@@ -12,6 +12,7 @@
 // resumes them between frames; they stop (their frames are destroyed, locals released) when the
 // component's object is deactivated or destroyed, or when stopped by hand.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,6 +23,11 @@ namespace engine {
 class Component;
 
 namespace detail {
+
+/// Task frames come from free lists by size, so a task started in the steady state (after one of
+/// its size has ended) takes nothing from the heap.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 enum class WaitKind { none, seconds, unscaledSeconds, frame, physicsStep, condition };
 
@@ -47,6 +53,9 @@ public:
     struct promise_type {
         detail::CoroutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -124,7 +133,8 @@ detail::WaitAwaiter WaitForSecondsUnscaled(float seconds);
 detail::WaitAwaiter NextFrame();
 /// Resumes after the next physics step.
 detail::WaitAwaiter NextPhysicsStep();
-/// Resumes in the first frame in which `condition` holds (checked once per frame).
+/// Resumes in the first frame in which `condition` holds (checked once per frame). A condition
+/// that captures more than a pointer or two is copied to the heap.
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace detail {
 struct Lifeline {
     bool alive = true;
 };
+/// Dereferencing an empty handle is a programmer mistake: says so and aborts, in every build.
+[[noreturn]] void EmptyHandleDereferenced(const char* what);
 }  // namespace detail
 
 /// A weak reference. `get()` is null once the target was destroyed (after the end-of-frame sweep).
@@ -22,8 +24,8 @@ public:
     Handle(const Handle<U>& other) : target_(other.target_), life_(other.life_) {}
 
     T* get() const { return life_ && life_->alive ? target_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Checked("operator->"); }
+    T& operator*() const { return *Checked("operator*"); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
@@ -38,6 +40,11 @@ public:
 private:
     template <class U>
     friend class Handle;
+    T* Checked(const char* what) const {
+        T* t = get();
+        if (!t) detail::EmptyHandleDereferenced(what);
+        return t;
+    }
     T* target_ = nullptr;
     std::shared_ptr<detail::Lifeline> life_;
 };

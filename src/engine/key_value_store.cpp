@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -22,6 +27,11 @@ std::string Stamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+/// Renames `from` to `to` unless `to` exists; errno EEXIST when it does.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 }  // namespace
@@ -135,15 +145,30 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& problem, bool
 void KeyValueStore::MoveAside(const std::string& reason) {
     Close();
     namespace fs = std::filesystem;
-    const std::string target = path_ + ".broken-" + Stamp();
-    std::error_code ec;
-    fs::rename(path_, target, ec);
+    // Several damaged starts within one second must each keep their own backup: never overwrite.
+    const std::string base = path_ + ".broken-" + Stamp();
+    std::string target;
+    std::string failure;
+    for (int n = 1;; ++n) {
+        target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (n > 9999) {
+            failure = "no free backup name";
+            break;
+        }
+        if (fs::exists(target + "-wal") || fs::exists(target + "-shm")) continue;
+        if (RenameNoReplace(path_, target)) break;
+        if (errno == EEXIST) continue;
+        failure = std::strerror(errno);
+        break;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
+        if (!failure.empty()) break;
         std::error_code ignored;
         if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ignored);
     }
-    movedAside_ = ec ? std::string() : target;
-    Log::Error(kCategory, "store ", path_, " is ", reason, "; moved aside to ", ec ? "(failed: " + ec.message() + ")" : target,
+    const bool failed = !failure.empty();
+    movedAside_ = failed ? std::string() : target;
+    Log::Error(kCategory, "store ", path_, " is ", reason, "; moved aside to ", failed ? "(failed: " + failure + ")" : target,
                " and starting a fresh one");
 }
 

@@ -28,7 +28,8 @@ void SceneObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    // Index loops: hooks may add components or children while we walk.
+    // Index loops: hooks may add components or children while we walk; moving a child out or
+    // reordering them during the child walk would make it skip or repeat one (reported).
     if (now) {
         for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component& c = *components_[i];
@@ -38,12 +39,14 @@ void SceneObject::RefreshActive(bool parentActive) {
             }
             if (c.enabled_ && !c.live_ && !c.destroying_ && activeInHierarchy_) world_->ComponentGoesLive(c);
         }
+        const ChildWalk walk(*this);
         for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive(true);
     } else {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (c.live_) world_->ComponentGoesDead(c, true);
         }
+        const ChildWalk walk(*this);
         for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
     }
 }
@@ -58,6 +61,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const Quat worldRotation = rotation();
     const Vec3 worldScale = lossyScale();
 
+    if (world_->ListWalked(parent_)) world_->ComplainTreeChanged("moving", parent_, *this);
     auto& from = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
@@ -65,13 +69,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     auto& to = newParent ? newParent->children_ : world_->roots_;
     to.push_back(std::move(self));
     parent_ = newParent;
-    // A destroyed object keeps its fate wherever it goes: one leaving a destroyed subtree is
-    // swept on its own, one joining such a subtree goes with it.
-    if (destroying_) {
-        world_->destroyQueue_.push_back(this);
-    } else if (newParent && newParent->destroying_) {
-        world_->MarkDestroying(*this);
-    }
+    // Fate follows place: one moved out of a destroyed subtree lives (a coin handed back to its
+    // pool in the frame its piece dies), one moved into such a subtree goes with it, one
+    // destroyed itself goes wherever it is.
+    world_->RefreshDestroying(*this, newParent && newParent->destroying_);
 
     if (keepWorld) {
         const Mat4 parentInverse = parent_ ? glm::inverse(parent_->localToWorld()) : Mat4(1.0f);
@@ -98,6 +99,7 @@ void SceneObject::SetSiblingIndex(int index) {
     const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from < 0 || from == to) return;
+    if (world_->ListWalked(parent_)) world_->ComplainTreeChanged("reordering", parent_, *this);
     std::unique_ptr<SceneObject> self = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
@@ -199,11 +201,6 @@ bool SceneObject::SendMessage(std::string_view method) {
         if (c.live_ && c.ReceiveMessage(method)) handled = true;
     }
     return handled;
-}
-
-Handle<SceneObject> CopyMap::Remap(const Handle<SceneObject>& original) const {
-    SceneObject* copy = Find(original.get());
-    return copy ? copy->handle() : original;
 }
 
 }  // namespace engine

@@ -26,8 +26,11 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
     World& world() const { return *world_; }
     Handle<SceneObject> handle() { return Handle<SceneObject>(this, life_); }
-    /// True from Destroy() until the end-of-frame sweep removes the object.
+    /// True from Destroy() until the end-of-frame sweep removes the object: set when it or an
+    /// ancestor was destroyed, cleared again when it is moved out of a destroyed ancestor.
     bool isDestroying() const { return destroying_; }
+    /// Kept when the world changes scene (see World::DontDestroyOnLoad).
+    bool survivesSceneChange() const { return persistent_; }
 
     // ---- activity -------------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
@@ -52,6 +55,20 @@ public:
     /// A descendant by a "/"-separated path of child names ("Content/Item").
     SceneObject* FindPath(std::string_view path) const;
     bool IsChildOf(const SceneObject* ancestor) const;
+
+    /// Held while code walks this object's children by index and runs hooks on them: removing
+    /// or reordering a child meanwhile makes the walk skip or repeat one, so the world complains
+    /// (asserts in debug builds, logs in release). Appending is allowed.
+    class ChildWalk {
+    public:
+        explicit ChildWalk(const SceneObject& parent) : parent_(&parent) { ++parent_->childWalks_; }
+        ~ChildWalk() { --parent_->childWalks_; }
+        ChildWalk(const ChildWalk&) = delete;
+        ChildWalk& operator=(const ChildWalk&) = delete;
+
+    private:
+        const SceneObject* parent_;
+    };
 
     // ---- transform ------------------------------------------------------------------------
     const Vec3& localPosition() const { return localPosition_; }
@@ -109,7 +126,10 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroying_ = false;
+    bool destroying_ = false;   // goes at the next sweep, itself or with an ancestor
+    bool destroyOwn_ = false;   // Destroy was called on this object itself
+    bool persistent_ = false;   // survives scene changes while it is a root
+    mutable int childWalks_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -181,6 +201,22 @@ T* SceneObject::GetComponentInParent() const {
         if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
+}
+
+template <class T>
+Handle<T> CopyMap::Remap(const Handle<T>& original) const {
+    T* target = original.get();
+    if (!target) return original;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        SceneObject* copy = Find(static_cast<const SceneObject*>(target));
+        return copy ? copy->handle() : original;
+    } else {
+        static_assert(std::is_base_of_v<Component, T>, "handles point at objects or components");
+        Component* copy = Find(static_cast<const Component*>(target));
+        if (!copy) return original;
+        Handle<T> remapped = copy->template HandleAs<T>();
+        return remapped ? remapped : original;
+    }
 }
 
 template <class T>

@@ -1,7 +1,10 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
+#include <new>
 
 #include "engine/log.h"
 
@@ -13,11 +16,47 @@ constexpr int kFixed = 1;
 constexpr int kLate = 2;
 // Frame times arrive as floats; a wait of 0.1 s must end after five frames of 0.02 s.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Task frames by size class of 64 bytes up to 4 KiB; larger ones go to the heap each time.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;
+struct FrameLink {
+    FrameLink* next;
+};
+thread_local std::array<FrameLink*, kFrameClasses> tFreeFrames{};
 }  // namespace
+
+void* detail::AllocateFrame(std::size_t size) {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls == 0 || cls > kFrameClasses) return ::operator new(size);
+    FrameLink*& head = tFreeFrames[cls - 1];
+    if (FrameLink* f = head) {
+        head = f->next;
+        return f;
+    }
+    return ::operator new(cls * kFrameGrain);
+}
+
+void detail::FreeFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls == 0 || cls > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FrameLink*>(frame);
+    f->next = tFreeFrames[cls - 1];
+    tFreeFrames[cls - 1] = f;
+}
+
+void detail::EmptyHandleDereferenced(const char* what) {
+    Log::Error("handle", what, " on an empty handle (its target is gone or was never set)");
+    std::abort();
+}
 
 World::World() = default;
 
 World::~World() {
+    sceneLoad_.reset();
     for (auto& root : roots_) Destroy(root.get());
     SweepDestroyed();
     for (auto& st : coroutines_) {
@@ -33,6 +72,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* raw = object.get();
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (parent && parent->destroying_) raw->destroying_ = true;  // goes with its parent
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     return raw;
 }
@@ -52,6 +92,7 @@ void World::CopyInto(const SceneObject& original, SceneObject& copy, CopyMap& ma
         std::unique_ptr<Component> clone = c->cloner_(*c);
         clone->object_ = &copy;
         clone->cloner_ = c->cloner_;
+        map.Add(c.get(), clone.get());
         copy.components_.push_back(std::move(clone));
     }
     for (const auto& child : original.children_) {
@@ -75,6 +116,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(copy));
     NotifyCopied(*raw, map);
+    if (parent && parent->destroying_) RefreshDestroying(*raw, true);
     // Everything in the copy starts inactive; activation runs the created/enabled hooks.
     raw->RefreshActive(parent ? parent->activeInHierarchy_ : true);
     return raw;
@@ -86,25 +128,49 @@ void World::MarkDestroying(SceneObject& object) {
     for (auto& child : object.children_) MarkDestroying(*child);
 }
 
+// What is under a destroyed object at sweep time goes with it; what was moved out lives. So an
+// object's fate follows its place: destroyed itself, or below something destroyed.
+void World::RefreshDestroying(SceneObject& object, bool parentDying) {
+    const bool dying = object.destroyOwn_ || parentDying;
+    if (object.destroying_ == dying) return;
+    object.destroying_ = dying;
+    for (auto& c : object.components_) {
+        c->destroying_ = dying || c->destroyOwn_;
+        // Saved: one that went live meanwhile was kept off the tick lists, so it joins now.
+        if (!c->destroying_ && c->live_ && !c->joinQueued_) {
+            c->joinQueued_ = true;
+            pendingJoin_.push_back(c.get());
+        }
+    }
+    for (auto& child : object.children_) RefreshDestroying(*child, dying);
+}
+
 void World::Destroy(SceneObject* object, float delay) {
-    if (!object || object->destroying_) return;
+    if (!object || object->destroyOwn_) return;
     if (delay > 0.0f) {
         delayedDestroys_.push_back({time_.time + delay, object->handle()});
         return;
     }
+    object->destroyOwn_ = true;
     MarkDestroying(*object);
     destroyQueue_.push_back(object);
 }
 
 void World::Destroy(Component* component) {
-    if (!component || component->destroying_) return;
+    if (!component || component->destroyOwn_) return;
+    component->destroyOwn_ = true;
     component->destroying_ = true;
     destroyComponents_.push_back(component);
 }
 
+void World::EraseCallsOf(const Component& c) {
+    std::erase_if(calls_, [&c](const TimedCall& t) { return t.owner == &c; });
+    std::make_heap(calls_.begin(), calls_.end(), &World::CallLater);
+}
+
 void World::ReleaseComponent(Component& c) {
     if (c.timedCalls_ > 0) {
-        std::erase_if(calls_, [&c](const TimedCall& t) { return t.owner == &c; });
+        EraseCallsOf(c);
         c.timedCalls_ = 0;
     }
     if (c.coroutines_ > 0) {
@@ -123,30 +189,50 @@ void World::ReleaseComponent(Component& c) {
     c.life_->alive = false;
 }
 
+void World::ComplainTreeChanged(const char* change, const SceneObject* parent, const SceneObject& object) const {
+    Log::Error("scene", "object tree changed while it is walked: ", change, " '", object.name(), "' under '",
+               parent ? parent->name() : std::string("(roots)"), "'");
+    assert(!"object tree changed while it is walked");
+}
+
 void World::DestroyNow(SceneObject& object) {
     // Disabled hooks first (for the whole subtree), then destroyed hooks, then the memory.
     if (object.activeInHierarchy_) {
         object.activeSelf_ = false;
         object.RefreshActive(false);
     }
-    std::vector<SceneObject*> subtree{&object};
+    std::vector<SceneObject*>& subtree = subtree_;
+    subtree.clear();
+    subtree.push_back(&object);
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
     }
+    // The destroyed hooks may not move objects out of the subtree or reorder it (reported); if
+    // one does, what is under the object afterwards is what goes, so nothing is freed twice or
+    // left half-freed in the tree.
+    for (SceneObject* o : subtree) ++o->childWalks_;
     for (SceneObject* o : subtree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.created_) c.OnDestroyed();
         }
     }
+    for (SceneObject* o : subtree) --o->childWalks_;
+    subtree.clear();
+    subtree.push_back(&object);
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& child : subtree[i]->children_) subtree.push_back(child.get());
+    }
     for (SceneObject* o : subtree) {
-        for (WorldSystem* s : systems_) s->ObjectDestroyed(*o);
+        for (const PlacedSystem& s : systems_) s.system->ObjectDestroyed(*o);
         for (auto& c : o->components_) ReleaseComponent(*c);
         o->life_->alive = false;
     }
+    if (ListWalked(object.parent_)) ComplainTreeChanged("destroying", object.parent_, object);
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&object](const auto& p) { return p.get() == &object; });
-    if (it != list.end()) list.erase(it);
+    subtree.clear();
+    if (it != list.end()) list.erase(it);  // frees the subtree
 }
 
 void World::SweepDestroyed() {
@@ -155,9 +241,9 @@ void World::SweepDestroyed() {
     if (sweeping_ || inFrame_) return;
     sweeping_ = true;
     while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
-        std::vector<Component*> components = std::move(destroyComponents_);
+        sweepComponents_.swap(destroyComponents_);
         destroyComponents_.clear();
-        for (Component* c : components) {
+        for (Component* c : sweepComponents_) {
             if (!c->life_->alive || c->object_->destroying_) continue;  // goes with its object
             if (c->live_) ComponentGoesDead(*c, true);
             if (c->created_) c->OnDestroyed();
@@ -165,23 +251,39 @@ void World::SweepDestroyed() {
             auto& owned = c->object_->components_;
             std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<SceneObject*> objects = std::move(destroyQueue_);
+        sweepComponents_.clear();
+        sweepObjects_.swap(destroyQueue_);
         destroyQueue_.clear();
-        // Keep only the outermost marked objects: a destroyed parent takes its children along.
-        std::vector<Handle<SceneObject>> handles;
-        for (SceneObject* o : objects) handles.push_back(o->handle());
-        for (auto& h : handles) {
+        // Each destroyed object goes with whatever is under it now; one below another destroyed
+        // object goes with that one.
+        sweepHandles_.clear();
+        for (SceneObject* o : sweepObjects_) sweepHandles_.push_back(o->handle());
+        sweepObjects_.clear();
+        for (auto& h : sweepHandles_) {
             SceneObject* o = h.get();
             if (!o) continue;
-            bool ancestorQueued = false;
-            for (SceneObject* p = o->parent_; p; p = p->parent_) {
-                if (std::find(objects.begin(), objects.end(), p) != objects.end()) ancestorQueued = true;
-            }
-            if (!ancestorQueued) DestroyNow(*o);
+            bool ancestorDying = false;
+            for (SceneObject* p = o->parent_; p && !ancestorDying; p = p->parent_) ancestorDying = p->destroying_;
+            if (!ancestorDying) DestroyNow(*o);
         }
+        sweepHandles_.clear();
     }
     sweeping_ = false;
 }
+
+namespace {
+// Depth-first, pre-order below `o`, skipping inactive branches unless asked; plain recursion,
+// so a lookup takes nothing from the heap.
+SceneObject* FindBelow(const SceneObject& o, std::string_view name, bool includeInactive) {
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        SceneObject* c = o.child(i);
+        if (!includeInactive && !c->activeInHierarchy()) continue;
+        if (c->name() == name) return c;
+        if (SceneObject* found = FindBelow(*c, name, includeInactive)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
 
 SceneObject* World::Find(std::string_view name, bool includeInactive) const {
     for (const auto& root : roots_) {
@@ -190,26 +292,10 @@ SceneObject* World::Find(std::string_view name, bool includeInactive) const {
     }
     for (const auto& root : roots_) {
         if (!includeInactive && !root->activeInHierarchy_) continue;
-        std::vector<const SceneObject*> stack{root.get()};
-        // Depth-first, skipping inactive branches unless asked.
-        SceneObject* found = nullptr;
-        std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-            for (const auto& c : o.children_) {
-                if (found) return;
-                if (!includeInactive && !c->activeInHierarchy_) continue;
-                if (c->name_ == name) {
-                    found = c.get();
-                    return;
-                }
-                walk(*c);
-            }
-        };
-        walk(*root);
-        if (found) return found;
+        if (SceneObject* found = FindBelow(*root, name, includeInactive)) return found;
     }
     return nullptr;
 }
-
 // ---- lifecycle plumbing ----------------------------------------------------------------------
 
 void World::ComponentGoesLive(Component& c) {
@@ -241,9 +327,9 @@ void World::DropFromTick(Component& c, int list) {
 
 void World::JoinPending() {
     while (!pendingJoin_.empty()) {
-        std::vector<Component*> batch = std::move(pendingJoin_);
-        pendingJoin_.clear();
-        for (Component* c : batch) {
+        joining_.clear();
+        joining_.swap(pendingJoin_);  // Start hooks may enable more: they join in the next round
+        for (Component* c : joining_) {
             c->joinQueued_ = false;
             if (!c->live_ || c->destroying_) continue;
             if (!c->started_) {
@@ -301,39 +387,50 @@ void World::RunTick(int list) {
     }
 }
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::AddSystem(WorldSystem* system, SystemPlace place) {
+    const PlacedSystem placed{static_cast<int>(place), nextSystemSeq_++, system};
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), placed, [](const PlacedSystem& a, const PlacedSystem& b) {
+        return a.place < b.place || (a.place == b.place && a.seq < b.seq);
+    });
+    systems_.insert(at, placed);
+}
+
+void World::RemoveSystem(WorldSystem* system) {
+    std::erase_if(systems_, [system](const PlacedSystem& s) { return s.system == system; });
+}
 
 // ---- timed calls -----------------------------------------------------------------------------
 
 void World::RunTimedCalls() {
     if (!delayedDestroys_.empty()) {
-        std::vector<Handle<SceneObject>> due;
+        dueDestroys_.clear();
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
             if (d.due > time_.time + kTimeEpsilon) return false;
-            due.push_back(d.target);
+            dueDestroys_.push_back(d.target);
             return true;
         });
-        for (auto& h : due) Destroy(h.get());
+        for (auto& h : dueDestroys_) Destroy(h.get());
+        dueDestroys_.clear();
     }
     // Catch-up: a repeating call with an interval shorter than the frame runs as often as it fell
-    // due; the earliest due call always runs next, across all components (seq breaks ties).
+    // due; the earliest due call always runs next, across all components (seq breaks ties). A
+    // call is taken off or moved on in the heap before it runs, so it may schedule or cancel
+    // anything, itself included.
     const double now = time_.time + kTimeEpsilon;
     for (std::size_t budget = 64 * (calls_.size() + 1); budget > 0 && !calls_.empty(); --budget) {
-        auto it = calls_.end();
-        for (auto c = calls_.begin(); c != calls_.end(); ++c) {
-            if (c->due <= now && (it == calls_.end() || c->due < it->due)) it = c;
-        }
-        if (it == calls_.end()) return;
-        std::function<void()> fn = it->fn;
-        if (it->interval < 0.0f) {
-            --it->owner->timedCalls_;
-            calls_.erase(it);
-        } else if (it->interval > 0.0f) {
-            it->due += it->interval;
+        if (calls_.front().due > now) return;
+        std::pop_heap(calls_.begin(), calls_.end(), &World::CallLater);
+        const TimedCall call = calls_.back();
+        if (call.interval < 0.0f) {
+            calls_.pop_back();
+            --call.owner->timedCalls_;
         } else {
-            it->due = time_.time + 2 * kTimeEpsilon;  // interval 0: once per frame
+            TimedCall& again = calls_.back();
+            again.due = call.interval > 0.0f ? call.due + call.interval
+                                             : time_.time + 2 * kTimeEpsilon;  // interval 0: once per frame
+            std::push_heap(calls_.begin(), calls_.end(), &World::CallLater);
         }
-        fn();
+        call.thunk(*call.owner, call.key);
     }
 }
 
@@ -369,7 +466,14 @@ CoroutineId World::StartCoroutine(Component& owner, Task task) {
     }
     auto handle = task.Release();
     if (!handle) return 0;
-    auto st = std::make_unique<detail::CoroutineState>();
+    std::unique_ptr<detail::CoroutineState> st;
+    if (freeCoroutines_.empty()) {
+        st = std::make_unique<detail::CoroutineState>();
+    } else {
+        st = std::move(freeCoroutines_.back());
+        freeCoroutines_.pop_back();
+        *st = detail::CoroutineState{};
+    }
     st->id = nextCoroutineId_++;
     st->owner = &owner;
     st->root = handle;
@@ -416,12 +520,29 @@ void World::ResumeCoroutines(detail::WaitKind phase) {
         st->current.resume();
         st->running = false;
     }
-    std::erase_if(coroutines_, [](const std::unique_ptr<detail::CoroutineState>& st) {
-        if (!(st->done || st->stopped) || st->running) return false;
+    // Ended records go back to the free list, keeping the start order of the others.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < coroutines_.size(); ++i) {
+        std::unique_ptr<detail::CoroutineState>& st = coroutines_[i];
+        if (!(st->done || st->stopped) || st->running) {
+            if (out != i) coroutines_[out] = std::move(st);
+            ++out;
+            continue;
+        }
         if (st->root) st->root.destroy();
+        st->root = {};
         --st->owner->coroutines_;
-        return true;
-    });
+        freeCoroutines_.push_back(std::move(st));
+    }
+    coroutines_.resize(out);
+}
+
+bool World::IsCoroutineRunning(CoroutineId id) const {
+    if (id == 0) return false;
+    for (const auto& st : coroutines_) {
+        if (st->id == id) return !(st->done || st->stopped);
+    }
+    return false;
 }
 
 std::size_t World::coroutineCount() const {
@@ -430,19 +551,84 @@ std::size_t World::coroutineCount() const {
     return n;
 }
 
+// ---- scenes --------------------------------------------------------------------------------
+
+bool World::LoadSceneAsync(std::string name, SceneBuilder builder) {
+    if (sceneLoad_ && !sceneLoad_->done_) {
+        Log::Error("scene", "'", name, "' not loaded: '", sceneLoad_->name_, "' is still loading");
+        return false;
+    }
+    if (!builder) {
+        Log::Error("scene", "'", name, "' not loaded: no builder");
+        return false;
+    }
+    auto load = std::make_unique<SceneLoad>();
+    load->name_ = std::move(name);
+    load->builder_ = std::move(builder);
+    SceneObject* root = CreateObject("Loading " + load->name_);
+    root->SetActive(false);
+    load->root_ = root->handle();
+    load->build_ = load->builder_(*this, *root);
+    sceneLoad_ = std::move(load);
+    return true;
+}
+
+void World::StepSceneLoad() {
+    SceneLoad& load = *sceneLoad_;
+    if (!load.root_) {
+        Log::Error("scene", "'", load.name_, "' not loaded: its build root was destroyed");
+        load.build_ = SceneBuild();
+        load.done_ = true;
+        return;
+    }
+    if (load.build_.Step()) {
+        load.progress_ = std::clamp(std::max(load.progress_, load.build_.yielded()), 0.0f, 1.0f);
+        return;
+    }
+    load.build_ = SceneBuild();
+    SwapInScene();
+    load.progress_ = 1.0f;
+    load.done_ = true;
+}
+
+void World::SwapInScene() {
+    SceneLoad& load = *sceneLoad_;
+    SceneObject* root = load.root_.get();
+    for (const auto& r : roots_) {
+        if (r.get() != root && !r->persistent_) Destroy(r.get());
+    }
+    // The new objects take the roots' place in the order they were built and wake up now; they
+    // run Start in the next frame like anything else made during a frame.
+    while (root->childCount() > 0) root->child(0)->SetParent(nullptr);
+    Destroy(root);
+    sceneName_ = load.name_;
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    if (object->parent_) object->SetParent(nullptr, true);
+    object->persistent_ = true;
+}
+
 // ---- the frame -------------------------------------------------------------------------------
 
-// One frame, in this order:
+// One frame, in this order (systems at each point by their SystemPlace: input, ui, network,
+// physics, hudPhysics, animation, particles, audio, render):
 //  1. clocks advance (the scaled clock by the clamped frame time times the time scale), then the
-//     systems' frame start (input, UI events);
+//     systems' FrameBegin (input reads the devices, the UI turns it into widget events);
 //  2. components enabled since the last frame run Start (once) and join the tick lists;
-//  3. physics steps of fixedDeltaTime from the accumulator, at most maxStepsPerFrame:
-//     FixedUpdate hooks, the systems' step (physics and its contact hooks), tasks waiting a step;
+//  3. physics steps of fixedDeltaTime from the accumulator, at most maxStepsPerFrame, each:
+//     FixedUpdate hooks, the systems' PhysicsStep (3D physics and its contact and trigger
+//     hooks, then HUD physics), tasks waiting for a physics step;
 //  4. Update hooks;
-//  5. timed calls that fell due, then tasks waiting for seconds, a frame or a condition;
-//  6. the systems' frame work (animation, particles, sound);
-//  7. LateUpdate hooks, the systems' late work (rendering);
-//  8. objects destroyed during the frame are swept and the tick lists compacted.
+//  5. timed calls that fell due (earliest first), then tasks waiting for seconds, a frame or a
+//     condition (in the order they were started);
+//  6. one step of the scene being loaded (and its swap when the builder ends);
+//  7. the systems' FrameUpdate (online replies, animation, particles, sound);
+//  8. LateUpdate hooks, the systems' LateFrame (UI layout and drawing lists);
+//  9. objects destroyed during the frame are swept and the tick lists compacted.
+// Every list walked here is in an order the program chose (creation, start, due time), never
+// in the order of addresses or hashes, so a seeded run replays exactly.
 void World::Frame(float unscaledSeconds) {
     const float unscaled = std::max(0.0f, unscaledSeconds);
     const float scaled = std::min(unscaled, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
@@ -452,7 +638,7 @@ void World::Frame(float unscaledSeconds) {
     time_.unscaledTime += unscaled;
     time_.deltaTime = scaled;
     time_.time += scaled;
-    for (WorldSystem* s : systems_) s->FrameBegin(time_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FrameBegin(time_);
 
     JoinPending();
 
@@ -467,7 +653,7 @@ void World::Frame(float unscaledSeconds) {
         time_.inPhysicsStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunTick(kFixed);
-        for (WorldSystem* s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(time_.fixedDeltaTime);
         ResumeCoroutines(detail::WaitKind::physicsStep);
         time_.inPhysicsStep = false;
         time_.deltaTime = scaled;
@@ -477,9 +663,10 @@ void World::Frame(float unscaledSeconds) {
     RunTick(kUpdate);
     RunTimedCalls();
     ResumeCoroutines(detail::WaitKind::frame);
-    for (WorldSystem* s : systems_) s->FrameUpdate(time_);
+    if (sceneLoad_ && !sceneLoad_->done_) StepSceneLoad();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->FrameUpdate(time_);
     RunTick(kLate);
-    for (WorldSystem* s : systems_) s->LateFrame(time_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->LateFrame(time_);
 
     inFrame_ = false;
     SweepDestroyed();

@@ -2,6 +2,7 @@
 // The world: owns the scene tree, the clocks, the tick lists, timed calls and coroutines, and
 // runs one frame at a time. The engine's systems (physics, animation, particles, sound,
 // rendering) plug in as WorldSystems.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,10 +10,26 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/scene_load.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 
 namespace engine {
+
+/// Where a system runs among the others: at each of the frame's points below, systems run by
+/// ascending place, systems of one place in the order they were added. Game systems may take a
+/// place between these (static_cast<SystemPlace>(450)).
+enum class SystemPlace : int {
+    input = 100,       // reads the devices at the frame start
+    ui = 200,          // turns this frame's input into widget events
+    network = 300,     // finishes online requests and calls their handlers
+    physics = 400,     // the 3D physics world
+    hudPhysics = 450,  // the 2D HUD physics world
+    animation = 500,   // animators and clips (their events may start sounds and particles)
+    particles = 600,
+    audio = 700,       // after everything that may start or move a sound
+    render = 900,
+};
 
 /// A subsystem stepped by the world at fixed points of the frame.
 class WorldSystem {
@@ -50,7 +67,7 @@ public:
     void Destroy(Component* component);
     /// Removes everything marked right away (tests and scene changes call it outside a frame).
     void SweepDestroyed();
-    /// First object, roots first and then depth-first, with this name.
+    /// First object, roots first and then depth-first, with this name. Allocates nothing.
     SceneObject* Find(std::string_view name, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     /// Every component of the type in the whole world (active ones unless told otherwise).
@@ -60,18 +77,37 @@ public:
     // ---- time and the loop ----------------------------------------------------------------
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    /// Runs one frame of `unscaledSeconds` (see the order in world.cpp).
+    /// Runs one frame of `unscaledSeconds` (see the order above World::Frame in world.cpp).
     void Frame(float unscaledSeconds);
-    void AddSystem(WorldSystem* system) { systems_.push_back(system); }
+    /// Steps `system` at its place in every frame from now on.
+    void AddSystem(WorldSystem* system, SystemPlace place);
     void RemoveSystem(WorldSystem* system);
     /// The added system of this type (physics, animation, sound …), or null.
     template <class T>
     T* FindSystem() const {
-        for (WorldSystem* s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+        for (const PlacedSystem& s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s.system)) return t;
         }
         return nullptr;
     }
+
+    // ---- scenes ---------------------------------------------------------------------------
+    // A scene is built by a builder: a coroutine that creates the scene's objects under the root
+    // it is given, a few at a time, and yields its progress (0..1) between the steps. Loading
+    // runs one step per frame; meanwhile the old scene goes on and a loading bar reads
+    // sceneLoad()->progress(). The root stays inactive while the scene is built. When the
+    // builder ends, every root that does not survive scene changes is destroyed, the new
+    // scene's objects become roots and are activated, and the build root goes.
+    /// Builds and swaps in a scene over the coming frames; false (with a log line) while
+    /// another scene is loading.
+    bool LoadSceneAsync(std::string name, SceneBuilder builder);
+    /// The load under way or the last one finished (null before any).
+    const SceneLoad* sceneLoad() const { return sceneLoad_.get(); }
+    /// The name of the scene last swapped in ("" before any).
+    const std::string& sceneName() const { return sceneName_; }
+    /// Keeps the object (moved to the roots, keeping its world pose) through scene changes:
+    /// pools, the music player, the loading bar itself.
+    void DontDestroyOnLoad(SceneObject* object);
 
     // ---- hooks delivered by systems -------------------------------------------------------
     static void SendContactBegin(Component& c, const Collision& collision) { c.OnContactBegin(collision); }
@@ -83,6 +119,7 @@ public:
     std::size_t tickingCount(int list) const { return ticks_[list].live; }
     std::size_t coroutineCount() const;
     std::size_t timedCallCount() const { return calls_.size(); }
+    bool IsCoroutineRunning(CoroutineId id) const;
 
 private:
     friend class SceneObject;
@@ -95,12 +132,21 @@ private:
         bool holes = false;
     };
     struct TimedCall {
-        std::uint64_t seq;
+        double due;
+        std::uint64_t seq;  // ties of `due` go in the order the calls were made
         Component* owner;
         MethodKey key;
-        std::function<void()> fn;
-        double due;
+        Component::MethodThunk thunk;
         float interval;  // < 0: once
+    };
+    /// Heap order of timed calls: earliest due on top, the call made first among equals.
+    static bool CallLater(const TimedCall& a, const TimedCall& b) {
+        return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+    }
+    struct PlacedSystem {
+        int place;
+        std::uint64_t seq;
+        WorldSystem* system;
     };
 
     // lifecycle plumbing used by SceneObject and Component
@@ -115,6 +161,13 @@ private:
     void ReleaseComponent(Component& c);
     void DestroyNow(SceneObject& object);
     void MarkDestroying(SceneObject& object);
+    void RefreshDestroying(SceneObject& object, bool parentDying);
+    void ComplainTreeChanged(const char* change, const SceneObject* parent, const SceneObject& object) const;
+    // Only objects' child lists are walked with hooks running; the roots never are.
+    static bool ListWalked(const SceneObject* parent) { return parent && parent->childWalks_ > 0; }
+    void EraseCallsOf(const Component& c);
+    void StepSceneLoad();
+    void SwapInScene();
     void CopyInto(const SceneObject& original, SceneObject& copy, CopyMap& map);
     void NotifyCopied(SceneObject& copy, const CopyMap& map);
     CoroutineId StartCoroutine(Component& owner, Task task);
@@ -122,20 +175,29 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     Time time_;
-    std::vector<WorldSystem*> systems_;
+    std::vector<PlacedSystem> systems_;  // by (place, seq)
+    std::uint64_t nextSystemSeq_ = 1;
     std::array<TickList, 3> ticks_;
-    std::vector<Component*> pendingJoin_;
-    std::vector<SceneObject*> destroyQueue_;
-    std::vector<Component*> destroyComponents_;
-    std::vector<TimedCall> calls_;  // ordered by seq
+    // The queues below keep their capacity from frame to frame (each has a twin that is swapped
+    // in while the other is worked off), so the steady state allocates nothing.
+    std::vector<Component*> pendingJoin_, joining_;
+    std::vector<SceneObject*> destroyQueue_, sweepObjects_;
+    std::vector<Handle<SceneObject>> sweepHandles_;
+    std::vector<SceneObject*> subtree_;
+    std::vector<Component*> destroyComponents_, sweepComponents_;
+    std::vector<TimedCall> calls_;  // a binary heap, earliest (due, seq) first
     struct DelayedDestroy {
         double due;
         Handle<SceneObject> target;
     };
-    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<DelayedDestroy> delayedDestroys_;  // in the order asked
+    std::vector<Handle<SceneObject>> dueDestroys_;
     std::uint64_t nextCallSeq_ = 1;
-    std::vector<std::unique_ptr<detail::CoroutineState>> coroutines_;
+    std::vector<std::unique_ptr<detail::CoroutineState>> coroutines_;  // in start order
+    std::vector<std::unique_ptr<detail::CoroutineState>> freeCoroutines_;
     std::uint64_t nextCoroutineId_ = 1;
+    std::unique_ptr<SceneLoad> sceneLoad_;
+    std::string sceneName_;
     detail::CoroutineState* resuming_ = nullptr;
     bool sweeping_ = false;
     bool inFrame_ = false;  // a sweep inside the frame waits for its end

@@ -3,7 +3,7 @@
 namespace platform {
 
 HttpSystem::HttpSystem(engine::World& world, HttpClient& client) : world_(world), client_(client) {
-    world_.AddSystem(this);
+    world_.AddSystem(this, engine::SystemPlace::network);
 }
 
 HttpSystem::~HttpSystem() { world_.RemoveSystem(this); }

@@ -25,7 +25,7 @@ std::string LaunchOptions::Usage() {
            "  --data-dir DIR          where saved progress and logs are kept\n"
            "  --lang LANG             system language (e.g. ru, ja_JP, \"Vietnamese\")\n"
            "  --score-url URL         base address of the score service\n"
-           "  --race ADDR:PORT        address of the race relay\n"
+           "  --race ADDR:PORT        address of the race relay (accepted; the race itself is not in the game yet)\n"
            "  --seconds N             quit after N seconds of game time\n"
            "  --frame-time S          headless: advance S seconds per frame, as fast as possible\n"
            "  --screenshot FILE@SEC   write a PNG of the window at game time SEC (repeatable)\n"

@@ -9,8 +9,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
-#include "pages/button_item_buy.h"
-#include "pages/page_main_game.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/text_fields.h"
@@ -60,7 +58,7 @@ void GameModules::ResetGame() {
     ResetChallenge();
 
     Hide(panelCrackGlass);
-    // The rival loader on listResources restarts here once the leaderboard client exists.
+    // FIXME(leaderboard client): restart the rival loader on listResources here.
 
     for (const ObjectRef* panel : {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
                                    &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline}) {
@@ -88,7 +86,7 @@ void GameModules::ResetGame() {
         if (auto* label = textXPointPlay->GetComponent<engine::ui::Label>())
             label->text = "x" + std::to_string(xPointPlayer);
     }
-    // Pooled pick-ups reset here (ResetAllItems of the pool on poolOthers) once pick-ups exist.
+    // FIXME(pick-ups): reset the pooled pick-ups here (ResetAllItems of the pool on poolOthers).
     startViewOnline = false;
 }
 
@@ -101,23 +99,13 @@ void GameModules::RebornGame() {
     Hide(panelCrackGlass);
     runGameOverEffect = false;
     getPointFirst = false;
-    // An interstitial advert follows once adverts exist.
+    // FIXME(adverts): show the interstitial advert here.
 }
 
 void GameModules::SetAllowHoverbike(bool valueSet) {
     if (allowUseHoverbike == valueSet) return;
     allowUseHoverbike = valueSet;
-    if (!containButtonBuy) return;
-    const bool locked = !allowUseHoverbike;
-    for (std::size_t i = 0; i < containButtonBuy->childCount(); ++i) {
-        engine::SceneObject* child = containButtonBuy->child(i);
-        auto* button = child->GetComponent<ButtonItemBuy>();
-        if (!button || button->codeItem != "headStart") continue;
-        engine::SceneObject* lock = child->FindChild("IconLock");
-        if (!lock) continue;
-        if (auto* image = lock->GetComponent<engine::ui::Image>()) image->SetEnabled(locked);
-        for (std::size_t k = 0; k < lock->childCount(); ++k) lock->child(k)->SetActive(locked);
-    }
+    if (pageHooks.showHeadStartLock) pageHooks.showHeadStartLock(!allowUseHoverbike);
 }
 
 // ---- helpers -----------------------------------------------------------------------------------
@@ -232,12 +220,7 @@ engine::SceneObject* GameModules::GetChildObject(engine::SceneObject* obj, const
 int GameModules::SensitivityOffset(int value) { return engine::RoundToEven(2.0 * (50 - value) / 10.0); }
 
 void GameModules::UpdateValueSensitivity() {
-    if (!GameContext::world) return;
-    const int k = SensitivityOffset(valueSensitivity);
-    for (PageMainGame* page : GameContext::world->FindComponents<PageMainGame>(true)) {
-        page->minSwipeDistX = page->originSwipeDistX + static_cast<float>(k);
-        page->minSwipeDistY = page->originSwipeDistY + static_cast<float>(k);
-    }
+    if (pageHooks.applySwipeOffset) pageHooks.applySwipeOffset(SensitivityOffset(valueSensitivity));
 }
 
 void GameModules::UpdateIndexRunTerrain() {

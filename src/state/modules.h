@@ -266,6 +266,16 @@ public:
     /// streamer when it starts, so the record does not depend on its type.
     std::function<std::pair<engine::Vec4, std::string>()> runTerrainSource;
 
+    /// What the record asks of the pages. The pages fill these in (InstallPageHooks), so the
+    /// record never includes a page header; unset hooks do nothing.
+    struct PageHooks {
+        /// Shift every main page's swipe thresholds by this many reference units.
+        std::function<void(int offset)> applySwipeOffset;
+        /// Show or hide the lock on the in-run head-start buttons under `containButtonBuy`.
+        std::function<void(bool locked)> showHeadStartLock;
+    };
+    PageHooks pageHooks;
+
     // ---- saving (save store) -- declared with the save store ------------------------------
     /// Reads every saved value at start-up, in a fixed order, with the defaults of the save
     /// store; makes the device key, picks the language and checks for a new calendar day.

@@ -65,8 +65,14 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
     // Parallel tests each look for a free display from a different starting number.
     const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // xvfb-run now and then fails to clean up its own folder and exits 5 whatever the game
+        // said, so the game's own exit status is written to a file beside its log.
+        const fs::path exitFile = dir / "exit-status";
+        fs::remove(exitFile);
         std::vector<std::string> argv = {"timeout", "180", "xvfb-run", "-a", "-n", firstDisplay, "-s",
-                                         "-screen 0 1280x1024x24", ZELVARO_BINARY_DIR "/src/app/zelvaro"};
+                                         "-screen 0 1280x1024x24", "sh", "-c",
+                                         "\"$@\"; s=$?; echo $s > '" + exitFile.string() + "'; exit $s", "sh",
+                                         ZELVARO_BINARY_DIR "/src/app/zelvaro"};
         argv.insert(argv.end(), args.begin(), args.end());
         argv.insert(argv.end(), {"--data-dir", (dir / "data").string(), "--frame-time", "0.05", "--seconds",
                                  std::to_string(seconds)});
@@ -75,6 +81,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
             argv.push_back((dir / (name + ".png")).string() + "@" + std::to_string(at));
         }
         run.exitCode = Spawn(argv, dir / "game.log");
+        if (std::ifstream status(exitFile); status) status >> run.exitCode;
         std::ifstream log(dir / "game.log");
         run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
         // xvfb-run loses a race for a display now and then; try again on another.

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "engine/log.h"
@@ -115,6 +117,26 @@ TEST_F(KeyValueStoreTest, BrokenOrNewerFilesAreMovedAside) {
         EXPECT_EQ(reader.GetInt("coins"), 9);
         EXPECT_TRUE(reader.movedAsidePath().empty());
     }
+}
+
+TEST_F(KeyValueStoreTest, DamagedStartsWithinOneSecondKeepEveryBackup) {
+    QuietLog quiet;
+    std::set<std::string> backups;
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(path_, std::ios::binary) << std::string(5000, static_cast<char>('a' + i));
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path_));
+        backups.insert(store.movedAsidePath());
+    }
+    ASSERT_EQ(backups.size(), 3u) << "each damaged start has its own backup";
+    std::set<char> contents;  // nothing was overwritten: all three damaged files are there
+    for (const std::string& b : backups) {
+        std::ifstream in(b, std::ios::binary);
+        const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(body.size(), 5000u) << b;
+        contents.insert(body[0]);
+    }
+    EXPECT_EQ(contents, (std::set<char>{'a', 'b', 'c'}));
 }
 
 TEST_F(KeyValueStoreTest, StoreBusyInAnotherProcessIsNotMovedAside) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -201,4 +203,76 @@ TEST(Coroutines, StartOnInactiveObjectIsRefused) {
     QuietLog quiet;
     EXPECT_EQ(r->StartCoroutine(r->Sequence()), 0u);
     EXPECT_TRUE(r->steps.empty());
+}
+
+TEST(Coroutines, AskWhetherATaskStillRuns) {
+    struct Waiter : Component {
+        Task Frames(int n) {
+            for (int i = 0; i < n; ++i) co_await NextFrame();
+        }
+        Task Instant() { co_return; }
+    };
+    World world;
+    SceneObject* obj = world.CreateObject("W");
+    auto* w = obj->AddComponent<Waiter>();
+    const CoroutineId two = w->StartCoroutine(w->Frames(2));
+    const CoroutineId stopped = w->StartCoroutine(w->Frames(100));
+    const CoroutineId instant = w->StartCoroutine(w->Instant());
+    const CoroutineId byDeactivation = w->StartCoroutine(w->Frames(100));
+    EXPECT_TRUE(w->IsCoroutineRunning(two));
+    EXPECT_FALSE(w->IsCoroutineRunning(instant)) << "ended before its start returned";
+    EXPECT_FALSE(w->IsCoroutineRunning(0));
+    w->StopCoroutine(stopped);
+    EXPECT_FALSE(w->IsCoroutineRunning(stopped));
+    world.Frame(0.02f);
+    EXPECT_TRUE(w->IsCoroutineRunning(two));
+    EXPECT_TRUE(w->IsCoroutineRunning(byDeactivation));
+    world.Frame(0.02f);
+    EXPECT_FALSE(w->IsCoroutineRunning(two));
+    obj->SetActive(false);
+    EXPECT_FALSE(w->IsCoroutineRunning(byDeactivation));
+    // Ended records are reused: a new task gets a new id and the old ids stay ended.
+    obj->SetActive(true);
+    const CoroutineId again = w->StartCoroutine(w->Frames(1));
+    EXPECT_TRUE(w->IsCoroutineRunning(again));
+    EXPECT_NE(again, two);
+    EXPECT_FALSE(w->IsCoroutineRunning(two));
+}
+
+TEST(TimedCalls, ManyCallsFireByDueTimeThenByTheOrderTheyWereMade) {
+    struct Stamp : Component {
+        std::vector<std::pair<double, int>>* fired = nullptr;
+        int index = 0;
+        void Fire() { fired->push_back({world().time().time, index}); }
+    };
+    World world;
+    std::vector<std::pair<double, int>> fired;
+    std::vector<std::pair<float, int>> made;  // (delay, order made)
+    engine::Random random(11u);
+    for (int i = 0; i < 300; ++i) {
+        auto* s = world.CreateObject("S")->AddComponent<Stamp>();
+        s->fired = &fired;
+        s->index = i;
+        const float delay = 0.05f * static_cast<float>(random.Range(0, 8));  // many ties
+        s->Invoke(&Stamp::Fire, delay);
+        made.push_back({delay, i});
+    }
+    // Cancel a few in the middle of the queue.
+    int cancelled = 0;
+    for (int i = 0; i < 300; i += 37) {
+        world.roots()[static_cast<std::size_t>(i)]->GetComponent<Stamp>()->CancelInvoke(&Stamp::Fire);
+        ++cancelled;
+    }
+    world.Frame(0.25f);  // the calls fall due over two frames
+    world.Frame(0.25f);
+    ASSERT_EQ(fired.size(), 300u - static_cast<std::size_t>(cancelled));
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> expected;
+    for (const auto& m : made) {
+        if (m.second % 37 != 0) expected.push_back(m.second);
+    }
+    std::vector<int> got;
+    for (const auto& f : fired) got.push_back(f.second);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(world.timedCallCount(), 0u);
 }

@@ -169,6 +169,29 @@ TEST(World, FindDescendantIsPreOrderDepthFirst) {
     EXPECT_EQ(root->FindChild("X")->parent(), root);
 }
 
+TEST(World, FindLooksAtRootsFirstThenDepthFirstSkippingInactiveBranches) {
+    World world;
+    SceneObject* first = world.CreateObject("First");
+    SceneObject* hidden = world.CreateObject("Hidden", first);
+    hidden->SetActive(false);
+    SceneObject* inHidden = world.CreateObject("Item", hidden);
+    SceneObject* branch = world.CreateObject("Branch", first);
+    SceneObject* deep = world.CreateObject("Item", world.CreateObject("Mid", branch));
+    SceneObject* later = world.CreateObject("Later");
+    world.CreateObject("Item", later);
+    SceneObject* rootItem = world.CreateObject("Mid");  // a root wins over any child
+    struct Case {
+        const char* name;
+        bool includeInactive;
+        SceneObject* expected;
+    };
+    const std::vector<Case> table = {{"Item", false, deep},     {"Item", true, inHidden}, {"Mid", false, rootItem},
+                                     {"Hidden", false, nullptr}, {"Hidden", true, hidden}, {"None", true, nullptr}};
+    for (const Case& c : table) {
+        EXPECT_EQ(world.Find(c.name, c.includeInactive), c.expected) << c.name << " " << c.includeInactive;
+    }
+}
+
 TEST(World, PhysicsStepsComeFromAnAccumulatorWithACap) {
     World world;
     auto* counter = world.CreateObject("S")->AddComponent<StepCounter>();
@@ -204,33 +227,214 @@ TEST(World, ComponentsWithoutTickHooksLeaveTheTickLists) {
     EXPECT_EQ(world.tickingCount(1), 10u);  // FixedUpdate overridden
 }
 
-TEST(World, ChildMovedOutOfADestroyedParentIsStillSwept) {
+// What is under a destroyed object at sweep time goes with it; what was moved out lives.
+TEST(World, ADestroyedParentTakesWhatIsUnderItAtTheSweep) {
     struct Counter : Component {
         int* destroyed = nullptr;
+        int* updates = nullptr;
         void OnDestroyed() override { ++*destroyed; }
+        void Update() override { ++*updates; }
     };
     World world;
+    int destroyed = 0, updates = 0;
+    auto counted = [&](const char* name, SceneObject* parent) {
+        SceneObject* o = world.CreateObject(name, parent);
+        auto* c = o->AddComponent<Counter>();
+        c->destroyed = &destroyed;
+        c->updates = &updates;
+        return o;
+    };
     SceneObject* pool = world.CreateObject("Pool");
-    SceneObject* piece = world.CreateObject("Piece");
-    SceneObject* coin = world.CreateObject("Coin", piece);
-    int destroyed = 0;
-    coin->AddComponent<Counter>()->destroyed = &destroyed;
-    Handle<SceneObject> h = coin->handle();
-    world.Destroy(piece);
-    coin->SetParent(pool);  // handed back to its pool in the same frame
+    SceneObject* piece = counted("Piece", nullptr);
+    SceneObject* coin = counted("Coin", piece);
+    SceneObject* holder = counted("Holder", piece);
+    SceneObject* gem = counted("Gem", holder);
+    SceneObject* bomb = counted("Bomb", piece);
     world.Frame(0.016f);
-    EXPECT_FALSE(h);
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(pool->childCount(), 0u);
+    updates = 0;
 
-    // Moving a live object under one being destroyed takes it along.
+    world.Destroy(piece);
+    world.Destroy(bomb);
+    EXPECT_TRUE(coin->isDestroying());
+    coin->SetParent(pool);    // handed back to its pool in the frame its piece dies
+    holder->SetParent(pool);  // a whole branch moved out
+    bomb->SetParent(pool);    // destroyed itself: goes wherever it is
+    EXPECT_FALSE(coin->isDestroying());
+    EXPECT_FALSE(gem->isDestroying());
+    EXPECT_TRUE(bomb->isDestroying());
+    Handle<SceneObject> hPiece = piece->handle(), hCoin = coin->handle(), hGem = gem->handle(),
+                        hBomb = bomb->handle();
+    world.Frame(0.016f);
+    EXPECT_FALSE(hPiece);
+    EXPECT_FALSE(hBomb);
+    ASSERT_TRUE(hCoin);
+    ASSERT_TRUE(hGem);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(pool->childCount(), 2u);
+    updates = 0;
+    world.Frame(0.016f);
+    EXPECT_EQ(updates, 3) << "the saved ones go on ticking";
+
+    // Moved under a destroyed object before the sweep: goes with it, and so does a new child.
     SceneObject* bag = world.CreateObject("Bag");
-    SceneObject* gem = world.CreateObject("Gem");
-    Handle<SceneObject> hg = gem->handle();
     world.Destroy(bag);
+    Handle<SceneObject> hg = gem->handle();
     gem->SetParent(bag);
+    Handle<SceneObject> hNew = world.CreateObject("New", bag)->handle();
     world.Frame(0.016f);
     EXPECT_FALSE(hg);
+    EXPECT_FALSE(hNew);
+
+    // Saved and then put back before the sweep: goes after all.
+    SceneObject* crate = world.CreateObject("Crate");
+    SceneObject* key = world.CreateObject("Key", crate);
+    Handle<SceneObject> hk = key->handle();
+    world.Destroy(crate);
+    key->SetParent(pool);
+    key->SetParent(crate);
+    world.Frame(0.016f);
+    EXPECT_FALSE(hk);
+}
+
+TEST(World, SystemsRunByPlaceAndThenByTheOrderAdded) {
+    struct Recorder : WorldSystem {
+        std::vector<std::string>* log;
+        std::string name;
+        Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        void FrameBegin(const Time&) override { log->push_back("begin:" + name); }
+        void PhysicsStep(float) override { log->push_back("step:" + name); }
+        void FrameUpdate(const Time&) override { log->push_back("update:" + name); }
+        void LateFrame(const Time&) override { log->push_back("late:" + name); }
+    };
+    std::vector<std::string> log;
+    World world;
+    Recorder audio(&log, "audio"), input(&log, "input"), physics(&log, "physics"), anim(&log, "anim"),
+        game(&log, "game"), ui(&log, "ui");
+    world.AddSystem(&audio, SystemPlace::audio);
+    world.AddSystem(&anim, SystemPlace::animation);
+    world.AddSystem(&game, static_cast<SystemPlace>(450));
+    world.AddSystem(&physics, SystemPlace::physics);
+    world.AddSystem(&ui, SystemPlace::input);  // same place as input, added first: runs first
+    world.AddSystem(&input, SystemPlace::input);
+    world.Frame(0.02f);
+    const std::vector<std::string> order = {"ui", "input", "physics", "game", "anim", "audio"};
+    std::vector<std::string> expected;
+    for (const char* hook : {"begin:", "step:", "update:", "late:"}) {
+        for (const auto& n : order) expected.push_back(hook + n);
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.FindSystem<Recorder>(), &ui);
+    world.RemoveSystem(&ui);
+    log.clear();
+    world.Frame(0.0f);
+    EXPECT_EQ(log.front(), "begin:input");
+}
+
+TEST(World, CopyRemapsHandlesOfEveryKindIntoTheCopy) {
+    struct Part : Component {
+        int id = 0;
+    };
+    struct Holder : Component {
+        Handle<Part> own, inChild, outside;
+        Handle<Component> asBase;
+        Handle<SceneObject> child, outsideObject;
+        void OnCopied(const CopyMap& map) override {
+            own = map.Remap(own);
+            inChild = map.Remap(inChild);
+            outside = map.Remap(outside);
+            asBase = map.Remap(asBase);
+            child = map.Remap(child);
+            outsideObject = map.Remap(outsideObject);
+        }
+    };
+    World world;
+    SceneObject* elsewhere = world.CreateObject("Elsewhere");
+    Part* far = elsewhere->AddComponent<Part>();
+    SceneObject* tpl = world.CreateObject("Obstacle");
+    tpl->SetActive(false);
+    Part* ownPart = tpl->AddComponent<Part>();
+    ownPart->id = 1;
+    SceneObject* tplChild = world.CreateObject("Mesh", tpl);
+    tplChild->AddComponent<Part>()->id = 7;
+    Part* childPart = tplChild->AddComponent<Part>();  // the second of its kind on that object
+    childPart->id = 2;
+    auto* holder = tpl->AddComponent<Holder>();
+    holder->own = ownPart->HandleAs<Part>();
+    holder->inChild = childPart->HandleAs<Part>();
+    holder->outside = far->HandleAs<Part>();
+    holder->asBase = childPart->handle();
+    holder->child = tplChild->handle();
+    holder->outsideObject = elsewhere->handle();
+
+    SceneObject* copy = world.Instantiate(*tpl);
+    auto* h = copy->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    SceneObject* copyChild = copy->FindChild("Mesh");
+    EXPECT_EQ(h->own.get(), copy->GetComponent<Part>());
+    EXPECT_EQ(h->inChild.get(), copyChild->GetComponents<Part>()[1]);
+    EXPECT_EQ(h->inChild->id, 2);
+    EXPECT_EQ(h->asBase.get(), copyChild->GetComponents<Part>()[1]);
+    EXPECT_EQ(h->child.get(), copyChild);
+    EXPECT_EQ(h->outside.get(), far) << "outside the copy: kept";
+    EXPECT_EQ(h->outsideObject.get(), elsewhere);
+    // The copy's handles live and die with the copy, not the template.
+    world.Destroy(tpl);
+    world.SweepDestroyed();
+    EXPECT_TRUE(h->own);
+    EXPECT_TRUE(h->inChild);
+}
+
+TEST(World, EmptyHandleDereferenceIsCaught) {
+    World world;
+    SceneObject* o = world.CreateObject("Gone");
+    Handle<SceneObject> h = o->handle();
+    world.Destroy(o);
+    world.SweepDestroyed();
+    EXPECT_DEATH((void)h->name(), "empty handle");
+    Handle<Component> none;
+    EXPECT_DEATH((void)*none, "empty handle");
+}
+
+TEST(World, ChangingTheTreeWhileItIsWalkedIsReported) {
+    // A component that leaves its parent when enabled: the parent's activation walk would skip
+    // the next sibling.
+    struct Leaver : Component {
+        SceneObject* to = nullptr;
+        void OnEnabled() override { object().SetParent(to); }
+    };
+    struct Count : Component {
+        int* enabled = nullptr;
+        void OnEnabled() override { ++*enabled; }
+    };
+    World world;
+    SceneObject* other = world.CreateObject("Other");
+    SceneObject* box = world.CreateObject("Box");
+    box->SetActive(false);
+    world.CreateObject("Leaving", box)->AddComponent<Leaver>()->to = other;
+    int enabled = 0;
+    world.CreateObject("Next", box)->AddComponent<Count>()->enabled = &enabled;
+#ifdef NDEBUG
+    QuietLog quiet;
+    const int before = Log::WarningCount();
+    box->SetActive(true);
+    EXPECT_EQ(Log::WarningCount(), before + 1);
+    EXPECT_NE(Log::LastLine().find("changed while it is walked"), std::string::npos) << Log::LastLine();
+#else
+    EXPECT_DEATH(box->SetActive(true), "changed while it is walked");
+#endif
+
+    // Adding while walked is fine, and so is moving outside a walk.
+    struct Adder : Component {
+        void OnEnabled() override { world().CreateObject("Added", object().parent()); }
+    };
+    SceneObject* crate = world.CreateObject("Crate");
+    crate->SetActive(false);
+    world.CreateObject("A", crate)->AddComponent<Adder>();
+    const int quietBefore = Log::WarningCount();
+    crate->SetActive(true);
+    crate->child(0)->SetParent(other);
+    EXPECT_EQ(Log::WarningCount(), quietBefore);
+    EXPECT_EQ(crate->childCount(), 1u);
 }
 
 TEST(World, SweepAskedForInsideAFrameWaitsForTheFrameEnd) {

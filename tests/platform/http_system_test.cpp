@@ -54,13 +54,15 @@ TEST(HttpSystemTest, ATaskWaitsForItsRequestWhileFramesGoOn) {
     world.Frame(0.016f);
     ok->Begin();
     missing->Begin();
-    for (int frame = 0; frame < 5000 && (ok->reply == "(none)" || missing->reply == "(none)"); ++frame) {
+    EXPECT_EQ(ok->reply, "(none)") << "starting a request never waits for its reply";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((ok->reply == "(none)" || missing->reply == "(none)") && std::chrono::steady_clock::now() < deadline) {
         world.Frame(0.016f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(ok->reply, "hello there");
     EXPECT_EQ(missing->reply, "error: HTTP 404");
-    EXPECT_GT(ok->framesWaited, 1);  // the reply came in a later frame, not inside one
+    EXPECT_GE(ok->framesWaited, 1);
 }
 
 TEST(HttpSystemTest, TheSystemLeavesTheWorldWithItsOwner) {

@@ -6,8 +6,6 @@
 #include "engine/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "pages/button_item_buy.h"
-#include "pages/page_main_game.h"
 #include "state_fixture.h"
 
 using namespace zelvaro;
@@ -173,32 +171,20 @@ TEST_F(ModulesTest, RebornRaisesTheContinueCount) {
     EXPECT_FALSE(Modules.useRocket);
 }
 
-TEST_F(ModulesTest, HoverbikeLockTouchesOnlyHeadStartButtonsAndOnlyOnChange) {
-    engine::SceneObject* container = world.CreateObject("ContainButtonBuy");
-    Modules.containButtonBuy = container->handle();
-    auto makeButton = [&](const char* code) {
-        engine::SceneObject* b = world.CreateObject(code, container);
-        b->AddComponent<ButtonItemBuy>()->codeItem = code;
-        engine::SceneObject* lock = world.CreateObject("IconLock", b);
-        auto* image = lock->AddComponent<engine::ui::Image>();
-        image->SetEnabled(false);
-        world.CreateObject("Chain", lock)->SetActive(false);
-        return image;
-    };
-    auto* headStart = makeButton("headStart");
-    auto* booster = makeButton("scoreBooster");
-
-    headStart->SetEnabled(true);  // a hand-set state that a no-op call must leave alone
-    Modules.SetAllowHoverbike(true);
-    EXPECT_TRUE(headStart->enabled());
-
+TEST_F(ModulesTest, PageHooksAreAskedOnlyOnChange) {
+    std::vector<bool> locks;
+    std::vector<int> offsets;
+    Modules.SetAllowHoverbike(false);  // no hooks installed: only the flag moves
+    EXPECT_FALSE(Modules.allowUseHoverbike);
+    Modules.pageHooks.showHeadStartLock = [&](bool locked) { locks.push_back(locked); };
+    Modules.pageHooks.applySwipeOffset = [&](int k) { offsets.push_back(k); };
     Modules.SetAllowHoverbike(false);
-    EXPECT_TRUE(headStart->enabled());
-    EXPECT_TRUE(headStart->object().FindChild("Chain")->activeSelf());
-    EXPECT_FALSE(booster->enabled());
     Modules.SetAllowHoverbike(true);
-    EXPECT_FALSE(headStart->enabled());
-    EXPECT_FALSE(headStart->object().FindChild("Chain")->activeSelf());
+    Modules.SetAllowHoverbike(false);
+    EXPECT_EQ(locks, (std::vector<bool>{false, true}));
+    Modules.valueSensitivity = 60;
+    Modules.UpdateValueSensitivity();
+    EXPECT_EQ(offsets, (std::vector<int>{-2}));
 }
 
 TEST_F(ModulesTest, ResumePointWithNegativePieceIndexKeepsTheStoredOne) {
@@ -239,15 +225,6 @@ TEST_F(ModulesTest, SetLayerMovesTheSubtreeAndFindsDescendants) {
     engine::QuietLog quiet;
     GameModules::SetLayer(root, "NoSuchLayer", true);
     EXPECT_EQ(hand->layer(), 11);
-}
-
-TEST_F(ModulesTest, SensitivityShiftsTheMainPageThresholds) {
-    auto* page = world.CreateObject("MainCamera")->AddComponent<PageMainGame>();
-    page->originSwipeDistX = 30;
-    page->originSwipeDistY = 40;
-    Modules.UpdateValueSensitivity();
-    EXPECT_FLOAT_EQ(page->minSwipeDistX, 28);
-    EXPECT_FLOAT_EQ(page->minSwipeDistY, 38);
 }
 
 TEST_F(ModulesTest, ServiceAddressesFollowTheBase) {

@@ -1,5 +1,6 @@
 #include "engine/animation/animation_json.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -331,7 +332,7 @@ std::shared_ptr<AnimatorController> AnimationJson::ReadController(const json& no
     Reader r(where);
     const std::string at;
     if (!r.Object(node, "")) return nullptr;
-    r.CheckFields(node, at, {"name", "defaultState", "triggers", "states", "transitions"});
+    r.CheckFields(node, at, {"name", "defaultState", "triggers", "parameters", "states", "transitions"});
     auto controller = std::make_shared<AnimatorController>();
     std::string defaultState;
     if (!r.String(node, "name", at, controller->name, true) ||
@@ -348,6 +349,42 @@ std::shared_ptr<AnimatorController> AnimationJson::ReadController(const json& no
             controller->AddTrigger(t.get<std::string>());
         }
     }
+    if (const json* parameters = r.Array(node, "parameters", at, false)) {
+        for (std::size_t i = 0; i < parameters->size(); ++i) {
+            const json& p = (*parameters)[i];
+            const std::string pat = Index(at, "parameters", i);
+            if (!r.Object(p, pat)) continue;
+            r.CheckFields(p, pat, {"name", "type", "default"});
+            std::string name, typeName;
+            if (!r.String(p, "name", pat, name, true) || !r.String(p, "type", pat, typeName, true)) continue;
+            const auto type = ParseParameterType(typeName);
+            if (!type) {
+                r.Fail(pat, "unknown type '" + typeName + "' (float, int, bool, trigger)");
+                continue;
+            }
+            float value = 0.0f;
+            if (auto d = p.find("default"); d != p.end()) {
+                const bool isBool = *type == AnimatorParameterType::boolean;
+                if (*type == AnimatorParameterType::trigger) {
+                    r.Fail(pat, "a trigger takes no default");
+                    continue;
+                }
+                if (isBool ? !d->is_boolean() : !d->is_number()) {
+                    r.Fail(pat, isBool ? "'default' must be true or false" : "'default' must be a number");
+                    continue;
+                }
+                if (isBool) {
+                    value = d->get<bool>() ? 1.0f : 0.0f;
+                } else if (!r.Number(*d, pat + ".default", value)) {
+                    continue;
+                } else if (*type == AnimatorParameterType::integer && value != std::round(value)) {
+                    r.Fail(pat, "'default' of an int must be a whole number");
+                    continue;
+                }
+            }
+            if (controller->AddParameter(name, *type, value) < 0) r.Fail(pat, "parameter '" + name + "' rejected (see above)");
+        }
+    }
     const json* states = r.Array(node, "states", at, true);
     if (!states) return nullptr;
     if (states->empty()) r.Fail(at, "has no states");
@@ -355,12 +392,13 @@ std::shared_ptr<AnimatorController> AnimationJson::ReadController(const json& no
         const json& s = (*states)[i];
         const std::string sat = Index(at, "states", i);
         if (!r.Object(s, sat)) continue;
-        r.CheckFields(s, sat, {"name", "clip", "speed", "loop"});
-        std::string name, clipName;
+        r.CheckFields(s, sat, {"name", "clip", "speed", "loop", "speedParameter"});
+        std::string name, clipName, speedParameter;
         float speed = 1.0f;
         bool loop = false;
         if (!r.String(s, "name", sat, name, true) || !r.String(s, "clip", sat, clipName, false) ||
-            !r.Number(s, "speed", sat, speed, 0.0f) || !r.Bool(s, "loop", sat, loop)) {
+            !r.Number(s, "speed", sat, speed, 0.0f) || !r.Bool(s, "loop", sat, loop) ||
+            !r.String(s, "speedParameter", sat, speedParameter, false)) {
             continue;
         }
         ClipRef clip;
@@ -372,7 +410,11 @@ std::shared_ptr<AnimatorController> AnimationJson::ReadController(const json& no
             }
         }
         const std::optional<bool> wrap = s.contains("loop") ? std::optional<bool>(loop) : std::nullopt;
-        if (controller->AddState(name, clip, speed, wrap) < 0) r.Fail(sat, "state '" + name + "' rejected (see above)");
+        if (controller->AddState(name, clip, speed, wrap) < 0) {
+            r.Fail(sat, "state '" + name + "' rejected (see above)");
+        } else if (!speedParameter.empty() && !controller->SetSpeedParameter(name, speedParameter)) {
+            r.Fail(sat, "'speedParameter' must name a float parameter");
+        }
     }
     if (!defaultState.empty() && !controller->SetDefaultState(defaultState)) {
         r.Fail(at, "no default state '" + defaultState + "'");
@@ -382,19 +424,59 @@ std::shared_ptr<AnimatorController> AnimationJson::ReadController(const json& no
             const json& t = (*transitions)[i];
             const std::string tat = Index(at, "transitions", i);
             if (!r.Object(t, tat)) continue;
-            r.CheckFields(t, tat, {"from", "to", "trigger", "exitTime", "canTransitionToSelf"});
-            std::string from = "*", to, trigger;
-            float exitTime = 0.0f;
-            bool toSelf = true;
-            if (!r.String(t, "from", tat, from, false) || !r.String(t, "to", tat, to, true) ||
+            r.CheckFields(t, tat, {"from", "to", "trigger", "conditions", "exitTime", "duration", "normalizedDuration",
+                                   "offset", "canTransitionToSelf", "interruptible"});
+            AnimatorTransitionSpec spec;
+            std::string trigger;
+            float exitTime = 0.0f, duration = 0.0f, normalizedDuration = 0.0f;
+            if (!r.String(t, "from", tat, spec.from, false) || !r.String(t, "to", tat, spec.to, true) ||
                 !r.String(t, "trigger", tat, trigger, false) || !r.Number(t, "exitTime", tat, exitTime, 0.0f) ||
-                !r.Bool(t, "canTransitionToSelf", tat, toSelf)) {
+                !r.Number(t, "duration", tat, duration, 0.0f) ||
+                !r.Number(t, "normalizedDuration", tat, normalizedDuration, 0.0f) ||
+                !r.Number(t, "offset", tat, spec.offset, 0.0f) ||
+                !r.Bool(t, "canTransitionToSelf", tat, spec.canTransitionToSelf) ||
+                !r.Bool(t, "interruptible", tat, spec.interruptible)) {
                 continue;
             }
-            const std::optional<float> exit = t.contains("exitTime") ? std::optional<float>(exitTime) : std::nullopt;
-            if (!controller->AddTransition(from, to, trigger, exit, toSelf)) {
-                r.Fail(tat, "transition rejected (see above)");
+            if (t.contains("duration") && t.contains("normalizedDuration")) {
+                r.Fail(tat, "takes 'duration' (seconds) or 'normalizedDuration', not both");
+                continue;
             }
+            spec.fixedDuration = !t.contains("normalizedDuration");
+            spec.duration = spec.fixedDuration ? duration : normalizedDuration;
+            if (t.contains("exitTime")) spec.exitTime = exitTime;
+            if (!trigger.empty()) {
+                // A trigger named here is declared by the naming (older files list none).
+                if (controller->FindParameter(trigger) < 0) controller->AddTrigger(trigger);
+                spec.conditions.push_back(AnimatorConditionSpec{trigger, AnimatorConditionMode::ifSet, 0.0f});
+            }
+            bool ok = true;
+            if (const json* conditions = r.Array(t, "conditions", tat, false)) {
+                for (std::size_t k = 0; k < conditions->size() && ok; ++k) {
+                    const json& c = (*conditions)[k];
+                    const std::string cat = Index(tat, "conditions", k);
+                    ok = r.Object(c, cat);
+                    if (!ok) break;
+                    r.CheckFields(c, cat, {"parameter", "mode", "threshold"});
+                    AnimatorConditionSpec condition;
+                    std::string modeName = "if";
+                    ok = r.String(c, "parameter", cat, condition.parameter, true) &&
+                         r.String(c, "mode", cat, modeName, false) &&
+                         r.Number(c, "threshold", cat, condition.threshold, -FLT_MAX);
+                    if (!ok) break;
+                    const auto mode = ParseConditionMode(modeName);
+                    if (!mode) {
+                        r.Fail(cat, "unknown mode '" + modeName + "' (if, ifNot, greater, less, equals, notEqual)");
+                        ok = false;
+                        break;
+                    }
+                    condition.mode = *mode;
+                    spec.conditions.push_back(std::move(condition));
+                }
+            } else if (t.contains("conditions")) {
+                ok = false;
+            }
+            if (ok && !controller->AddTransition(spec)) r.Fail(tat, "transition rejected (see above)");
         }
     }
     return r.ok() ? controller : nullptr;
@@ -445,7 +527,30 @@ json AnimationJson::WriteController(const AnimatorController& controller) {
     node["name"] = controller.name;
     const auto& states = controller.states();
     if (controller.defaultState() >= 0) node["defaultState"] = states[static_cast<std::size_t>(controller.defaultState())].name;
-    node["triggers"] = controller.triggers();
+    const auto& params = controller.parameters();
+    const bool onlyTriggers = std::all_of(params.begin(), params.end(), [](const AnimatorParameter& p) {
+        return p.type == AnimatorParameterType::trigger;
+    });
+    if (onlyTriggers) {
+        node["triggers"] = controller.triggers();
+    } else {
+        // One list keeps the order, so parameters keep their ids when read back.
+        json list = json::array();
+        for (const AnimatorParameter& p : params) {
+            json parameter = json::object();
+            parameter["name"] = p.name;
+            parameter["type"] = std::string(ToString(p.type));
+            if (p.type == AnimatorParameterType::boolean) {
+                parameter["default"] = p.defaultValue != 0.0f;
+            } else if (p.type == AnimatorParameterType::integer) {
+                parameter["default"] = static_cast<long long>(p.defaultValue);
+            } else if (p.type == AnimatorParameterType::floating) {
+                parameter["default"] = Tidy(p.defaultValue);
+            }
+            list.push_back(std::move(parameter));
+        }
+        node["parameters"] = std::move(list);
+    }
     json list = json::array();
     for (const AnimatorState& s : states) {
         json state = json::object();
@@ -453,6 +558,7 @@ json AnimationJson::WriteController(const AnimatorController& controller) {
         if (s.clip) state["clip"] = s.clip->name;
         state["speed"] = Tidy(s.speed);
         if (s.loop) state["loop"] = *s.loop;
+        if (s.speedParameter >= 0) state["speedParameter"] = params[static_cast<std::size_t>(s.speedParameter)].name;
         list.push_back(std::move(state));
     }
     node["states"] = std::move(list);
@@ -461,9 +567,29 @@ json AnimationJson::WriteController(const AnimatorController& controller) {
         json transition = json::object();
         transition["from"] = t.from == AnimatorTransition::kAnyState ? "*" : states[static_cast<std::size_t>(t.from)].name;
         transition["to"] = states[static_cast<std::size_t>(t.to)].name;
-        if (t.trigger >= 0) transition["trigger"] = controller.triggers()[static_cast<std::size_t>(t.trigger)];
+        const bool oneTrigger = t.conditions.size() == 1 && t.conditions[0].mode == AnimatorConditionMode::ifSet &&
+                                params[static_cast<std::size_t>(t.conditions[0].parameter)].type ==
+                                    AnimatorParameterType::trigger;
+        if (oneTrigger) {
+            transition["trigger"] = params[static_cast<std::size_t>(t.conditions[0].parameter)].name;
+        } else if (!t.conditions.empty()) {
+            json conditions = json::array();
+            for (const AnimatorCondition& c : t.conditions) {
+                json condition = json::object();
+                condition["parameter"] = params[static_cast<std::size_t>(c.parameter)].name;
+                condition["mode"] = std::string(ToString(c.mode));
+                if (c.mode != AnimatorConditionMode::ifSet && c.mode != AnimatorConditionMode::ifNotSet) {
+                    condition["threshold"] = Tidy(c.threshold);
+                }
+                conditions.push_back(std::move(condition));
+            }
+            transition["conditions"] = std::move(conditions);
+        }
         if (t.exitTime) transition["exitTime"] = Tidy(*t.exitTime);
+        if (t.duration > 0.0f) transition[t.fixedDuration ? "duration" : "normalizedDuration"] = Tidy(t.duration);
+        if (t.offset > 0.0f) transition["offset"] = Tidy(t.offset);
         if (!t.canTransitionToSelf) transition["canTransitionToSelf"] = false;
+        if (!t.interruptible) transition["interruptible"] = false;
         transitions.push_back(std::move(transition));
     }
     node["transitions"] = std::move(transitions);

@@ -17,6 +17,26 @@
 // Properties: position, scale, eulerAngles (3 numbers), rotation (x y z w, or 3 numbers read as
 // Euler degrees), color (r g b [a]), alpha and active (1 number). Interpolation: step, linear
 // (the default), smooth. A state's clip is a clip name. "from" "*" (or none) is any state.
+//
+// Controllers may also declare parameters and test them (every condition must hold), and fade:
+//
+//     "parameters": [ { "name": "Speed", "type": "float", "default": 1 },
+//                     { "name": "TypeAniRun", "type": "int", "default": 2 },
+//                     { "name": "Grounded", "type": "bool", "default": true },
+//                     { "name": "TriJump", "type": "trigger" } ],
+//     "states": [ { "name": "Run", "clip": "RunNormal", "speedParameter": "Speed" }, ... ],
+//     "transitions": [ { "from": "Run", "to": "Jump", "trigger": "TriJump", "duration": 0.1,
+//                        "conditions": [ { "parameter": "Grounded", "mode": "if" },
+//                                        { "parameter": "TypeAniRun", "mode": "equals",
+//                                          "threshold": 2 } ] },
+//                      { "from": "Jump", "to": "Run", "exitTime": 0.9, "normalizedDuration": 0.1,
+//                        "offset": 0.25, "interruptible": false } ]
+//
+// Types: float, int, bool, trigger. Modes: if, ifNot (bools; "if" for triggers), greater, less
+// (numbers, with a threshold), equals, notEqual (ints). "trigger" is a shorthand for an "if"
+// condition on a trigger, which it declares if need be. "duration" is in seconds,
+// "normalizedDuration" a share of the source state's clip; "offset" is where the target state
+// starts, normalised; a transition is interruptible unless it says otherwise.
 #include <functional>
 #include <memory>
 #include <string_view>

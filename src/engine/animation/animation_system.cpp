@@ -6,7 +6,7 @@
 namespace engine {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::animation);
     for (ClipPlayer* p : world_.FindComponents<ClipPlayer>()) {
         if (p->isActiveAndEnabled() && !p->system_) Register(*p);
     }

@@ -29,9 +29,31 @@ enum class AnimationUpdateMode {
     unscaled,  ///< real time: runs while the game is paused (the resume countdown)
 };
 
+/// The kind of value an animator parameter holds.
+enum class AnimatorParameterType {
+    floating,  ///< "float": compared with greater / less
+    integer,   ///< "int": greater / less / equals / notEqual (a run style, a lane)
+    boolean,   ///< "bool": if / ifNot
+    trigger,   ///< "trigger": if; set until a transition that needs it is taken
+};
+
+/// How a transition's condition tests its parameter against the condition's threshold.
+enum class AnimatorConditionMode {
+    ifSet,     ///< "if": the bool is true or the trigger is set
+    ifNotSet,  ///< "ifNot": the bool is false
+    greater,   ///< "greater": the number is above the threshold
+    less,      ///< "less": below it
+    equals,    ///< "equals": the integer is the threshold
+    notEqual,  ///< "notEqual": it is not
+};
+
 std::string_view ToString(TrackProperty property);
 std::string_view ToString(Interpolation interpolation);
+std::string_view ToString(AnimatorParameterType type);
+std::string_view ToString(AnimatorConditionMode mode);
 std::optional<TrackProperty> ParseTrackProperty(std::string_view name);
 std::optional<Interpolation> ParseInterpolation(std::string_view name);
+std::optional<AnimatorParameterType> ParseParameterType(std::string_view name);
+std::optional<AnimatorConditionMode> ParseConditionMode(std::string_view name);
 
 }  // namespace engine

@@ -152,7 +152,7 @@ void ClipPlayback::Apply() {
     const auto& tracks = clip_->tracks();
     // Switching objects on or off runs their hooks, which may restart this very playback (an
     // animator that hides itself starts over): those changes wait until the pose is written.
-    std::vector<std::pair<Handle<SceneObject>, bool>> switches;
+    switches_.clear();
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         SceneObject* target = bindings_[i].target.get();
         if (!target) continue;
@@ -175,14 +175,20 @@ void ClipPlayback::Apply() {
                 break;
             case TrackProperty::active: {
                 const bool on = v.x > 0.5f;
-                if (target->activeSelf() != on) switches.emplace_back(bindings_[i].target, on);
+                if (target->activeSelf() != on) switches_.emplace_back(bindings_[i].target, on);
                 break;
             }
         }
     }
-    for (auto& [handle, on] : switches) {
+    // Switching runs hooks that may start this playback over: by index, each entry copied.
+    for (std::size_t i = 0; i < switches_.size(); ++i) {
+        const auto [handle, on] = switches_[i];
         if (SceneObject* target = handle.get()) target->SetActive(on);
     }
+}
+
+Vec4 ClipPlayback::SampleTrack(std::size_t track) const {
+    return clip_->tracks()[track].Sample(static_cast<float>(time_));
 }
 
 bool ClipPlayback::Send(SceneObject& object, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,

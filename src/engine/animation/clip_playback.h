@@ -51,12 +51,17 @@ public:
     bool Send(SceneObject& object, const AnimationClip& clip, const std::vector<const AnimationEvent*>& due,
               const std::function<bool()>& keepGoing);
 
-private:
+    /// The target of each track of the clip (empty where it was not found), in track order.
     struct Binding {
         Handle<SceneObject> target;
         Handle<Component> colorOwner;
         Colorable* colorable = nullptr;
     };
+    const std::vector<Binding>& bindings() const { return bindings_; }
+    /// The value of track `track` at time(), as Apply() would write it.
+    Vec4 SampleTrack(std::size_t track) const;
+
+private:
     void Bind(SceneObject& root);
     void Collect(double from, double to, bool includeFrom, std::vector<const AnimationEvent*>& due) const;
 
@@ -69,6 +74,7 @@ private:
     bool loop_ = false;
     bool fresh_ = false;  // nothing passed since Start: events at time 0 are still due
     bool finished_ = false;
+    std::vector<std::pair<Handle<SceneObject>, bool>> switches_;  // reused by Apply
     std::vector<std::string> warned_;  // missing targets already reported
 };
 

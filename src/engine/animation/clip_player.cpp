@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animation_system.h"
 #include "engine/log.h"
@@ -55,6 +56,9 @@ float ClipPlayer::ClipRate() const {
 
 bool ClipPlayer::Play(ClipRef c, float speed, std::optional<bool> loop) {
     if (!c) return false;
+    EndFade();
+    due_.reserve(16);
+    discarded_.reserve(16);
     speed_ = CheckedSpeed(speed, object());
     const bool wrap = loop.value_or(c->loop);
     playback_.Start(std::move(c), 0.0, wrap, object());
@@ -74,12 +78,54 @@ bool ClipPlayer::Play(std::string_view name, float speed, std::optional<bool> lo
 
 bool ClipPlayer::Play() { return Play(clip, 1.0f); }
 
+bool ClipPlayer::CrossFade(ClipRef c, float seconds, float speed, std::optional<bool> loop) {
+    if (!c) return false;
+    if (!(std::isfinite(seconds) && seconds > 0.0f) || !playback_.active()) return Play(std::move(c), speed, loop);
+    if (isFading()) {
+        outgoing_.Stop();  // cut short: the pose reached so far fades out
+    } else {
+        std::swap(outgoing_, playback_);
+    }
+    speed_ = CheckedSpeed(speed, object());
+    const bool wrap = loop.value_or(c->loop);
+    playback_.Start(std::move(c), 0.0, wrap, object());
+    playback_.SetRate(ClipRate());
+    blend_.Begin(outgoing_.active() ? &outgoing_ : nullptr, playback_);
+    fadeElapsed_ = 0.0;
+    fadeDuration_ = seconds;
+    ++generation_;
+    return true;
+}
+
+bool ClipPlayer::CrossFade(std::string_view name, float seconds, float speed, std::optional<bool> loop) {
+    ClipRef c = GetClip(name);
+    if (!c) {
+        Log::Warn("animation", "clip player on '", object().name(), "' has no clip '", name, "'");
+        return false;
+    }
+    return CrossFade(std::move(c), seconds, speed, loop);
+}
+
+void ClipPlayer::EndFade() {
+    fadeElapsed_ = fadeDuration_ = 0.0;
+    outgoing_.Stop();
+    blend_.Clear();
+}
+
 void ClipPlayer::Stop() {
+    EndFade();
     playback_.Stop();
     ++generation_;
 }
 
-void ClipPlayer::Sample() { playback_.Apply(); }
+void ClipPlayer::Sample() {
+    if (isFading()) {
+        blend_.Apply(outgoing_.active() ? &outgoing_ : nullptr, playback_,
+                     static_cast<float>(fadeElapsed_ / fadeDuration_));
+    } else {
+        playback_.Apply();
+    }
+}
 
 bool ClipPlayer::isPlaying() const { return playback_.active() && !playback_.finished(); }
 
@@ -101,15 +147,22 @@ void ClipPlayer::SetSpeed(float speed) {
 }
 
 void ClipPlayer::Step(float dt) {
-    if (!isPlaying()) return;
+    if (!isPlaying() && !isFading()) return;
     const ClipRef keep = playback_.clip();  // handlers may replace it while its events run
     const std::uint64_t generation = generation_;
-    std::vector<const AnimationEvent*> due;
-    playback_.Advance(static_cast<double>(dt) * playback_.rate(), due);
-    playback_.Apply();
+    const double step = std::isfinite(dt) && dt > 0.0f ? dt : 0.0;
+    due_.clear();
+    playback_.Advance(step * playback_.rate(), due_);
+    if (isFading()) {
+        discarded_.clear();
+        outgoing_.Advance(step * outgoing_.rate(), discarded_);
+        fadeElapsed_ += step;
+        if (fadeElapsed_ >= fadeDuration_ - 1e-6) EndFade();
+    }
+    Sample();
     auto stillOurs = [this, generation] { return generation_ == generation && isActiveAndEnabled(); };
-    if (due.empty() || !stillOurs()) return;
-    playback_.Send(object(), *keep, due, stillOurs);
+    if (due_.empty() || !stillOurs()) return;
+    playback_.Send(object(), *keep, due_, stillOurs);
 }
 
 void ClipPlayer::OnEnabled() {

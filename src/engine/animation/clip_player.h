@@ -1,6 +1,6 @@
 #pragma once
 // A clip player on a scene object: plays one clip at a time from its start, at a speed, once or
-// looped; a new Play replaces the clip that runs. Stepped by the AnimationSystem while it is
+// looped; a new Play replaces the clip that runs, a CrossFade blends into it. Stepped by the AnimationSystem while it is
 // active and enabled; events of the clip call methods by name on the object.
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/clip_playback.h"
+#include "engine/animation/pose_blend.h"
 #include "engine/component.h"
 
 namespace engine {
@@ -42,6 +43,13 @@ public:
     bool Play(std::string_view name, float speed = 1.0f, std::optional<bool> loop = std::nullopt);
     /// The default clip.
     bool Play();
+    /// Starts a clip as Play does, blending from the pose the player shows now into the new
+    /// clip's over `seconds` (0: as Play). The outgoing clip keeps moving under the fade but its
+    /// events no longer fire; a fade cut short by another blends on from the pose reached.
+    bool CrossFade(ClipRef clip, float seconds, float speed = 1.0f, std::optional<bool> loop = std::nullopt);
+    bool CrossFade(std::string_view name, float seconds, float speed = 1.0f, std::optional<bool> loop = std::nullopt);
+    /// A cross-fade is under way.
+    bool isFading() const { return fadeDuration_ > 0.0; }
     /// Ends playback; the pose stays where it is.
     void Stop();
     /// Poses the targets at the current time now instead of at the next step.
@@ -76,8 +84,14 @@ private:
     void Step(float dt);
     float ClipRate() const;
 
+    void EndFade();
+
     std::vector<ClipRef> clips_;
     ClipPlayback playback_;
+    ClipPlayback outgoing_;  // what a cross-fade leaves, while it still runs
+    PoseBlend blend_;
+    double fadeElapsed_ = 0.0, fadeDuration_ = 0.0;
+    std::vector<const AnimationEvent*> due_, discarded_;  // reused every step
     float speed_ = 1.0f;
     std::uint64_t generation_ = 0;  // bumps whenever the playing clip is replaced or stopped
     AnimationSystem* system_ = nullptr;

@@ -11,7 +11,7 @@ namespace engine {
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioDevice> device)
     : world_(world), device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()) {
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::audio);
     for (SoundPlayer* player : world_.FindComponents<SoundPlayer>()) {
         if (player->isPlaying()) Follow(*player);
     }

@@ -28,7 +28,7 @@ public:
 HudPhysicsWorld::HudPhysicsWorld(World& world)
     : world_(world), filter_(std::make_unique<Filter>()), b2_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
     b2_->SetContactFilter(filter_.get());
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::hudPhysics);
     for (HudBody* b : world_.FindComponents<HudBody>()) Add(b);
 }
 

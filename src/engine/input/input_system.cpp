@@ -2,7 +2,7 @@
 
 namespace engine {
 
-InputSystem::InputSystem(World& world) : world_(world) { world_.AddSystem(this); }
+InputSystem::InputSystem(World& world) : world_(world) { world_.AddSystem(this, SystemPlace::input); }
 
 InputSystem::~InputSystem() { world_.RemoveSystem(this); }
 

@@ -13,6 +13,42 @@ namespace {
 constexpr float kMinDuration = 0.05f;
 constexpr float kTwoPi = 6.28318530718f;
 
+// Particle draws go through these rather than the maths library's sin, cos and cbrt, whose last
+// bits differ between libraries: with only + - * / and square roots, which IEEE 754 rounds the
+// same everywhere, a seed gives the same particles in every build.
+struct SinCos {
+    float sin, cos;
+};
+
+SinCos SinCosOf(float angle) {
+    // Reduced to [-pi/4, pi/4] around a multiple of pi/2, then Taylor series in double: far
+    // below float resolution for the angles drawn here (0 to 2 pi).
+    constexpr double kHalfPi = 1.57079632679489661923;
+    const double x = angle;
+    const double k = std::floor(x / kHalfPi + 0.5);
+    const double r = x - k * kHalfPi, r2 = r * r;
+    const double s = r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
+                     r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0)))))));
+    const double c = 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 +
+                     r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600.0))))));
+    switch (static_cast<long long>(k) & 3) {
+        case 0: return {static_cast<float>(s), static_cast<float>(c)};
+        case 1: return {static_cast<float>(c), static_cast<float>(-s)};
+        case 2: return {static_cast<float>(-s), static_cast<float>(-c)};
+        default: return {static_cast<float>(-c), static_cast<float>(s)};
+    }
+}
+
+float CubeRoot01(float v) {
+    if (!(v > 0.0f)) return 0.0f;
+    // Newton's steps from a power of two near the root (frexp and ldexp are exact).
+    int e = 0;
+    std::frexp(static_cast<double>(v), &e);
+    double y = std::ldexp(1.0, e / 3);
+    for (int i = 0; i < 8; ++i) y = (2.0 * y + static_cast<double>(v) / (y * y)) / 3.0;
+    return static_cast<float>(y);
+}
+
 std::uint64_t SeedState(std::uint32_t seed) {
     // splitmix64 of the seed: nearby seeds give unrelated sequences, and the state is never 0.
     std::uint64_t z = static_cast<std::uint64_t>(seed) + 0x9e3779b97f4a7c15ull;
@@ -24,6 +60,12 @@ std::uint64_t SeedState(std::uint32_t seed) {
 }  // namespace
 
 float ParticleSystem::Random01() {
+    // Seeded at the first draw of a play, so a seed set just after the effect was made (and
+    // played on enabling) is the one used.
+    if (!run_.seeded) {
+        run_.rng = SeedState(randomSeed);
+        run_.seeded = true;
+    }
     // xorshift64*, 24 bits of it: [0, 1).
     std::uint64_t& x = run_.rng;
     x ^= x >> 12;
@@ -46,7 +88,7 @@ void ParticleSystem::Play() {
     run_.emitting = true;
     run_.cycleTime = 0.0f;
     run_.pending = 0.0f;
-    run_.rng = SeedState(randomSeed);
+    run_.seeded = false;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -99,24 +141,26 @@ void ParticleSystem::Spawn(int count) {
     for (int n = 0; n < count; ++n) {
         Vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
         auto sphereDir = [this] {
-            const float z = 2.0f * Random01() - 1.0f, phi = kTwoPi * Random01();
+            const float z = 2.0f * Random01() - 1.0f;
+            const SinCos phi = SinCosOf(kTwoPi * Random01());
             const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-            return Vec3(r * std::cos(phi), r * std::sin(phi), z);
+            return Vec3(r * phi.cos, r * phi.sin, z);
         };
         switch (shape) {
             case ParticleShape::point: dir = sphereDir(); break;
             case ParticleShape::sphere:
                 dir = sphereDir();
-                pos = dir * (std::max(0.0f, radius) * std::cbrt(Random01()));
+                pos = dir * (std::max(0.0f, radius) * CubeRoot01(Random01()));
                 break;
             case ParticleShape::cone: {
                 // From a point of the base disc, tilted outwards in proportion to its distance
                 // from the centre; a cone of radius 0 spreads at random within its angle.
-                const float u = std::sqrt(Random01()), phi = kTwoPi * Random01();
+                const float u = std::sqrt(Random01());
+                const SinCos phi = SinCosOf(kTwoPi * Random01());
                 const float r = std::max(0.0f, radius);
-                pos = Vec3(r * u * std::cos(phi), r * u * std::sin(phi), 0.0f);
-                const float tilt = glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * u;
-                dir = Vec3(std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt));
+                pos = Vec3(r * u * phi.cos, r * u * phi.sin, 0.0f);
+                const SinCos tilt = SinCosOf(glm::radians(std::clamp(coneAngle, 0.0f, 90.0f)) * u);
+                dir = Vec3(tilt.sin * phi.cos, tilt.sin * phi.sin, tilt.cos);
                 break;
             }
             case ParticleShape::box:

@@ -49,6 +49,9 @@ public:
     bool playOnEnable = true;
     int maxParticles = 1000;
     ParticleSpace simulationSpace = ParticleSpace::local;
+    /// Every Play starts the effect's draws over from this seed (taken at the play's first draw,
+    /// so setting it right after making an effect that plays on enabling counts). Copies share
+    /// it: give each copy its own when they should differ.
     std::uint32_t randomSeed = 1;
 
     // ---- each particle (drawn uniformly from min..max at emission) -----------------------
@@ -110,6 +113,7 @@ private:
         float cycleTime = 0.0f;
         float pending = 0.0f;  // fractional particles owed by the emission rate
         std::uint64_t rng = 1;
+        bool seeded = false;  // rng drawn from randomSeed since the last Play
         std::uint64_t changes = 0;  // bumps whenever particles change, for the view's cache
         std::vector<Vec3> positions, velocities;
         std::vector<float> ages, lifetimes, sizes;

@@ -3,7 +3,7 @@
 namespace engine {
 
 ParticleSystemManager::ParticleSystemManager(World& world) : world_(world) {
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::particles);
     for (ParticleSystem* s : world_.FindComponents<ParticleSystem>()) {
         if (s->isActiveAndEnabled()) Add(*s);
     }

@@ -211,7 +211,7 @@ PhysicsWorld::PhysicsWorld(World& world, const Settings& settings) : world_(worl
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildShapesCollide;
     matrix_.fill(Layers::all);
 
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::physics);
     for (RigidBody* b : world_.FindComponents<RigidBody>()) {
         if (b->isActiveAndEnabled() && !b->physics_) AddBody(*b);
     }

@@ -28,7 +28,7 @@ float MaxScale(const Mat4& m) {
 }
 }  // namespace
 
-Renderer::Renderer(World& world) : world_(world) { world_.AddSystem(this); }
+Renderer::Renderer(World& world) : world_(world) { world_.AddSystem(this, SystemPlace::render); }
 
 Renderer::~Renderer() {
     world_.RemoveSystem(this);

@@ -30,7 +30,7 @@ TextureImage* UiDrawItem::textureImage() const {
 }
 
 UISystem::UISystem(World& world, Input& input) : world_(world), input_(input) {
-    world_.AddSystem(this);
+    world_.AddSystem(this, SystemPlace::ui);
     for (Canvas* c : world_.FindComponents<Canvas>()) AddCanvas(c);
 }
 

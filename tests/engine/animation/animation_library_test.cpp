@@ -148,6 +148,23 @@ TEST(AnimationLibrary, BrokenItemsAreSkippedWithTheirPlaceAndTheRestLoads) {
         {R"({"controllers": [{"name": "Bad", "states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "trigger": "T"}]}]})",
          "controllers[0] 'Bad'.transitions[0]: transition rejected"},
         {R"({"controllers": [{"name": "Bad", "states": []}]})", "has no states"},
+        {R"({"controllers": [{"name": "Bad", "parameters": [{"name": "P", "type": "double"}], "states": [{"name": "A"}]}]})",
+         "parameters[0]: unknown type 'double'"},
+        {R"({"controllers": [{"name": "Bad", "parameters": [{"name": "P", "type": "int", "default": 1.5}], "states": [{"name": "A"}]}]})",
+         "must be a whole number"},
+        {R"({"controllers": [{"name": "Bad", "parameters": [{"name": "P", "type": "bool", "default": 1}], "states": [{"name": "A"}]}]})",
+         "'default' must be true or false"},
+        {R"({"controllers": [{"name": "Bad", "states": [{"name": "A", "speedParameter": "Nowhere"}]}]})",
+         "'speedParameter' must name a float parameter"},
+        {R"({"controllers": [{"name": "Bad", "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "Nowhere"}]}]}]})",
+         "transitions[0]: transition rejected"},
+        {R"({"controllers": [{"name": "Bad", "parameters": [{"name": "P", "type": "int"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "P", "mode": "above", "threshold": 1}]}]}]})",
+         "conditions[0]: unknown mode 'above'"},
+        {R"({"controllers": [{"name": "Bad", "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "trigger": "T", "duration": 1, "normalizedDuration": 0.5}]}]})",
+         "not both"},
     };
     QuietLog quiet;
     for (const Case& c : table) {
@@ -239,4 +256,68 @@ TEST(AnimationLibrary, CountdownDefinitionCountsWhileTheGameIsPaused) {
         countsPerSecond.push_back(probe->count("UpdateValueCount"));
     }
     EXPECT_EQ(countsPerSecond, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(AnimationLibrary, ParametersConditionsAndFadesLoadAndSurviveARoundTrip) {
+    const char* text = R"({
+      "clips": [ { "name": "RunNormal", "length": 1, "loop": true }, { "name": "JumpNormal", "length": 0.5 } ],
+      "controllers": [
+        { "name": "Hero", "defaultState": "Run",
+          "parameters": [ { "name": "Speed", "type": "float", "default": 1.75 },
+                          { "name": "TypeAniRun", "type": "int", "default": 2 },
+                          { "name": "Grounded", "type": "bool", "default": true },
+                          { "name": "TriJump", "type": "trigger" } ],
+          "states": [ { "name": "Run", "clip": "RunNormal", "speedParameter": "Speed" },
+                      { "name": "Jump", "clip": "JumpNormal" } ],
+          "transitions": [
+            { "from": "Run", "to": "Jump", "trigger": "TriJump", "duration": 0.1,
+              "conditions": [ { "parameter": "Grounded", "mode": "if" },
+                              { "parameter": "TypeAniRun", "mode": "equals", "threshold": 2 } ] },
+            { "from": "Jump", "to": "Run", "exitTime": 0.9, "normalizedDuration": 0.2, "offset": 0.25,
+              "interruptible": false },
+            { "to": "Run", "conditions": [ { "parameter": "Speed", "mode": "less", "threshold": 0.5 } ],
+              "canTransitionToSelf": false }
+          ] }
+      ] })";
+    AnimationLibrary library;
+    ASSERT_TRUE(library.LoadText(text, "hero.json"));
+    auto hero = library.FindController("Hero");
+    ASSERT_TRUE(hero);
+    ASSERT_EQ(hero->parameters().size(), 4u);
+    EXPECT_EQ(hero->parameters()[1].type, AnimatorParameterType::integer);
+    EXPECT_FLOAT_EQ(hero->parameters()[0].defaultValue, 1.75f);
+    EXPECT_EQ(hero->states()[0].speedParameter, 0);
+    ASSERT_EQ(hero->transitions().size(), 3u);
+    const AnimatorTransition& jump = hero->transitions()[0];
+    ASSERT_EQ(jump.conditions.size(), 3u) << "the trigger and both conditions, all needed";
+    EXPECT_EQ(jump.conditions[0].parameter, 3);
+    EXPECT_EQ(jump.conditions[2].mode, AnimatorConditionMode::equals);
+    EXPECT_FLOAT_EQ(jump.conditions[2].threshold, 2.0f);
+    EXPECT_FLOAT_EQ(jump.duration, 0.1f);
+    EXPECT_TRUE(jump.fixedDuration);
+    const AnimatorTransition& land = hero->transitions()[1];
+    EXPECT_FALSE(land.fixedDuration);
+    EXPECT_FLOAT_EQ(land.duration, 0.2f);
+    EXPECT_FLOAT_EQ(land.offset, 0.25f);
+    EXPECT_FALSE(land.interruptible);
+
+    const std::string written = library.ToJsonText();
+    AnimationLibrary again;
+    ASSERT_TRUE(again.LoadText(written, "again"));
+    EXPECT_EQ(again.ToJsonText(), written);
+
+    // The definition runs: parameters start at their defaults and the conditions decide.
+    World world;
+    AnimationSystem animation(world);
+    auto* animator = world.CreateObject("Hero")->AddComponent<Animator>(again.FindController("Hero"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.75f);
+    EXPECT_EQ(animator->GetInteger("TypeAniRun"), 2);
+    animator->SetInteger("TypeAniRun", 3);
+    animator->SetTrigger("TriJump");
+    world.Frame(0.05f);
+    EXPECT_TRUE(animator->IsInState("Run"));
+    animator->SetInteger("TypeAniRun", 2);
+    world.Frame(0.05f);
+    EXPECT_TRUE(animator->IsInState("Jump"));
+    EXPECT_TRUE(animator->isInTransition());
 }

@@ -190,3 +190,42 @@ TEST_F(ClipPlayerTest, UnscaledPlayerRunsWhileTheGameIsPaused) {
     EXPECT_NEAR(realTime->time(), 0.5f, 1e-5f);
     EXPECT_NEAR(other->localPosition().x, 5.0f, 1e-3f);
 }
+
+TEST_F(ClipPlayerTest, CrossFadeBlendsTheRunningClipIntoTheNextOne) {
+    auto run = MoveClip("Run", 1.0f, 10.0f);
+    run->loop = true;
+    auto jump = std::make_shared<AnimationClip>("Jump", 0.5f);
+    jump->AddTrack("", TrackProperty::position).AddKey(0.0f, Vec3(0.0f, 4.0f, 0.0f)).AddKey(0.5f, Vec3(0.0f, 4.0f, 0.0f));
+    jump->AddEventAtEnd("Landed");
+    auto* probe = hero->AddComponent<MessageProbe>();
+    auto* player = hero->AddComponent<ClipPlayer>(run);
+    player->AddClip(jump);
+    Run(2, 0.1f);
+    ASSERT_NEAR(hero->localPosition().x, 2.0f, 1e-4f);
+    ASSERT_TRUE(player->CrossFade("Jump", 0.2f, 2.0f));
+    EXPECT_EQ(player->currentClipName(), "Jump");
+    EXPECT_TRUE(player->isFading());
+    Run(1, 0.1f);
+    // The run went on to x 3 under the fade; half of it and half of the jump.
+    EXPECT_NEAR(hero->localPosition().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(hero->localPosition().y, 2.0f, 1e-4f);
+    Run(1, 0.1f);
+    EXPECT_FALSE(player->isFading());
+    EXPECT_NEAR(hero->localPosition().x, 0.0f, 1e-4f);
+    EXPECT_EQ(probe->count("Landed"), 0);
+    Run(1, 0.1f);
+    EXPECT_EQ(probe->count("Landed"), 1) << "0.5 s at speed 2";
+
+    // Cut short, a fade blends on from the pose reached; a zero fade is a plain Play.
+    ASSERT_TRUE(player->CrossFade(run, 0.2f));
+    Run(1, 0.1f);
+    ASSERT_NEAR(hero->localPosition().y, 2.0f, 1e-4f);
+    ASSERT_TRUE(player->CrossFade(jump, 0.2f));
+    Run(1, 0.1f);
+    EXPECT_NEAR(hero->localPosition().y, 3.0f, 1e-4f);
+    EXPECT_NEAR(hero->localPosition().x, 0.25f, 1e-4f) << "the frozen x of 0.5 halved";
+    ASSERT_TRUE(player->CrossFade(run, 0.0f));
+    EXPECT_FALSE(player->isFading());
+    Run(1, 0.1f);
+    EXPECT_NEAR(hero->localPosition().y, 0.0f, 1e-4f);
+}

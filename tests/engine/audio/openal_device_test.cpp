@@ -120,9 +120,12 @@ std::shared_ptr<Sound> Tone(float seconds, float hz = 440.0f) {
     return synth.ToSound("tone", synth.Render(t));
 }
 
-// Real time passes with the frames, so the wave backend writes what was played.
-void RunFrames(World& world, float seconds) {
-    for (float t = 0.0f; t < seconds; t += 0.02f) {
+// The wave backend mixes in real time: run frames until `done` holds, however slow the machine,
+// with a generous deadline so a broken device fails instead of hanging.
+template <class Done>
+void RunFramesUntil(World& world, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         world.Frame(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -155,7 +158,7 @@ TEST_P(OpenALWave, PlayerIsHeardWithItsVolumePitchAndTheMasterVolume) {
         player->mute = h.mute;
         player->pitch = h.pitch;
         player->Play();
-        RunFrames(world, 0.4f / h.pitch + 0.15f);
+        RunFramesUntil(world, [&] { return !player->isPlaying(); });
         EXPECT_FALSE(player->isPlaying());
         EXPECT_EQ(audio->device().voiceCount(), 0) << "the finished voice was recycled";
         audio.reset();  // closing the device completes the file

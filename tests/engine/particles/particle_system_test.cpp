@@ -291,3 +291,60 @@ TEST_F(ParticleFixture, AManagerMadeLaterTakesOnEnabledEffects) {
     manager->ForEachVisible([&](const ParticleSystem& s) { visible += s.view().count == 4; });
     EXPECT_EQ(visible, 1);
 }
+
+TEST_F(ParticleFixture, TheSeedSetAfterMakingAnEffectDecidesItsParticles) {
+    // Made, played on enabling, seeded afterwards: as a game sets up a pooled effect.
+    auto run = [this](std::uint32_t seed, bool emitOnly) {
+        SceneObject* o = world.CreateObject("Seeded");
+        auto* s = o->AddComponent<ParticleSystem>();
+        s->randomSeed = seed;
+        s->shape = ParticleShape::cone;
+        if (emitOnly) {
+            s->Stop(true);
+            s->Emit(6);
+        } else {
+            world.Frame(0.5f);
+        }
+        std::vector<Vec3> p(s->view().velocities, s->view().velocities + s->particleCount());
+        world.Destroy(o);
+        world.SweepDestroyed();
+        return p;
+    };
+    for (bool emitOnly : {false, true}) {
+        const auto a = run(7, emitOnly), b = run(7, emitOnly), c = run(8, emitOnly);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, b) << (emitOnly ? "emitted" : "played");
+        EXPECT_NE(a, c) << (emitOnly ? "emitted" : "played") << ": the seed is not ignored";
+    }
+}
+
+TEST_F(ParticleFixture, ASeedGivesTheSameParticlesInEveryRunAndBuild) {
+    // Pinned values: a change of generator or of the way draws become particles shows here,
+    // because it would make a recorded run replay differently.
+    Make()->randomSeed = 42;
+    fx->shape = ParticleShape::sphere;
+    fx->radius = 2.0f;
+    fx->speedMin = 1.0f;
+    fx->speedMax = 3.0f;
+    fx->lifetimeMin = 0.5f;
+    fx->lifetimeMax = 1.5f;
+    fx->Emit(3);
+    const ParticleView v = fx->view();
+    ASSERT_EQ(v.count, 3u);
+    struct Expected {
+        Vec3 position, velocity;
+        float lifetime;
+    };
+    const Expected expected[] = {
+        {{-1.148845f, -0.476982f, -0.962073f}, {-1.126674f, -0.467777f, -0.943507f}, 1.303668f},
+        {{0.506609f, -1.728956f, -0.776798f}, {0.603761f, -2.060516f, -0.925764f}, 0.828061f},
+        {{-0.442613f, 0.192669f, -0.076303f}, {-1.651137f, 0.718739f, -0.284641f}, 1.274339f},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(v.positions[i][k], expected[i].position[k], 1e-5f) << "particle " << i;
+            EXPECT_NEAR(v.velocities[i][k], expected[i].velocity[k], 1e-5f) << "particle " << i;
+        }
+        EXPECT_NEAR(v.lifetimes[i], expected[i].lifetime, 1e-5f) << "particle " << i;
+    }
+}
