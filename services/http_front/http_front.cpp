@@ -91,7 +91,8 @@ public:
     void Finish();
 
     const Options options_;
-    std::map<std::pair<std::string, std::string>, Route> routes_;
+    // Path, then method; looked up without making strings.
+    std::map<std::string, std::map<std::string, Route, std::less<>>, std::less<>> routes_;
     Server::Observer observer_;
     std::vector<std::unique_ptr<IoThread>> threads_;
     std::optional<tcp::acceptor> acceptor_;
@@ -411,15 +412,16 @@ ServerImpl::ServerImpl(Options options)
 
 ServerImpl::Found ServerImpl::Find(std::string_view method, std::string_view path) const {
     Found found;
-    const auto exact = routes_.find({std::string(method), std::string(path)});
-    if (exact != routes_.end()) {
+    const auto byPath = routes_.find(path);
+    if (byPath == routes_.end()) return found;
+    const auto exact = byPath->second.find(method);
+    if (exact != byPath->second.end()) {
         found.route = &exact->second;
         return found;
     }
-    for (const auto& [key, route] : routes_) {
-        if (key.second != path) continue;
+    for (const auto& [name, route] : byPath->second) {
         if (!found.allow.empty()) found.allow += ", ";
-        found.allow += key.first;
+        found.allow += name;
     }
     return found;
 }
@@ -578,7 +580,7 @@ Server::~Server() {
 }
 
 void Server::Handle(std::string method, std::string path, Route route) {
-    impl_->routes_[{std::move(method), std::move(path)}] = std::move(route);
+    impl_->routes_[std::move(path)][std::move(method)] = std::move(route);
 }
 
 void Server::SetObserver(Observer observer) { impl_->observer_ = std::move(observer); }

@@ -43,7 +43,7 @@ const char* ScoreOptions::Usage() {
            "  --threads N               database worker threads, 1 to 1024 (default 4 per core,\n"
            "                            at least 16); connections need no thread of their own\n"
            "  --io-threads N            threads that read and write connections, 1 to 64\n"
-           "                            (default one per core, at most 16)\n"
+           "                            (default one per core, at most 8)\n"
            "  --db-connections N        database connections (default: SQLite one reader per\n"
            "                            thread, PostgreSQL 16)\n"
            "  --max-connections N       open connections at most (default 10000; the idle one\n"
@@ -186,7 +186,7 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.threads == 0) options.threads = std::max(16, 4 * cores);
-    if (options.ioThreads == 0) options.ioThreads = std::min(16, cores);
+    if (options.ioThreads == 0) options.ioThreads = std::min(8, cores);
     const bool postgres =
         options.db.rfind("postgresql://", 0) == 0 || options.db.rfind("postgres://", 0) == 0;
     if (options.connections == 0) options.connections = postgres ? 16 : options.threads;
