@@ -121,7 +121,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int readers,
     writer_->Execute("PRAGMA synchronous = NORMAL");
     // Checkpoints are the checkpointer thread's job, never a post's.
     writer_->Execute("PRAGMA wal_autocheckpoint = 0");
-    writer_->Execute("PRAGMA cache_size = -262144");
+    writer_->Execute("PRAGMA cache_size = -65536");
     Migrate();
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
