@@ -32,9 +32,9 @@ public:
     /// Speed of the near/far slide, times `Modules.speedGame`.
     int speedMoveNearFar = 15;
     /// z of the near and far places (far is further behind) and the x offset at run start.
-    float pointZNear = -4.5f;
+    float pointZNear = -3.0f;
     float pointZFar = -30.0f;
-    float pointX = 0.0f;
+    float pointX = -1.3f;
 
     // ---- run-time state -------------------------------------------------------------------------
     StatusHero mesRunAniNow = StatusHero::run;

@@ -250,7 +250,7 @@ TEST_F(ChaserTest, AfterTheRunItClosesInOnTheLaneTheHeroLeft) {
     hero->oldPointBefore.x = 0.0f;  // where the crash put the hero back
     hero->object().SetPosition(Vec3(-3.0f, hero->object().position().y, 0.0f));
     Frames(30);
-    EXPECT_NEAR(enemy->pointNewEnemy.x, enemy->pointX, 1e-4f);
+    EXPECT_NEAR(enemy->pointNewEnemy.x, 0.0f, 1e-4f) << "right into that lane, without its own offset";
 }
 
 TEST_F(ChaserTest, AReviveStartsItFarHiddenAndRunningWithAnEmptyPath) {
