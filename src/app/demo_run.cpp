@@ -33,11 +33,6 @@ private:
 
 }  // namespace
 
-std::string DemoRun::ContentDir() {
-    if (const char* dir = std::getenv("ZELVARO_CONTENT_DIR"); dir && *dir) return dir;
-    return ZELVARO_DEFAULT_CONTENT_DIR;
-}
-
 int DemoRun::CheckContent(const std::string& contentDir) {
     const TrackContent content = TrackContent::Load(contentDir + "/track");
     std::size_t codes = 0;

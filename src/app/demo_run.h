@@ -18,8 +18,6 @@ public:
     /// Checks the content files: each problem on standard error as "file:line: what", a summary
     /// on standard output; 0 when all is well, 1 otherwise.
     static int CheckContent(const std::string& contentDir);
-    /// The folder of the shipped content: $ZELVARO_CONTENT_DIR, else the source tree's data/.
-    static std::string ContentDir();
 };
 
 }  // namespace zelvaro

@@ -66,7 +66,6 @@ void HeroController::Start() {
         originScaleY = c->localScale().y;
         originPointY = c->localPosition().y;
     }
-    started_ = true;
 }
 
 void HeroController::OnCopied(const engine::CopyMap& map) {

@@ -179,7 +179,6 @@ private:
     void Sound(int which);
     float DeltaTime() const;
     engine::Vec3 RayOrigin() const;
-    bool started_ = false;
 };
 
 }  // namespace zelvaro

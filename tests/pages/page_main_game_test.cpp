@@ -168,3 +168,79 @@ TEST_F(PageSwipeTest, RunKeysCallTheSameMoves) {
 
 }  // namespace
 }  // namespace zelvaro
+
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/label.h"
+#include "state/all_languages.h"
+
+namespace zelvaro {
+namespace {
+
+class PageMovesTest : public PageSwipeTest {
+protected:
+    void SwipeTo(const char* direction) {
+        const std::string d = direction;
+        const Vec2 by = d == "left" ? Vec2(-200, 0) : d == "right" ? Vec2(200, 0) : d == "up" ? Vec2(0, 200) : Vec2(0, -200);
+        Swipe(Vec2(480.0f, 800.0f), by);
+    }
+    void WaitFree() {
+        ASSERT_TRUE(FramesUntil([&] {
+            return hero->doneMoveLeftRight && hero->doneJumpHero && hero->doneBackHero && !hero->checkFalling && !hero->isDown;
+        }));
+    }
+};
+
+TEST_F(PageMovesTest, SwipesKeepToTheOuterLaneRule) {
+    SwipeTo("left");
+    WaitFree();
+    ASSERT_EQ(hero->numberLaneOld, -1);
+    Modules.useBonus = true;
+    SwipeTo("left");
+    EXPECT_FALSE(hero->mesStartMove) << "no leaving the street on the bonus road";
+    Modules.useBonus = false;
+    SwipeTo("left");
+    EXPECT_EQ(hero->numberLaneNew, -2) << "otherwise the hero heads out";
+}
+
+TEST_F(PageMovesTest, ASwipeDownInTheAirPushesTheHeroDown) {
+    SwipeTo("up");
+    ASSERT_TRUE(hero->mesStartJump);
+    Frames(3);
+    const float height = Y();
+    SwipeTo("down");
+    EXPECT_FALSE(hero->mesStartJump) << "the rise is over";
+    EXPECT_TRUE(hero->isDown);
+    EXPECT_LT(hero->body()->velocity().y, -10.0f);
+    Frames(2);
+    EXPECT_LT(Y(), height);
+}
+
+TEST_F(PageMovesTest, TheTutorialAdvancesOnlyOnTheMatchingSwipe) {
+    engine::SceneObject* panel = world.CreateObject("PanelGameGuide");
+    auto* text = world.CreateObject("TextGuide", panel)->AddComponent<engine::ui::Label>();
+    world.CreateObject("ArrowGuide", panel);
+    Modules.panelGameGuide = panel->handle();
+    Modules.gameGuide = "YES";
+    Modules.stepGuide = 0;
+    Modules.totalSkis = 2;
+    struct Step {
+        const char* swipe;
+        int after;
+    };
+    for (const Step& s : {Step{"up", 0}, Step{"right", 0}, Step{"left", 1}, Step{"left", 1}, Step{"right", 2}, Step{"down", 2},
+                          Step{"up", 3}, Step{"right", 3}, Step{"down", 4}}) {
+        SCOPED_TRACE(s.swipe);
+        WaitFree();
+        SwipeTo(s.swipe);
+        EXPECT_EQ(Modules.stepGuide, s.after);
+    }
+    EXPECT_EQ(text->text, AllLanguages::playUseHoverboard[0]);
+    WaitFree();
+    Tap(Vec2(300.0f, 300.0f));
+    Tap(Vec2(300.0f, 300.0f));
+    EXPECT_EQ(Modules.stepGuide, 5) << "the double tap with a hoverboard in stock";
+    EXPECT_EQ(boards, 1);
+}
+
+}  // namespace
+}  // namespace zelvaro

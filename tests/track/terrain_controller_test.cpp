@@ -11,7 +11,7 @@
 namespace zelvaro {
 namespace {
 
-using testing::PieceSpec;
+using testing::PieceKind;
 
 class StreamerTest : public testing::TrackTest {};
 
@@ -58,11 +58,11 @@ TEST_F(StreamerTest, SubstitutionFollowsPercentRanAndSkipsTheWindowAhead) {
         SCOPED_TRACE(c.name);
         Modules = GameModules{};
         Modules.gameGuide = "NO";
-        std::vector<PieceSpec> specs{{"A"}, {"B", 40.0f, {"S"}, c.percent}, {"C"}, {"D"}, {"E"}, {"F"}, {"S"}};
+        std::vector<PieceKind> kinds{{"A"}, {"B", 40.0f, {"S"}, c.percent}, {"C"}, {"D"}, {"E"}, {"F"}, {"S"}};
         std::vector<std::string> codes{"A", "B", "C", "D", "E", "F"};
         codes.insert(codes.begin() + c.substituteAt, "S");
         if (c.substituteAt == 0) codes = {"S", "A", "B", "C", "D", "E", "F"};
-        MakePool(specs, {codes});
+        MakePool(kinds, {codes});
         // Place up to the position of B, starting one before it.
         const int b = static_cast<int>(std::find(codes.begin(), codes.end(), "B") - codes.begin());
         Modules.indexRunTerrain = b - 1;
@@ -163,10 +163,10 @@ TEST_F(StreamerTest, ANewSceneIsAnotherNormalScene) {
 }
 
 TEST_F(StreamerTest, TheResumePointFollowsItsRules) {
-    std::vector<PieceSpec> specs = Plain();
-    specs[3].supportMenu = false;
-    specs[4].supportMenu = false;
-    MakePool(specs, {Codes(specs)});
+    std::vector<PieceKind> kinds = Plain();
+    kinds[3].supportMenu = false;
+    kinds[4].supportMenu = false;
+    MakePool(kinds, {Codes(kinds)});
     terrain->listIndexScenesNormal = {0};
     terrain->heroGroundNear = [] { return 2.5f; };
 
@@ -379,6 +379,31 @@ TEST_F(RivalPictureTest, TheRivalPictureIsCutFromTheLowerLeftAtMost128Square) {
     terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/bad.png"));
     Frames(30);
     EXPECT_EQ(avatar->picture, kept) << "a failed download leaves the picture";
+}
+
+}  // namespace
+}  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+// The streamer's work per frame follows the chain: pieces waiting in the pool are switched off
+// and take no part in the frame, however many there are.
+std::size_t TickingWithPool(int pieces) {
+    struct Probe : testing::TrackTest {
+        void TestBody() override {}
+        std::size_t Run(int n) {
+            MakePool(Plain(n), {Codes(Plain(n))});
+            terrain->ResetTerrain();
+            Frames(2);
+            return world.tickingCount(0) + world.tickingCount(1) + world.tickingCount(2);
+        }
+    } probe;
+    return probe.Run(pieces);
+}
+
+TEST(StreamerCost, PooledPiecesCostNothingPerFrame) {
+    EXPECT_EQ(TickingWithPool(6), TickingWithPool(60));
 }
 
 }  // namespace

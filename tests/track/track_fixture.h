@@ -11,7 +11,7 @@
 
 namespace zelvaro::testing {
 
-struct PieceSpec {
+struct PieceKind {
     std::string code;
     float length = 40.0f;
     std::vector<std::string> subs;
@@ -21,13 +21,13 @@ struct PieceSpec {
 
 class TrackTest : public RunTest {
 protected:
-    /// One piece template per distinct code of the specs, then the pools of `scenes` (codes).
-    void MakePool(const std::vector<PieceSpec>& pieces, const std::vector<std::vector<std::string>>& scenes) {
+    /// One piece template per distinct code of the kinds, then the pools of `scenes` (codes).
+    void MakePool(const std::vector<PieceKind>& pieces, const std::vector<std::vector<std::string>>& scenes) {
         engine::SceneObject* holder = world.CreateObject("PieceTemplates");
         holder->SetActive(false);
         engine::SceneObject* poolObject = world.CreateObject("PoolTerrains");
         pool = poolObject->AddComponent<CreatePoolTerrains>();
-        for (const PieceSpec& p : pieces) {
+        for (const PieceKind& p : pieces) {
             PieceDef def;
             def.code = p.code;
             def.length = p.length;
@@ -59,19 +59,19 @@ protected:
         return z;
     }
     /// Six plain pieces P0..P5.
-    static std::vector<PieceSpec> Plain(int n = 6, const char* prefix = "P") {
-        std::vector<PieceSpec> specs;
-        for (int i = 0; i < n; ++i) specs.push_back({prefix + std::to_string(i)});
-        return specs;
+    static std::vector<PieceKind> Plain(int n = 6, const char* prefix = "P") {
+        std::vector<PieceKind> kinds;
+        for (int i = 0; i < n; ++i) kinds.push_back({prefix + std::to_string(i)});
+        return kinds;
     }
-    static std::vector<PieceSpec> Join(std::initializer_list<std::vector<PieceSpec>> lists) {
-        std::vector<PieceSpec> all;
+    static std::vector<PieceKind> Join(std::initializer_list<std::vector<PieceKind>> lists) {
+        std::vector<PieceKind> all;
         for (const auto& l : lists) all.insert(all.end(), l.begin(), l.end());
         return all;
     }
-    static std::vector<std::string> Codes(const std::vector<PieceSpec>& specs) {
+    static std::vector<std::string> Codes(const std::vector<PieceKind>& kinds) {
         std::vector<std::string> codes;
-        for (const auto& s : specs) codes.push_back(s.code);
+        for (const auto& s : kinds) codes.push_back(s.code);
         return codes;
     }
 

@@ -329,6 +329,9 @@ void Renderer::SetPassUniforms(ShaderProgram& program, const Pass& pass) {
     program.Set(program.Location("uLightDirection"), -lightDirection_);
     program.Set(program.Location("uLightColor"), Vec3(lightColor_));
     program.Set(program.Location("uAmbient"), Vec3(RenderSettings::ambientLight));
+    program.Set(program.Location("uAmbientGround"),
+                Vec3(RenderSettings::groundAmbientLight.value_or(RenderSettings::ambientLight)));
+    program.Set(program.Location("uRim"), RenderSettings::rimLight);
     program.Set(program.Location("uTexture"), 0);
 }
 
