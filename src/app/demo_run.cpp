@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/cast.h"
+#include "content/cast_chaser.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -65,6 +67,10 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
     scene.StartRun();
+    if (windowed) {  // a window shows the cast's guard as the chaser
+        Cast cast(contentDir);
+        DressChaser(world, *scene.enemy, cast);
+    }
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
     return true;
