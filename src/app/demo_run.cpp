@@ -5,10 +5,13 @@
 
 #include "content/cast.h"
 #include "content/cast_chaser.h"
+#include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
+#include "runner/hero_controller.h"
+#include "runner/hero_types.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -33,6 +36,32 @@ private:
     double next_ = 0.0;
 };
 
+// The cast, read once: models and clips are shared by every copy made from them.
+Cast& TheCast() {
+    static Cast cast;
+    return cast;
+}
+
+// Puts the chosen hero's model and clips on the run scene's hero in place of its boxes. Without a
+// readable cast the boxes stay.
+void DressHero(engine::World& world, const RunScene& scene) {
+    Cast& cast = TheCast();
+    const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(Modules.codeHeroUse) : nullptr;
+    if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
+    if (!entry) return;
+    engine::SceneObject* boxes = scene.hero->FindChild("Body");
+    engine::Component* boxClips = scene.hero->GetComponent<engine::ClipPlayer>();
+    engine::SceneObject* model = cast.MakeHero(world, *entry, scene.hero);
+    if (!model) return;
+    if (boxes) world.Destroy(boxes);
+    if (boxClips) world.Destroy(boxClips);
+    world.SweepDestroyed();  // the hero's clip player is now the model's
+    for (int role = 1; role < kTypeAniRunCount; ++role) {
+        if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
+            scene.heroController->SetClip(static_cast<TypeAniRun>(role), clip);
+    }
+}
+
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
@@ -55,6 +84,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     options.look = windowed;
     options.autopilot = true;
     const RunScene scene = RunScene::Build(world, content, options);
+    DressHero(world, scene);
+    DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };
@@ -67,10 +98,6 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
     scene.StartRun();
-    if (windowed) {  // a window shows the cast's guard as the chaser
-        Cast cast(contentDir);
-        DressChaser(world, *scene.enemy, cast);
-    }
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
     return true;
