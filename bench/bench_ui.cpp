@@ -1,5 +1,7 @@
 // A UI frame of a leaderboard-sized list: 200 rows (background, avatar, name, score, index) in
-// a scroll view, laid out, routed and listed for drawing every frame while the list is dragged.
+// a scroll view: while the list is dragged (everything on it moves every frame), while nothing
+// changes, and while one row's score changes every frame. Heap allocations per frame are counted
+// by a replaced global operator new.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +9,10 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/text_drawer.h"
+#include "engine/render/ui_drawer.h"
+#include "engine/text/ui_fonts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/horizontal_layout_group.h"
@@ -19,6 +25,11 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "engine/world.h"
+// The replaced operators pair malloc with free on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/alloc_counter.h"
+#pragma GCC diagnostic pop
 
 using namespace engine;
 using namespace engine::ui;
@@ -70,28 +81,84 @@ struct ListScene {
     }
 };
 
-double g_frameMicros = 0.0;
+struct Figures {
+    double micros = 0.0;
+    double allocationsPerFrame = 0.0;
+};
+Figures g_drag, g_idle, g_oneLabel, g_drawn;
+
+// Warm-up frames are left out of the allocation count: first layouts fill caches.
+template <class Step>
+void RunFrames(benchmark::State& state, ListScene& scene, Figures& out, Step step) {
+    for (int i = 0; i < 30; ++i) step(i);
+    const std::size_t before = bench::Allocations();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        step(static_cast<int>(frames++));
+        benchmark::DoNotOptimize(scene.ui.drawList().size());
+    }
+    out.allocationsPerFrame =
+        frames ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames) : 0.0;
+    state.counters["items"] = static_cast<double>(scene.ui.drawList().size());
+    state.counters["allocs_per_frame"] = out.allocationsPerFrame;
+}
 
 void BM_UiListFrame(benchmark::State& state) {
     ListScene scene(static_cast<int>(state.range(0)));
     scene.input.Push(InputEvent::PointerDown(Vec2(270, 450)));
     scene.world.Frame(1.0f / 60.0f);
     float y = 450.0f;
-    for (auto _ : state) {
+    RunFrames(state, scene, g_drag, [&](int) {
         y = y > 800.0f ? 200.0f : y + 3.0f;
         scene.input.Push(InputEvent::PointerMove(Vec2(270, y)));
         scene.world.Frame(1.0f / 60.0f);
-        benchmark::DoNotOptimize(scene.ui.drawList().size());
-    }
-    state.counters["items"] = static_cast<double>(scene.ui.drawList().size());
+    });
 }
 BENCHMARK(BM_UiListFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_UiListIdleFrame(benchmark::State& state) {
+    ListScene scene(static_cast<int>(state.range(0)));
+    RunFrames(state, scene, g_idle, [&](int) { scene.world.Frame(1.0f / 60.0f); });
+}
+BENCHMARK(BM_UiListIdleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_UiListOneLabelFrame(benchmark::State& state) {
+    ListScene scene(static_cast<int>(state.range(0)));
+    Label* score = scene.world.Find("Score")->GetComponent<Label>();
+    // Short numbers stay in the string's own buffer: the count is the UI's, not the text's.
+    RunFrames(state, scene, g_oneLabel, [&](int i) {
+        score->text = std::to_string(i % 1000);
+        scene.world.Frame(1.0f / 60.0f);
+    });
+}
+BENCHMARK(BM_UiListOneLabelFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The renderer's share of an unchanged frame: the draw list turned into sprite-batch triangles
+// (label lines shaped once and kept), everything short of the GL calls.
+void BM_UiListDrawnIdleFrame(benchmark::State& state) {
+    UiFonts::Install();
+    ListScene scene(static_cast<int>(state.range(0)));
+    UiDrawer drawer;
+    TextDrawer text;
+    SpriteBatch batch;
+    RunFrames(state, scene, g_drawn, [&](int) {
+        scene.world.Frame(1.0f / 60.0f);
+        batch.Begin(540, 900);
+        drawer.Draw(scene.ui.drawList(), batch, text, 900);
+    });
+}
+BENCHMARK(BM_UiListDrawnIdleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 class Capture : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_name.function_name == "BM_UiListFrame") g_frameMicros = r.GetAdjustedRealTime();
+            // With --benchmark_repetitions the median stands for the runs.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            if (r.run_name.function_name == "BM_UiListFrame") g_drag.micros = r.GetAdjustedRealTime();
+            if (r.run_name.function_name == "BM_UiListIdleFrame") g_idle.micros = r.GetAdjustedRealTime();
+            if (r.run_name.function_name == "BM_UiListOneLabelFrame") g_oneLabel.micros = r.GetAdjustedRealTime();
+            if (r.run_name.function_name == "BM_UiListDrawnIdleFrame") g_drawn.micros = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -104,6 +171,13 @@ int main(int argc, char** argv) {
     Capture reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("ui_list_frame_200_rows=%.1f us\n", g_frameMicros);
+    std::printf("ui_list_frame_200_rows=%.1f us\n", g_drag.micros);
+    std::printf("ui_list_idle_frame_200_rows=%.1f us\n", g_idle.micros);
+    std::printf("ui_list_one_label_frame_200_rows=%.1f us\n", g_oneLabel.micros);
+    std::printf("ui_list_drawn_idle_frame_200_rows=%.1f us\n", g_drawn.micros);
+    std::printf("ui_drag_allocations_per_frame=%.2f count\n", g_drag.allocationsPerFrame);
+    std::printf("ui_idle_allocations_per_frame=%.2f count\n", g_idle.allocationsPerFrame);
+    std::printf("ui_one_label_allocations_per_frame=%.2f count\n", g_oneLabel.allocationsPerFrame);
+    std::printf("ui_drawn_idle_allocations_per_frame=%.2f count\n", g_drawn.allocationsPerFrame);
     return 0;
 }

@@ -1,10 +1,15 @@
 // zelvaro: the game.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "content/cast.h"
+#include "content/game_sounds.h"
+#include "content/showcase.h"
+#include "app/demo_run.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -29,8 +34,34 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
+#include "state/start_language.h"
 
 namespace {
+
+// The interface language --lang asks for, through the game's own choice from a device language.
+// nullopt, with `error` saying why, for a text that names no language or one the game has no
+// interface in.
+std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) {
+    const std::string name = platform::Device::LanguageFromLocale(asked);
+    if (name == "Unknown") {
+        error = "--lang " + asked + ": not a language code, locale or name (for example ru, ja_JP, Vietnamese)";
+        return std::nullopt;
+    }
+    const zelvaro::StartLanguage chosen = zelvaro::ChooseStartLanguage(1, name, "", -1);
+    if (chosen.autoChosen) return chosen.indexLanguage;
+    // English is the interface's first language, though its device code ("US") is no
+    // interface code: the device choice leaves it to the saved one.
+    if (name == "English") return 0;
+    error = "--lang " + asked + ": the game has no " + name + " interface; it has";
+    for (const std::string& language : zelvaro::AllLanguages::listLanguage) error += " " + language;
+    return std::nullopt;
+}
+
+// Until the game's own scenes are built, what a window shows without --test-card.
+void ShowPlaceholderScene(engine::World& world) {
+    engine::Log::Info("app", "the game's scenes are not built yet: showing the rendering test card");
+    zelvaro::TestCard::Build(world, zelvaro::TestCard::Options{});
+}
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
 // time (tests). Logs a line per second of game time.
@@ -57,27 +88,33 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
         world.Frame(dt);
         const double t = world.time().unscaledTime;
         if (t >= nextReport) {
-            engine::Log::Info("loop", "t=", static_cast<int>(t), "s frames=", world.time().frameCount,
-                              " status=", static_cast<int>(zelvaro::Modules.statusGame));
+            engine::Log::Info("loop", "t=", static_cast<int>(t), "s frames=", world.time().frameCount);
             nextReport += 1.0;
         }
         if (options.seconds && world.time().time >= *options.seconds) return 0;
     }
 }
 
-// Runs the world in the game window (see engine::RealTimeLoop for the frame's order).
+// Runs the world in the game window (see engine::RealTimeLoop for the frame's order); headless,
+// when pictures are asked for, in an off-screen one.
 int RunWindowed(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
                 std::optional<engine::InputScript> script) {
     engine::RealTimeLoop::Options loop;
     loop.window.width = options.width;
     loop.window.height = options.height;
     loop.window.fullscreen = options.fullscreen;
-    loop.quitAfterSeconds = options.seconds.value_or(0.0);
+    loop.window.offscreen = options.headless;
+    loop.window.hidden = options.headless;
+    loop.quitAfterSeconds = options.seconds;
     loop.fixedFrameTime = options.frameTime;
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
+    for (const auto& dump : options.uiDumps) loop.uiDumps.push_back({dump.file, dump.seconds});
     loop.inputScript = std::move(script);
     engine::RealTimeLoop realTime(world, std::move(loop));
-    if (!realTime.Open()) return 1;
+    if (!realTime.Open()) {
+        if (!options.headless) engine::Log::Error("app", "the game needs a window; without a display, run it with --headless");
+        return 1;
+    }
     realTime.SetInput(&input);
     return realTime.Run();
 }
@@ -96,10 +133,21 @@ int main(int argc, char** argv) {
         std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
         return 0;
     }
+    if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;
+    if (options.checkContent) return zelvaro::DemoRun::CheckContent(zelvaro::ContentDir());
     std::optional<zelvaro::TestCard::Options> testCard;
     if (options.testCard) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
         if (!testCard) {
+            std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::optional<int> language;
+    if (!options.language.empty()) {
+        language = LaunchLanguage(options.language, error);
+        if (!language) {
             std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
             return 2;
         }
@@ -116,6 +164,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string dataDir = platform::DataFolder::Resolve(options.dataDir);
+    // A folder asked for by name and unusable is refused; the default one falls back to a run
+    // that keeps nothing, as the store says.
+    if (!options.dataDir.empty() && !std::filesystem::is_directory(dataDir)) {
+        std::fprintf(stderr, "zelvaro: --data-dir %s: not a folder the game can create or use\n", dataDir.c_str());
+        return 2;
+    }
     engine::Log::OpenFile(platform::DataFolder::File(dataDir, "zelvaro.log"));
     engine::Log::Info("app", "data folder ", dataDir);
 
@@ -139,6 +193,9 @@ int main(int argc, char** argv) {
     engine::ParticleSystemManager particles(world);
     engine::AnimationSystem animation(world);
     engine::ui::UISystem ui(world, input.input());
+    // Desktop windows have no cut-outs; --safe-area plays a phone's.
+    ui.SetSafeAreaInsets(engine::ui::Insets{static_cast<float>(options.safeArea.left), static_cast<float>(options.safeArea.bottom),
+                                            static_cast<float>(options.safeArea.right), static_cast<float>(options.safeArea.top)});
     platform::CurlHttpClient http;
     platform::HttpSystem httpSystem(world, http);  // polls the score service's requests each frame
     zelvaro::GameContext::world = &world;
@@ -149,14 +206,47 @@ int main(int argc, char** argv) {
     // Saved progress first; the start-up scene flow takes this over once it exists.
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
     zelvaro::Modules.LoadDataSave();
+    if (language) {
+        // The command line speaks for this run over the saved choice.
+        const int saved = zelvaro::Modules.indexLanguage;
+        zelvaro::Modules.indexLanguage = *language;
+        if (zelvaro::Modules.fbName == zelvaro::AllLanguages::topNoName[saved])
+            zelvaro::Modules.fbName = zelvaro::AllLanguages::topNoName[*language];
+    }
+    engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
+                      zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
+                      language ? " from --lang " + options.language : std::string());
+    if (!options.raceAddress.empty())
+        engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
     zelvaro::Modules.ResetGame();
+    zelvaro::GameSounds::Install();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
-    if (testCard) zelvaro::TestCard::Build(world, *testCard);
+    // Screenshots need the renderer even headless; it then draws off-screen.
+    const bool drawn = !options.headless || !options.screenshots.empty() || !options.uiDumps.empty();
+    // The scene this run shows; the game's own scenes join here as they are built.
+    bool sceneBuilt = false;
+    if (testCard) {
+        zelvaro::TestCard::Build(world, *testCard);
+        sceneBuilt = true;
+    }
+    std::optional<zelvaro::Cast> cast;
+    if (!options.showcase.empty()) {
+        cast.emplace();
+        if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
+        sceneBuilt = true;
+    }
+    if (options.demoRun) {
+        if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
+        sceneBuilt = true;
+    }
+    if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
-    const int code = options.headless ? RunHeadless(world, input.input(), options, std::move(script))
-                                      : RunWindowed(world, input.input(), options, std::move(script));
+    if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
+    const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))
+                           : RunHeadless(world, input.input(), options, std::move(script));
+    std::fflush(stdout);
     zelvaro::GameContext::world = nullptr;
     return code;
 }

@@ -30,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/texture_image.h"
 #include "engine/world.h"
 #include "state/all_languages.h"
@@ -359,18 +360,32 @@ void BuildTargetCard(engine::World& world, const std::shared_ptr<engine::RenderT
     cam->target = target;
 }
 
-// A widget whose rectangle is `r` on the reference canvas, given from the top left (y down).
+// Where a widget holds on to its parent as the screen's shape changes: the point of the parent
+// (0, 0 lower left … 1, 1 upper right) it keeps its distance to, horizontally and vertically.
+struct Hold {
+    Vec2 point;
+    static Hold TopLeft() { return {Vec2(0.0f, 1.0f)}; }
+    static Hold TopRight() { return {Vec2(1.0f, 1.0f)}; }
+    static Hold Bottom() { return {Vec2(0.5f, 0.0f)}; }
+};
+
+// A widget whose rectangle is `r` at the reference shape, given from the top left (y down) of a
+// parent that is `parentSize` there; it keeps its size and its distance to `hold`.
 engine::ui::RectTransform* Box(engine::World& world, const std::string& name, const engine::ScreenRect& r,
-                               engine::SceneObject* parent) {
+                               engine::SceneObject* parent, Hold hold,
+                               Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
     auto* rt = engine::ui::RectTransform::Create(world, name, parent);
-    rt->SetPlacement(Vec2(0.0f), Vec2(0.0f), Vec2(r.width, r.height),
-                     Vec2(r.x + r.width * 0.5f, kCanvasHeight - r.y - r.height * 0.5f));
+    const Vec2 size(r.width, r.height);
+    const Vec2 lowerLeft(r.x, parentSize.y - r.y - r.height);
+    rt->SetPivot(hold.point);
+    rt->SetPlacement(hold.point, hold.point, size, lowerLeft + size * hold.point - parentSize * hold.point);
     return rt;
 }
 
 engine::ui::Image* Panel(engine::World& world, const std::string& name, const engine::ScreenRect& r,
-                         engine::SceneObject* parent, Color color) {
-    auto* image = Box(world, name, r, parent)->object().AddComponent<engine::ui::Image>();
+                         engine::SceneObject* parent, Color color, Hold hold,
+                         Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
+    auto* image = Box(world, name, r, parent, hold, parentSize)->object().AddComponent<engine::ui::Image>();
     image->color = color;
     image->raycastTarget = false;
     return image;
@@ -378,9 +393,10 @@ engine::ui::Image* Panel(engine::World& world, const std::string& name, const en
 
 engine::ui::Label* Text(engine::World& world, const std::string& name, const engine::ScreenRect& r,
                         engine::SceneObject* parent, const std::string& text, float size,
-                        std::shared_ptr<const engine::ui::Font> font,
-                        engine::ui::Alignment alignment = engine::ui::Alignment::upperLeft) {
-    auto* label = Box(world, name, r, parent)->object().AddComponent<engine::ui::Label>();
+                        std::shared_ptr<const engine::ui::Font> font, Hold hold,
+                        engine::ui::Alignment alignment = engine::ui::Alignment::upperLeft,
+                        Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
+    auto* label = Box(world, name, r, parent, hold, parentSize)->object().AddComponent<engine::ui::Label>();
     label->text = text;
     label->fontSize = size;
     label->font = std::move(font);
@@ -390,12 +406,20 @@ engine::ui::Label* Text(engine::World& world, const std::string& name, const eng
     return label;
 }
 
+// The card's interface holds to the edges of the safe area: the title bar across the top, the
+// button in the upper left corner, the read-back picture in the upper right one, the names'
+// panel at the bottom, so every screen shape from a tall phone to a landscape window shows all
+// of it, with the 3D scene in between.
 void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>& picture,
                     engine::Handle<engine::WorldBend> bend) {
     auto* root = engine::ui::RectTransform::Create(world, "TestCardCanvas", nullptr);
     auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasHeight);
-    engine::SceneObject* top = &root->object();
+    canvas->screenMatchMode = engine::ui::Canvas::ScreenMatchMode::expand;
+    auto* safe = engine::ui::RectTransform::Create(world, "SafeArea", &root->object());
+    safe->Stretch();
+    safe->object().AddComponent<engine::ui::SafeArea>();
+    engine::SceneObject* top = &safe->object();
 
     std::vector<std::shared_ptr<const engine::ui::Font>> fonts;
     for (int i = 0; i < TestCard::kLanguageCount; ++i) {
@@ -408,39 +432,47 @@ void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>
         fonts.push_back(std::move(font));
     }
 
-    Panel(world, "TitleBar", {0, 0, kCanvasWidth, 48}, top, Color(0.05f, 0.07f, 0.1f, 0.7f));
-    Text(world, "Title", {16, 8, 320, 36}, top, "Zelvaro test card", 26, fonts[0]);
+    // The bar spans the whole width, the title sits in it on the left.
+    auto* bar = Panel(world, "TitleBar", {0, 0, kCanvasWidth, 48}, top, Color(0.05f, 0.07f, 0.1f, 0.7f), Hold::TopLeft());
+    bar->rectTransform().SetPlacement(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, 48.0f), Vec2(0.0f));
+    Text(world, "Title", {16, 8, 320, 36}, top, "Zelvaro test card", 26, fonts[0], Hold::TopLeft());
 
     // The picture that went through the render target, read-back and JPEG.
     const engine::ScreenRect t = TestCard::TargetRect();
-    Panel(world, "PictureFrame", {t.x - 3, t.y - 3, t.width + 6, t.height + 6}, top, Color(1.0f));
-    auto* shown = Box(world, "Picture", t, top)->object().AddComponent<engine::ui::TextureImage>();
+    Panel(world, "PictureFrame", {t.x - 3, t.y - 3, t.width + 6, t.height + 6}, top, Color(1.0f), Hold::TopRight());
+    auto* shown = Box(world, "Picture", t, top, Hold::TopRight())->object().AddComponent<engine::ui::TextureImage>();
     shown->texture = picture;
     shown->raycastTarget = false;
-    Panel(world, "CaptionBack", {t.x - 14, t.y + t.height + 5, t.width + 28, 18}, top, Color(0.05f, 0.07f, 0.1f, 0.7f));
-    Text(world, "Caption", {t.x - 14, t.y + t.height + 5, t.width + 28, 18}, top, "60 × 80 JPEG", 13, fonts[0],
+    const engine::ScreenRect caption{t.x - 14, t.y + t.height + 5, t.width + 28, 18};
+    Panel(world, "CaptionBack", caption, top, Color(0.05f, 0.07f, 0.1f, 0.7f), Hold::TopRight());
+    Text(world, "Caption", caption, top, "60 × 80 JPEG", 13, fonts[0], Hold::TopRight(),
          engine::ui::Alignment::middleCenter)
         ->color = Color(0.9f, 0.9f, 0.9f, 1);
 
     // A button: the bend on and off.
     const engine::ScreenRect b = TestCard::BendButtonRect();
-    auto* face = Panel(world, "BendButton", b, top, Color(0.95f, 0.55f, 0.1f, 1));
+    auto* face = Panel(world, "BendButton", b, top, Color(0.95f, 0.55f, 0.1f, 1), Hold::TopLeft());
     face->raycastTarget = true;
     auto* button = face->object().AddComponent<engine::ui::Button>();
     button->onClick = [bend] {
         if (bend) bend->SetEnabled(!bend->enabled());
     };
-    Text(world, "Label", {0, 0, b.width, b.height}, &face->object(), "BEND", 18, fonts[0],
+    Text(world, "Label", {0, 0, b.width, b.height}, &face->object(), "BEND", 18, fonts[0], Hold::TopLeft(),
          engine::ui::Alignment::middleCenter)
         ->rectTransform()
         .Stretch();
 
-    // Each language's name in its own title font.
-    Panel(world, "Names", {8, 544, 464, 252}, top, TestCard::kPanelColor);
+    // Each language's name in its own title font, on a panel at the bottom.
+    const engine::ScreenRect p = TestCard::NamesPanelRect();
+    auto* names = Panel(world, "Names", p, top, TestCard::kPanelColor, Hold::Bottom());
+    const Vec2 panelSize(p.width, p.height);
     for (int i = 0; i < TestCard::kLanguageCount; ++i) {
-        Text(world, "Name " + std::to_string(i), TestCard::LanguageRect(i), top,
+        engine::ScreenRect r = TestCard::LanguageRect(i);
+        r.x -= p.x;
+        r.y -= p.y;
+        Text(world, "Name " + std::to_string(i), r, &names->object(),
              std::string(TestCard::kLanguageNames[static_cast<std::size_t>(i)]), TestCard::kNameSize,
-             fonts[static_cast<std::size_t>(i)]);
+             fonts[static_cast<std::size_t>(i)], Hold::TopLeft(), engine::ui::Alignment::upperLeft, panelSize);
     }
 }
 
@@ -451,6 +483,8 @@ engine::ScreenRect TestCard::LanguageRect(int index) {
     const int column = index / 6, row = index % 6;
     return engine::ScreenRect{24.0f + column * 224.0f, 552.0f + row * 40.0f, 208.0f, 32.0f};
 }
+
+engine::ScreenRect TestCard::NamesPanelRect() { return engine::ScreenRect{8.0f, 544.0f, 464.0f, 252.0f}; }
 
 engine::ScreenRect TestCard::BendButtonRect() { return engine::ScreenRect{16.0f, 64.0f, 96.0f, 40.0f}; }
 

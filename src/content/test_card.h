@@ -53,10 +53,14 @@ public:
     /// Where language `index`'s name starts (top left of its text) on the reference canvas, and
     /// the box it is drawn in.
     static engine::ScreenRect LanguageRect(int index);
+    /// The names' panel on the reference canvas. On other screen shapes it keeps its size and
+    /// holds to the bottom edge, centred.
+    static engine::ScreenRect NamesPanelRect();
     /// The colour of the names' panel behind them (opaque).
     static constexpr engine::Color kPanelColor{0.08f, 0.10f, 0.14f, 1.0f};
 
-    /// Size of the off-screen picture, and where its JPEG round trip is shown on the canvas.
+    /// Size of the off-screen picture, and where its JPEG round trip is shown on the reference
+    /// canvas (on other shapes it holds to the upper right corner).
     static constexpr int kTargetWidth = 60;
     static constexpr int kTargetHeight = 80;
     static engine::ScreenRect TargetRect();
@@ -64,8 +68,8 @@ public:
     /// right, upper left, upper right.
     static const std::array<engine::Color, 4> kTargetColors;
 
-    /// Input reaches the scene: this button (reference canvas, from the top left) turns the
-    /// bend on and off, and the F key the fog.
+    /// Input reaches the scene: this button (reference canvas, from the top left; on other shapes
+    /// it holds to the upper left corner) turns the bend on and off, and the F key the fog.
     static engine::ScreenRect BendButtonRect();
 
     /// Builds the scene and its UI (a canvas with the names, panels and the read-back picture)

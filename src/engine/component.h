@@ -4,7 +4,7 @@
 //   OnEnabled   whenever the component becomes active and enabled
 //   Start       once, at the beginning of the first frame after it was first enabled
 //   FixedUpdate every physics step;  Update every frame;  LateUpdate after every frame
-//   OnContactBegin / OnContactEnd / OnTriggerEnter  from the physics world
+//   OnContactBegin / OnContactEnd / OnTriggerEnter / OnTriggerExit  from the physics world
 //   OnDisabled  whenever it stops being active and enabled (also before destruction)
 //   OnDestroyed once, when the end-of-frame sweep removes it
 // A component that does not override Update, FixedUpdate or LateUpdate costs nothing per frame.
@@ -137,6 +137,8 @@ protected:
     virtual void OnContactBegin(const Collision&) {}
     virtual void OnContactEnd(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
+    /// A trigger overlap ended: they parted, or one side was switched off or destroyed.
+    virtual void OnTriggerExit(Collider&) {}
     /// Answers SendMessage and animation events by method name; true when handled.
     virtual bool ReceiveMessage(std::string_view) { return false; }
     /// Called on the copy after Instantiate, with the template-to-copy map.

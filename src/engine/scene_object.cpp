@@ -83,7 +83,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         localScale_ = worldScale / parentScale;
     }
     MarkDirty();
+    BumpParentChain();
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::BumpParentChain() {
+    ++parentChainVersion_;
+    for (const auto& c : children_) c->BumpParentChain();
 }
 
 int SceneObject::siblingIndex() const {

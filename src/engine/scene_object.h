@@ -93,6 +93,9 @@ public:
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     /// Bumps whenever this object's world matrix may have changed (physics follows moved objects).
     std::uint64_t transformVersion() const { return transformVersion_; }
+    /// Bumps whenever this object or one of its ancestors moves to another parent (physics keeps
+    /// the body a collider belongs to until then).
+    std::uint64_t parentChainVersion() const { return parentChainVersion_; }
 
     // ---- components -----------------------------------------------------------------------
     template <class T, class... Args>
@@ -119,6 +122,7 @@ private:
     SceneObject(World* world, std::string name);
     Component* AttachComponent(std::unique_ptr<Component> component, Component::Cloner cloner);
     void MarkDirty();
+    void BumpParentChain();
     void RefreshActive(bool parentActive);
 
     World* world_;
@@ -141,6 +145,7 @@ private:
     mutable Mat4 worldMatrix_{1.0f};
     mutable bool worldDirty_ = true;
     std::uint64_t transformVersion_ = 0;
+    std::uint64_t parentChainVersion_ = 0;
 };
 
 // ---- template definitions -----------------------------------------------------------------

@@ -113,6 +113,7 @@ public:
     static void SendContactBegin(Component& c, const Collision& collision) { c.OnContactBegin(collision); }
     static void SendContactEnd(Component& c, const Collision& collision) { c.OnContactEnd(collision); }
     static void SendTriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+    static void SendTriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
     static bool SendMessageTo(Component& c, std::string_view method) { return c.ReceiveMessage(method); }
 
     // ---- statistics -----------------------------------------------------------------------

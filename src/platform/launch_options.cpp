@@ -1,7 +1,10 @@
 #include "platform/launch_options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -9,12 +12,31 @@ namespace {
 bool ParseDouble(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && out >= 0.0;
+    return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0.0;
 }
 
-bool ParseInt(const std::string& text, long& out) {
+template <class Number>
+bool ParseInt(const std::string& text, Number& out) {
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size();
+}
+
+// "host:port" with a port from 1 to 65535.
+bool ValidAddress(const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    unsigned port = 0;
+    return colon != std::string::npos && colon > 0 && ParseInt(text.substr(colon + 1), port) && port >= 1 &&
+           port <= 65535;
+}
+
+// Options that need a window, refused with --headless rather than quietly doing nothing.
+// Screenshots and UI dumps of a headless run are drawn off-screen at --size.
+std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
+    if (o.fullscreen) return "--fullscreen needs a window: run without --headless";
+    if (sizeGiven && o.screenshots.empty() && o.uiDumps.empty())
+        return "--size sizes the window, or with --headless the pictures of --screenshot and --ui-dump: there is "
+               "neither";
+    return "";
 }
 
 }  // namespace
@@ -23,21 +45,30 @@ std::string LaunchOptions::Usage() {
     return "usage: zelvaro [options]\n"
            "  --headless              no window and no sound device\n"
            "  --data-dir DIR          where saved progress and logs are kept\n"
-           "  --lang LANG             system language (e.g. ru, ja_JP, \"Vietnamese\")\n"
+           "  --lang LANG             the device language and this run's interface language\n"
+           "                          (a code or locale such as ru, ja_JP, zh_TW.UTF-8, or a name: Vietnamese)\n"
            "  --score-url URL         base address of the score service\n"
            "  --race ADDR:PORT        address of the race relay (accepted; the race itself is not in the game yet)\n"
            "  --seconds N             quit after N seconds of game time\n"
-           "  --frame-time S          headless: advance S seconds per frame, as fast as possible\n"
-           "  --screenshot FILE@SEC   write a PNG of the window at game time SEC (repeatable)\n"
-           "  --input-script FILE     play timed input events from FILE\n"
+           "  --frame-time S          advance S seconds per frame, as fast as possible\n"
+           "  --screenshot FILE@SEC   write a PNG of the game at game time SEC (repeatable; with --headless\n"
+           "                          drawn off-screen)\n"
+           "  --ui-dump FILE@SEC      write where each UI element is drawn at game time SEC (repeatable)\n"
+           "  --safe-area L,T,R,B     keep the UI this many pixels clear of each edge (a notch)\n"
+           "  --input-script FILE     play timed input events from FILE (format in the README)\n"
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
-           "  --fullscreen            fill the screen\n"
-           "  --size WxH              window size (default 540x900)\n"
-           "  --seed N                fixed random seed\n";
+           "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
+           "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
+           "  --fullscreen            fill the screen (needs a window)\n"
+           "  --size WxH              window or headless screenshot size (default 540x900)\n"
+           "  --seed N                fixed random seed, 0 to 4294967295\n"
+           "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
     LaunchOptions o;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -46,6 +77,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return false;
             }
             out = argv[++i];
+            if (out.empty()) {
+                error = arg + " needs a value, not an empty text";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -53,6 +88,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
+        } else if (arg == "--demo-run") {
+            o.demoRun = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {
@@ -66,55 +105,94 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             if (!value(o.language)) return std::nullopt;
         } else if (arg == "--score-url") {
             if (!value(o.scoreUrl)) return std::nullopt;
+            if (o.scoreUrl.rfind("http://", 0) != 0 && o.scoreUrl.rfind("https://", 0) != 0) {
+                error = "--score-url needs an http:// or https:// address, not \"" + o.scoreUrl + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--race") {
             if (!value(o.raceAddress)) return std::nullopt;
+            if (!ValidAddress(o.raceAddress)) {
+                error = "--race needs ADDR:PORT with a port from 1 to 65535, not \"" + o.raceAddress + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--showcase") {
+            if (!value(o.showcase)) return std::nullopt;
+        } else if (arg == "--export-sounds") {
+            if (!value(o.exportSounds)) return std::nullopt;
         } else if (arg == "--input-script") {
             if (!value(o.inputScript)) return std::nullopt;
         } else if (arg == "--seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s)) {
-                error = "--seconds needs a number of seconds";
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, s)) {
+                error = "--seconds needs a number of seconds, 0 or more, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.seconds = s;
         } else if (arg == "--frame-time") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0.0 || s > 1.0) {
-                error = "--frame-time needs seconds between 0 and 1";
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, s) || s <= 0.0 || s > 1.0) {
+                error = "--frame-time needs seconds above 0 and at most 1, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.frameTime = static_cast<float>(s);
-        } else if (arg == "--screenshot") {
+        } else if (arg == "--screenshot" || arg == "--ui-dump") {
             if (!value(v)) return std::nullopt;
             const std::size_t at = v.rfind('@');
             double s;
             if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), s)) {
-                error = "--screenshot needs FILE@SECONDS";
+                error = arg + " needs FILE@SECONDS, not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.screenshots.push_back({v.substr(0, at), s});
+            (arg == "--screenshot" ? o.screenshots : o.uiDumps).push_back({v.substr(0, at), s});
+        } else if (arg == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            long e[4] = {0, 0, 0, 0};
+            std::size_t from = 0;
+            bool ok = true;
+            for (int k = 0; k < 4 && ok; ++k) {
+                const std::size_t comma = k < 3 ? v.find(',', from) : v.size();
+                ok = comma != std::string::npos && ParseInt(v.substr(from, comma - from), e[k]) && e[k] >= 0 &&
+                     e[k] <= 8192;
+                from = comma + 1;
+            }
+            if (!ok) {
+                error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels";
+                return std::nullopt;
+            }
+            o.safeArea = {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]), static_cast<int>(e[3])};
         } else if (arg == "--size") {
             if (!value(v)) return std::nullopt;
             const std::size_t x = v.find('x');
             long w = 0, h = 0;
+            sizeGiven = true;
             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
                 h < 64 || w > 8192 || h > 8192) {
-                error = "--size needs WxH";
+                error = "--size needs WxH with each side from 64 to 8192, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (arg == "--seed") {
-            long s;
-            if (!value(v) || !ParseInt(v, s) || s < 0) {
-                error = "--seed needs a non-negative integer";
+            if (!value(v)) return std::nullopt;
+            // Parsed unsigned and range-checked: a larger or negative number is refused, never
+            // wrapped into another seed.
+            std::uint32_t s = 0;
+            if (!ParseInt(v, s)) {
+                error = "--seed needs a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<std::uint32_t>::max()) + ", not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.seed = static_cast<unsigned>(s);
+            o.seed = s;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (o.headless) {
+        error = HeadlessConflict(o, sizeGiven);
+        if (!error.empty()) return std::nullopt;
     }
     return o;
 }

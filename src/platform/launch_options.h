@@ -15,13 +15,24 @@ struct LaunchOptions {
     bool headless = false;
     bool fullscreen = false;
     bool testCard = false;
+    bool checkContent = false;  // check the content files, report and exit
+    bool demoRun = false;     // an automatic player runs; one line per game event on stdout
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
+    std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
+    std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
     std::string dataDir;      // empty: the user's data folder
     std::string language;     // empty: the system language
     std::string scoreUrl;     // empty: no score service (requests fail, fallbacks show)
     std::string raceAddress;  // host:port of the race relay
     std::string inputScript;
     std::vector<ScreenshotRequest> screenshots;
+    /// Text files listing where every UI element was drawn (diagnostics, tests).
+    std::vector<ScreenshotRequest> uiDumps;
+    /// Screen pixels at each edge that the UI keeps clear (a phone's notch), as a platform with
+    /// a cut-out screen reports them.
+    struct SafeArea {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeArea;
     std::optional<double> seconds;  // quit after this much game time
     std::optional<unsigned> seed;   // fixed random seed
     float frameTime = 0.0f;         // headless: fixed frame time (0: real time)

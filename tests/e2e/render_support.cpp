@@ -56,7 +56,8 @@ int Spawn(const std::vector<std::string>& argv, const fs::path& logFile) {
 }
 }  // namespace
 
-GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds) {
+GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds,
+                const std::map<std::string, double>& uiDumps) {
     GameRun run;
     char pattern[] = "/tmp/zelvaro-render-XXXXXX";
     const char* made = ::mkdtemp(pattern);
@@ -80,6 +81,10 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
             argv.push_back("--screenshot");
             argv.push_back((dir / (name + ".png")).string() + "@" + std::to_string(at));
         }
+        for (const auto& [name, at] : uiDumps) {
+            argv.push_back("--ui-dump");
+            argv.push_back((dir / (name + ".tsv")).string() + "@" + std::to_string(at));
+        }
         run.exitCode = Spawn(argv, dir / "game.log");
         if (std::ifstream status(exitFile); status) status >> run.exitCode;
         std::ifstream log(dir / "game.log");
@@ -90,9 +95,42 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
     for (const auto& [name, at] : shots) {
         if (auto t = engine::ImageCodec::ReadFile((dir / (name + ".png")).string())) run.shots.emplace(name, std::move(*t));
     }
+    for (const auto& [name, at] : uiDumps) {
+        std::ifstream in(dir / (name + ".tsv"));
+        if (in) run.uiDumps.emplace(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     return run;
+}
+
+const DrawnElement* UiDump::Find(const std::string& name) const {
+    for (const DrawnElement& e : elements) {
+        if (e.path.size() >= name.size() && e.path.compare(e.path.size() - name.size(), name.size(), name) == 0 &&
+            (e.path.size() == name.size() || e.path[e.path.size() - name.size() - 1] == '/')) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+UiDump ParseUiDump(const std::string& text) {
+    UiDump dump;
+    std::stringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, '\t')) f.push_back(field);
+        if (f.size() == 3 && f[0] == "screen") {
+            dump.width = std::stoi(f[1]);
+            dump.height = std::stoi(f[2]);
+        } else if (f.size() == 6) {
+            dump.elements.push_back({f[0], f[1], std::stof(f[2]), std::stof(f[3]), std::stof(f[4]), std::stof(f[5])});
+        }
+    }
+    return dump;
 }
 
 engine::Vec3 Pixel(const engine::Texture& t, int x, int yFromTop) {

@@ -19,11 +19,27 @@ struct GameRun {
     int exitCode = -1;
     std::string log;                               // stdout and stderr of the game
     std::map<std::string, engine::Texture> shots;  // by the names asked for
+    std::map<std::string, std::string> uiDumps;    // by the names asked for
 };
 
 /// Runs `zelvaro ARGS --screenshot NAME.png@SECONDS... --seconds END --frame-time 0.05` in a
-/// fresh temporary folder under Xvfb, and reads the screenshots back.
-GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds);
+/// fresh temporary folder under Xvfb, and reads the screenshots back; `uiDumps` asks for
+/// `--ui-dump NAME.tsv@SECONDS` files as well.
+GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds,
+                const std::map<std::string, double>& uiDumps = {});
+
+/// One element of a UI dump: its object's path and its screen rectangle from the top left.
+struct DrawnElement {
+    std::string path, kind;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+struct UiDump {
+    int width = 0, height = 0;  // the screen
+    std::vector<DrawnElement> elements;
+    /// The first element whose path ends with `name`, or null.
+    const DrawnElement* Find(const std::string& name) const;
+};
+UiDump ParseUiDump(const std::string& text);
 
 /// RGB of a pixel given from the top left (screenshots keep row 0 at the bottom).
 engine::Vec3 Pixel(const engine::Texture& t, int x, int yFromTop);

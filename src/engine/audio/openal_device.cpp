@@ -1,15 +1,48 @@
 #include "engine/audio/openal_device.h"
 
+#include <alsa/error.h>
+
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/log.h"
 
 namespace engine {
 
+namespace {
+
+// ALSA reports every step of a failed device search on stderr (eight lines on a machine without
+// a sound card). The caller logs one line of its own instead; the first ALSA message says why.
+std::string firstAlsaMessage;
+
+void KeepAlsaMessage(const char*, int, const char*, int, const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (firstAlsaMessage.empty()) firstAlsaMessage = text;
+}
+
+void QuietenBackends() {
+    snd_lib_error_set_handler(&KeepAlsaMessage);
+    // OpenAL Soft's own "(EE)" lines repeat the same failure; a level the user set is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+}  // namespace
+
 std::unique_ptr<OpenALDevice> OpenALDevice::Open(std::string* error) {
+    QuietenBackends();
+    firstAlsaMessage.clear();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        if (error) *error = "alcOpenDevice found no output device";
+        if (error) {
+            *error = "no output device";
+            if (!firstAlsaMessage.empty()) *error += ": " + firstAlsaMessage;
+        }
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);

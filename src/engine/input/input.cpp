@@ -25,12 +25,16 @@ void Input::BeginFrame(double now) {
     events_.clear();
     wheel_ = Vec2(0.0f);
     lastPositionAtFrameStart_ = lastPosition_;
+    // Most frames bring no events: they must not allocate (a deque allocates even when empty).
+    if (queue_.empty()) return;
 
     std::vector<InputEvent> carry;
     std::unordered_set<int> blockedPointers, blockedKeys;
-    std::deque<InputEvent> pending;
+    std::deque<InputEvent>& pending = pending_;
+    pending.clear();
     pending.swap(queue_);
     for (const InputEvent& e : pending) Apply(e, now, carry, blockedPointers, blockedKeys);
+    pending.clear();
     // What waits for the next frame goes in front of anything pushed meanwhile.
     queue_.insert(queue_.begin(), carry.begin(), carry.end());
 }

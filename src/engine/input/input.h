@@ -83,6 +83,7 @@ private:
     void Release(PointerState& p);
 
     std::deque<InputEvent> queue_;
+    std::deque<InputEvent> pending_;  // the frame's events while they are applied; kept, not made anew
     std::vector<InputEvent> events_;
     std::vector<PointerState> pointers_;
     int primary_ = -1;

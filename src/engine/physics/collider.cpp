@@ -13,7 +13,8 @@ Collider::Collider() = default;
 Collider::Collider(const Collider& other) : Component(other), trigger_(other.trigger_), center_(other.center_) {}
 
 Collider::~Collider() {
-    if (physics_) physics_->RemoveCollider(*this);
+    if (physics_) physics_->RemoveCollider(*this, false);
+    if (keeper_) keeper_->ReleaseParked(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -24,7 +25,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetCenter(const Vec3& center) {
     center_ = center;
-    shapeDirty_ = true;
+    shapeDirty_ = true;  // placed again; the shape itself is kept, its size is unchanged
 }
 
 ColliderShape Collider::worldShape() const { return ShapeIn(object().localToWorld()); }
@@ -60,7 +61,7 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-    if (physics_) physics_->RemoveCollider(*this);
+    if (physics_) physics_->RemoveCollider(*this, true);
 }
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 // Colliders: the shapes of the physics world. The object's layer is the collider's layer. A
 // collider belongs to the nearest RigidBody on its object or above it (all of a body's solid
 // colliders form one compound shape); without one it is static and follows its object's
-// transform each step. Triggers report entering instead of colliding.
+// transform each step. Triggers report entering and leaving instead of colliding.
+//
+// A collider switched off keeps its physics-engine object and shape (it only leaves the
+// broadphase), so pools that switch pieces off and on pay no rebuild; the shape is remade only
+// when its size changes.
 #include <cstdint>
 #include <memory>
 
@@ -42,6 +46,9 @@ public:
     RigidBody* attachedRigidBody() const { return body_; }
     /// The physics world it is in (active, enabled and a PhysicsWorld added to the World).
     PhysicsWorld* physicsWorld() const { return physics_; }
+    /// Number given when it first entered its physics world, counting up from 1 in entry order
+    /// (0 before). Pairs, events and query results are ordered by it, never by addresses.
+    std::uint64_t physicsId() const { return serial_; }
 
 protected:
     Collider();
@@ -66,6 +73,11 @@ private:
 
     // ---- state kept by the physics world --------------------------------------------------
     PhysicsWorld* physics_ = nullptr;
+    PhysicsWorld* keeper_ = nullptr;  // holds btObject_/btShape_ while the collider is switched off
+    int parkedIndex_ = -1;            // slot in the keeper's list of switched-off colliders
+    std::uint64_t serial_ = 0;
+    std::uint64_t chainVersion_ = 0;  // parent chain version its owner was found with
+    int pairCount_ = 0;               // touching pairs it is in
     RigidBody* body_ = nullptr;  // owner, for solid children and for triggers
     bool inCompound_ = false;    // a child shape of body_'s compound
     int index_ = -1;             // slot in the world's collider list

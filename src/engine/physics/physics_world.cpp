@@ -41,7 +41,7 @@ Collider* ColliderAt(const detail::PhysicsLink& link, int index) {
     return children.empty() ? nullptr : children.front();
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+std::unique_ptr<btCollisionShape> MakeShapeOf(const ColliderShape& s) {
     switch (s.kind) {
         case ColliderShape::Kind::box: {
             const Vec3 h = glm::max(s.halfExtents, Vec3(1e-4f));
@@ -122,7 +122,12 @@ public:
         ForEachCollider(proxy, [this](Collider& c) {
             if (!Accepts(c, mask_, triggers_)) return;
             const auto hit = c.worldShape().Raycast(origin_, dir_, best_);
-            if (!hit || (result_ && hit->distance >= best_)) return;
+            if (!hit) return;
+            // Equally near surfaces: the lower number wins, whatever order the tree hands them in.
+            if (result_ && (hit->distance > best_ ||
+                            (hit->distance == best_ && c.physicsId() >= result_->collider->physicsId()))) {
+                return;
+            }
             best_ = hit->distance;
             result_ = RaycastHit{origin_ + dir_ * hit->distance, hit->normal, hit->distance, &c, &c.object()};
         });
@@ -160,15 +165,19 @@ private:
     std::vector<Collider*>& out_;
 };
 
-std::vector<Handle<Component>> Recipients(Collider& c, const Handle<SceneObject>& bodyObject) {
-    std::vector<Handle<Component>> out;
+// Every component on the collider's object and, when different, on its body's object.
+void CollectRecipients(Collider& c, const Handle<SceneObject>& bodyObject, std::vector<Handle<Component>>& out) {
+    out.clear();
     SceneObject* own = &c.object();
     for (const auto& comp : own->components()) out.push_back(comp->handle());
     SceneObject* body = bodyObject.get();
     if (body && body != own) {
         for (const auto& comp : body->components()) out.push_back(comp->handle());
     }
-    return out;
+}
+
+bool PairLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
+    return a0 != a1 ? a0 < a1 : b0 < b1;
 }
 
 }  // namespace
@@ -244,8 +253,25 @@ PhysicsWorld::~PhysicsWorld() {
         c->body_ = nullptr;
         c->inCompound_ = false;
         c->index_ = -1;
+        c->serial_ = 0;
+        c->pairCount_ = 0;
+    }
+    for (RigidBody* b : parkedBodies_) {
+        b->rb_.reset();
+        b->compound_.reset();
+        b->keeper_ = nullptr;
+        b->parkedIndex_ = -1;
+    }
+    parkedBodies_.clear();
+    for (Collider* c : parked_) {
+        c->btObject_.reset();
+        c->btShape_.reset();
+        c->keeper_ = nullptr;
+        c->parkedIndex_ = -1;
+        c->serial_ = 0;
     }
     colliders_.clear();
+    parked_.clear();
     bodies_.clear();
 }
 
@@ -295,17 +321,22 @@ bool PhysicsWorld::ChildShapesCollide(const btCollisionShape* a, const btCollisi
 // ---- registration ----------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.keeper_ == this) {
+        Unpark(c);
+    } else if (c.keeper_) {
+        c.keeper_->ReleaseParked(c);
+    }
+    if (c.serial_ == 0) c.serial_ = ++nextSerial_;
     c.physics_ = this;
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     c.syncedVersion_ = kNever;
-    c.shapeDirty_ = true;
+    c.pairCount_ = 0;
     Attach(c, FindOwner(c));
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool tell) {
     Detach(c);
-    c.btShape_.reset();
     const int i = c.index_;
     if (i >= 0 && static_cast<std::size_t>(i) < colliders_.size() && colliders_[i] == &c) {
         Collider* last = colliders_.back();
@@ -315,21 +346,72 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     c.index_ = -1;
     c.physics_ = nullptr;
+    Park(c);
+    if (tell) {
+        FlushExits();
+    } else {
+        // Half destroyed already: nobody may be shown it; the others' exits wait for the step.
+        std::erase_if(pendingExits_, [&c](const Event& e) { return e.a.get() == &c || e.b.get() == &c; });
+    }
 }
 
 void PhysicsWorld::ReattachCollider(Collider& c) {
     Detach(c);
     c.shapeDirty_ = true;
     Attach(c, FindOwner(c));
+    FlushExits();
+}
+
+void PhysicsWorld::Park(Collider& c) {
+    c.keeper_ = this;
+    c.parkedIndex_ = static_cast<int>(parked_.size());
+    parked_.push_back(&c);
+}
+
+void PhysicsWorld::Unpark(Collider& c) {
+    const int i = c.parkedIndex_;
+    if (i >= 0 && static_cast<std::size_t>(i) < parked_.size() && parked_[i] == &c) {
+        Collider* last = parked_.back();
+        parked_[i] = last;
+        last->parkedIndex_ = i;
+        parked_.pop_back();
+    }
+    c.parkedIndex_ = -1;
+    c.keeper_ = nullptr;
+}
+
+void PhysicsWorld::ReleaseParked(Collider& c) {
+    Unpark(c);
+    c.btObject_.reset();
+    c.btShape_.reset();
+    c.serial_ = 0;
 }
 
 void PhysicsWorld::AddBody(RigidBody& b) {
+    if (b.keeper_ == this) {
+        const int i = b.parkedIndex_;
+        if (i >= 0 && static_cast<std::size_t>(i) < parkedBodies_.size() && parkedBodies_[i] == &b) {
+            RigidBody* last = parkedBodies_.back();
+            parkedBodies_[i] = last;
+            last->parkedIndex_ = i;
+            parkedBodies_.pop_back();
+        }
+        b.parkedIndex_ = -1;
+        b.keeper_ = nullptr;
+    } else if (b.keeper_) {
+        b.keeper_->ReleaseParkedBody(b);
+    }
     b.physics_ = this;
     b.index_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    b.compound_ = std::make_unique<btCompoundShape>(false);
-    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(0, 0, 0));
-    b.rb_ = std::make_unique<btRigidBody>(info);
+    if (!b.rb_) {
+        b.compound_ = std::make_unique<btCompoundShape>(false);
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(), btVector3(0, 0, 0));
+        b.rb_ = std::make_unique<btRigidBody>(info);
+        ++counters_.objectsBuilt;
+    } else {
+        b.rb_->clearForces();  // a body back from the pool starts afresh
+    }
     b.link_ = detail::PhysicsLink{nullptr, &b, 0, 0, false};
     b.rb_->setUserPointer(&b.link_);
     b.rb_->setSleepingThresholds(0.1f, 0.1f);
@@ -341,7 +423,7 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     b.compoundDirty_ = true;
     b.layersDirty_ = true;
     b.syncedVersion_ = kNever;
-    ownersDirty_ = true;  // colliders below it join it at the next sync
+    ownerRoots_.push_back(b.object().handle());  // colliders below it join it at the next sync
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
@@ -356,16 +438,14 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
         ForgetPairs(*c);
     }
     b.children_.clear();
-    // Triggers that belonged to it stay in the world without a body until the next sync.
-    for (Collider* c : colliders_) {
-        if (c->body_ != &b) continue;
-        c->body_ = nullptr;
-        c->link_.body = nullptr;
-        ForgetPairs(*c);
-        if (c->btObject_) Refilter(c->btObject_.get());
-    }
-    b.rb_.reset();
-    b.compound_.reset();
+    // Triggers that belonged to it stay in the world without a body until the next sync. They
+    // are all below its object (a collider belongs to the nearest body above it).
+    DropTriggersOf(b, b.object());
+    // Kept for the next time, empty: the colliders' shapes it pointed at may go meanwhile.
+    while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    b.keeper_ = this;
+    b.parkedIndex_ = static_cast<int>(parkedBodies_.size());
+    parkedBodies_.push_back(&b);
     const int i = b.index_;
     if (i >= 0 && static_cast<std::size_t>(i) < bodies_.size() && bodies_[i] == &b) {
         RigidBody* last = bodies_.back();
@@ -375,7 +455,34 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     }
     b.index_ = -1;
     b.physics_ = nullptr;
-    ownersDirty_ = true;
+    ownerRoots_.push_back(b.object().handle());  // its colliders look for a body further up
+    FlushExits();
+}
+
+void PhysicsWorld::DropTriggersOf(RigidBody& b, SceneObject& o) {
+    for (const auto& component : o.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || c->physics_ != this || c->body_ != &b) continue;
+        c->body_ = nullptr;
+        c->link_.body = nullptr;
+        ForgetPairs(*c);
+        if (c->btObject_) Refilter(c->btObject_.get());
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) DropTriggersOf(b, *o.child(i));
+}
+
+void PhysicsWorld::ReleaseParkedBody(RigidBody& b) {
+    const int i = b.parkedIndex_;
+    if (i >= 0 && static_cast<std::size_t>(i) < parkedBodies_.size() && parkedBodies_[i] == &b) {
+        RigidBody* last = parkedBodies_.back();
+        parkedBodies_[i] = last;
+        last->parkedIndex_ = i;
+        parkedBodies_.pop_back();
+    }
+    b.parkedIndex_ = -1;
+    b.keeper_ = nullptr;
+    b.rb_.reset();
+    b.compound_.reset();
 }
 
 void PhysicsWorld::BodyKindChanged(RigidBody& b) {
@@ -427,6 +534,7 @@ void PhysicsWorld::ApplyBodyKind(RigidBody& b) {
 // ---- attachment ------------------------------------------------------------------------------
 
 RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
+    ++counters_.ownerSearches;
     for (const SceneObject* o = &c.object(); o; o = o->parent()) {
         for (RigidBody* b : bodies_) {
             if (&b->object() == o) return b;
@@ -435,19 +543,29 @@ RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
     return nullptr;
 }
 
+void PhysicsWorld::RefreshOwners(SceneObject& o) {
+    if (!o.activeInHierarchy()) return;  // switched-off colliders are out of the world anyway
+    for (const auto& component : o.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c && c->physics_ == this) EnsureAttachment(*c);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) RefreshOwners(*o.child(i));
+}
+
 void PhysicsWorld::EnsureAttachment(Collider& c) {
     RigidBody* owner = FindOwner(c);
     const bool wantCompound = owner && !c.trigger_;
-    const bool attached = c.inCompound_ || c.btObject_;
+    const bool attached = c.inCompound_ || (c.btObject_ && c.btObject_->getBroadphaseHandle());
+    c.chainVersion_ = c.object().parentChainVersion();
     if (attached && owner == c.body_ && wantCompound == c.inCompound_) return;
     Detach(c);
-    c.shapeDirty_ = true;
     Attach(c, owner);
 }
 
 void PhysicsWorld::Attach(Collider& c, RigidBody* owner) {
     c.body_ = owner;
     c.syncedLayer_ = c.object().layer();
+    c.chainVersion_ = c.object().parentChainVersion();
     if (owner && !c.trigger_) {
         owner->children_.push_back(&c);
         c.inCompound_ = true;
@@ -455,15 +573,16 @@ void PhysicsWorld::Attach(Collider& c, RigidBody* owner) {
         owner->compoundDirty_ = true;
         owner->layersDirty_ = true;
     } else {
-        CreateOwnObject(c);
+        EnterOwnObject(c);
     }
 }
 
+void PhysicsWorld::LeaveBroadphase(Collider& c) {
+    if (c.btObject_ && c.btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.btObject_.get());
+}
+
 void PhysicsWorld::Detach(Collider& c) {
-    if (c.btObject_) {
-        if (c.btObject_->getBroadphaseHandle()) dynamics_->removeCollisionObject(c.btObject_.get());
-        c.btObject_.reset();
-    }
+    LeaveBroadphase(c);  // the object and its shape are kept for the next time
     if (c.inCompound_ && c.body_) {
         RigidBody& b = *c.body_;
         std::erase(b.children_, &c);
@@ -472,24 +591,36 @@ void PhysicsWorld::Detach(Collider& c) {
     }
     c.inCompound_ = false;
     c.body_ = nullptr;
+    c.link_.body = nullptr;
     ForgetPairs(c);
 }
 
-void PhysicsWorld::CreateOwnObject(Collider& c) {
-    auto object = std::make_unique<btCollisionObject>();
+void PhysicsWorld::EnterOwnObject(Collider& c) {
+    if (!c.btObject_) {
+        c.btObject_ = std::make_unique<btCollisionObject>();
+        ++counters_.objectsBuilt;
+    }
+    btCollisionObject* object = c.btObject_.get();
     const LayerMask layer = Layers::Bit(c.syncedLayer_);
     c.link_ = detail::PhysicsLink{&c, c.body_, layer, RowsOf(layer), c.trigger_};
     object->setUserPointer(&c.link_);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    c.btObject_ = std::move(object);
-    c.shapeDirty_ = true;
     const Mat4& m = c.object().localToWorld();
     c.syncedVersion_ = c.object().transformVersion();
     c.syncedBasis_ = glm::mat3(m);
     PlaceOwnObject(c, c.ShapeIn(m));
-    if (HasRoom()) dynamics_->addCollisionObject(c.btObject_.get());
+    // The shape may have been kept from a compound or an earlier stint: point at it again.
+    object->setCollisionShape(c.btShape_.get());
+    if (HasRoom()) dynamics_->addCollisionObject(object);
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::MakeShape(Collider& c, const ColliderShape& shape) {
+    std::unique_ptr<btCollisionShape> made = MakeShapeOf(shape);
+    made->setUserPointer(&c);
+    ++counters_.shapesBuilt;
+    return made;
 }
 
 bool PhysicsWorld::HasRoom() {
@@ -504,16 +635,15 @@ bool PhysicsWorld::HasRoom() {
 
 void PhysicsWorld::PlaceOwnObject(Collider& c, const ColliderShape& shape) {
     btCollisionObject* object = c.btObject_.get();
-    if (c.shapeDirty_ || !c.btShape_ || !shape.SameSize(c.built_)) {
-        auto fresh = MakeShape(shape);
-        fresh->setUserPointer(&c);
+    if (!c.btShape_ || !shape.SameSize(c.built_)) {
+        std::unique_ptr<btCollisionShape> fresh = MakeShape(c, shape);
         object->setCollisionShape(fresh.get());
         if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
             broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
         }
         c.btShape_ = std::move(fresh);
-        c.shapeDirty_ = false;
     }
+    c.shapeDirty_ = false;
     c.built_ = shape;
     object->setWorldTransform(Pose(shape.position, shape.rotation));
     MoveOwnObject(c);
@@ -539,29 +669,29 @@ Mat4 PhysicsWorld::RelativeMatrix(const Collider& c, const SceneObject& bodyObje
 }
 
 void PhysicsWorld::RebuildCompound(RigidBody& b) {
-    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children_.size()));
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    // The same compound, emptied and filled again: its children are the colliders' own shapes.
+    btCompoundShape* compound = b.compound_.get();
+    while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+    std::vector<std::unique_ptr<btCollisionShape>> retired;  // live until Bullet's pairs forgot them
     for (Collider* c : b.children_) {
         const ColliderShape s = c->ShapeIn(RelativeMatrix(*c, b.object()));
-        if (c->shapeDirty_ || !c->btShape_ || !s.SameSize(c->built_)) {
-            auto fresh = MakeShape(s);
-            fresh->setUserPointer(c);
+        if (!c->btShape_ || !s.SameSize(c->built_)) {
+            std::unique_ptr<btCollisionShape> fresh = MakeShape(*c, s);
             if (c->btShape_) retired.push_back(std::move(c->btShape_));
             c->btShape_ = std::move(fresh);
-            c->shapeDirty_ = false;
         }
+        c->shapeDirty_ = false;
         c->built_ = s;
         (void)c->object().localToWorld();  // clean, so later moves of its parents bump its version
         c->syncedVersion_ = c->object().transformVersion();
         compound->addChildShape(Pose(s.position, s.rotation), c->btShape_.get());
     }
     btRigidBody* rb = b.rb_.get();
-    rb->setCollisionShape(compound.get());
+    rb->setCollisionShape(compound);
     if (b.inWorld_) {
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), dispatcher_.get());
         dynamics_->updateSingleAabb(rb);
     }
-    b.compound_ = std::move(compound);  // the old one goes before the shapes it pointed at
     b.compoundDirty_ = false;
     b.layersDirty_ = true;
     BodyMassChanged(b);
@@ -601,7 +731,42 @@ void PhysicsWorld::Refilter(btCollisionObject* object) {
 }
 
 void PhysicsWorld::ForgetPairs(const Collider& c) {
-    std::erase_if(pairs_, [&c](const auto& entry) { return entry.first.a == &c || entry.first.b == &c; });
+    if (c.pairCount_ == 0) return;  // the common case for pooled pieces: nothing to scan
+    std::erase_if(pairs_, [this, &c](const Pair& p) {
+        if (p.a != &c && p.b != &c) return false;
+        --p.a->pairCount_;
+        --p.b->pairCount_;
+        if (p.trigger && p.announced) QueueExit(p);
+        return true;
+    });
+}
+
+void PhysicsWorld::QueueExit(const Pair& p) {
+    Event e{EventKind::exit, p.a->HandleAs<Collider>(), p.b->HandleAs<Collider>(), {}, {}, p.sa, p.sb, 0, 0};
+    if (p.a->body_) e.aBody = p.a->body_->object().handle();
+    if (p.b->body_) e.bBody = p.b->body_->object().handle();
+    pendingExits_.push_back(std::move(e));
+}
+
+void PhysicsWorld::FlushExits() {
+    if (pendingExits_.empty()) return;
+    Scratch& s = AcquireScratch();
+    s.exits.swap(pendingExits_);  // hooks may end more overlaps: those queue afresh
+    for (const Event& e : s.exits) Deliver(e, s);
+    s.exits.clear();
+    ReleaseScratch();
+}
+
+PhysicsWorld::Scratch& PhysicsWorld::AcquireScratch() {
+    if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
+    return *scratch_[scratchDepth_++];
+}
+
+PhysicsWorld::Pair* PhysicsWorld::FindPair(std::uint64_t sa, std::uint64_t sb) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{sa, sb}, [](const Pair& p, const auto& key) {
+        return PairLess(p.sa, p.sb, key.first, key.second);
+    });
+    return it != pairs_.end() && it->sa == sa && it->sb == sb ? &*it : nullptr;
 }
 
 // ---- sync ------------------------------------------------------------------------------------
@@ -618,16 +783,17 @@ void PhysicsWorld::SyncTransforms() {
         }
         for (RigidBody* b : bodies_) b->layersDirty_ = true;
     }
-    if (ownersDirty_) {
-        ownersDirty_ = false;
-        for (std::size_t i = 0; i < colliders_.size(); ++i) EnsureAttachment(*colliders_[i]);
+    // Only the subtrees of bodies that came or went can have colliders with another owner now.
+    for (const Handle<SceneObject>& root : ownerRoots_) {
+        if (SceneObject* o = root.get()) RefreshOwners(*o);
     }
+    ownerRoots_.clear();
 
     for (Collider* c : colliders_) {
         SceneObject& o = c->object();
-        if (o.transformVersion() != c->syncedVersion_) EnsureAttachment(*c);  // it may have changed parents
+        if (o.parentChainVersion() != c->chainVersion_) EnsureAttachment(*c);  // it may belong to another body
         const bool moved = o.transformVersion() != c->syncedVersion_;
-        if (c->btObject_) {
+        if (!c->inCompound_ && c->btObject_) {
             if (o.layer() != c->syncedLayer_) {
                 c->syncedLayer_ = o.layer();
                 c->link_.layers = Layers::Bit(o.layer());
@@ -718,9 +884,9 @@ void PhysicsWorld::WakeIfRiding(Collider& rider, const Collider& support) {
 
 void PhysicsWorld::WakeRidersOfMovedColliders() {
     // A sleeping body is not simulated: when what it rests on moves, it has to wake.
-    for (const auto& [key, state] : pairs_) {
-        WakeIfRiding(*key.a, *key.b);
-        WakeIfRiding(*key.b, *key.a);
+    for (const Pair& p : pairs_) {
+        WakeIfRiding(*p.a, *p.b);
+        WakeIfRiding(*p.b, *p.a);
     }
 }
 
@@ -746,6 +912,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     const float r = std::max(0.0f, radius);
     SphereQuery query(center, r, mask, triggers, found);
     broadphase_->aabbTest(ToBt(center - Vec3(r)), ToBt(center + Vec3(r)), query);
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->physicsId() < b->physicsId(); });
     return found;
 }
 
@@ -755,15 +922,19 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f)) return;
     SyncTransforms();
     WakeRidersOfMovedColliders();
-    for (RigidBody* b : bodies_) b->awakeBeforeStep_ = b->inWorld_ && b->rb_->isActive();
+    for (RigidBody* b : bodies_) {
+        b->awakeBeforeStep_ = b->inWorld_ && b->rb_->isActive();
+        if (b->interpolation_) b->BeginInterpolationStep();
+    }
     dynamics_->stepSimulation(dt, 0);  // exactly one internal step of dt
     aabbsStale_ = false;
     WriteBack();
+    for (RigidBody* b : bodies_) {
+        if (b->interpolation_) b->EndInterpolationStep();
+    }
     CollectContacts();
     ++stepsTaken_;
-    std::vector<Event> events = std::move(events_);
-    events_.clear();
-    Dispatch(events);
+    Dispatch();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -782,8 +953,7 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::CollectContacts() {
-    touches_.clear();
-    touchIndex_.clear();
+    touchPoints_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -792,94 +962,149 @@ void PhysicsWorld::CollectContacts() {
         const auto* l0 = LinkOf(m->getBody0());
         const auto* l1 = LinkOf(m->getBody1());
         if (!l0 || !l1) continue;
-        std::size_t last = touches_.size();  // the points of one manifold mostly share a pair
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             Collider* c0 = ColliderAt(*l0, p.m_index0);
             Collider* c1 = ColliderAt(*l1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool swapped = std::less<Collider*>()(c1, c0);
-            const PairKey key = swapped ? PairKey{c1, c0} : PairKey{c0, c1};
-            if (last == touches_.size() || !(touches_[last].key == key)) {
-                const auto [it, inserted] = touchIndex_.try_emplace(key, touches_.size());
-                if (inserted) touches_.push_back(Touch{key, c0->trigger_ || c1->trigger_, {}, {}});
-                last = it->second;
-            }
-            Touch& touch = touches_[last];
-            if (touch.trigger) continue;
+            const bool swapped = c1->serial_ < c0->serial_;
+            Collider* a = swapped ? c1 : c0;
+            Collider* b = swapped ? c0 : c1;
+            const bool trigger = c0->trigger_ || c1->trigger_;
+            if (trigger && !touchPoints_.empty() && touchPoints_.back().a == a && touchPoints_.back().b == b) continue;
             // Bullet's normal points from body 1 towards body 0; each side gets the point on the
             // other side's surface and the normal pointing at itself.
             const Vec3 normal = FromBt(p.m_normalWorldOnB);
             const ContactPoint on1{FromBt(p.getPositionWorldOnB()), normal, p.getDistance()};
             const ContactPoint on0{FromBt(p.getPositionWorldOnA()), -normal, p.getDistance()};
-            touch.seenByA.push_back(swapped ? on0 : on1);
-            touch.seenByB.push_back(swapped ? on1 : on0);
+            touchPoints_.push_back(TouchPoint{a, b, a->serial_, b->serial_, static_cast<std::uint32_t>(touchPoints_.size()),
+                                              trigger, swapped ? on0 : on1, swapped ? on1 : on0});
         }
     }
+    std::sort(touchPoints_.begin(), touchPoints_.end(), [](const TouchPoint& x, const TouchPoint& y) {
+        if (x.sa != y.sa || x.sb != y.sb) return PairLess(x.sa, x.sb, y.sa, y.sb);
+        return x.order < y.order;
+    });
 
-    ++pairStamp_;
-    for (Touch& t : touches_) {
-        const auto [it, inserted] = pairs_.try_emplace(t.key, PairState{t.trigger, pairStamp_});
-        if (!inserted) {
-            it->second.seen = pairStamp_;
-            continue;
+    // Walk this step's pairs and the last step's together, both in order of their numbers.
+    events_.clear();
+    beginEvents_.clear();
+    eventPointsA_.clear();
+    eventPointsB_.clear();
+    nextPairs_.clear();
+    std::size_t old = 0;
+    auto endOld = [this](const Pair& p) {
+        WakeIfRiding(*p.a, *p.b);
+        WakeIfRiding(*p.b, *p.a);
+        --p.a->pairCount_;
+        --p.b->pairCount_;
+        if (p.announced) AddEvent(events_, p.trigger ? EventKind::exit : EventKind::end, p, 0, 0);
+    };
+    for (std::size_t i = 0; i < touchPoints_.size();) {
+        const TouchPoint& t = touchPoints_[i];
+        std::size_t run = i + 1;
+        while (run < touchPoints_.size() && touchPoints_[run].sa == t.sa && touchPoints_[run].sb == t.sb) ++run;
+        while (old < pairs_.size() && PairLess(pairs_[old].sa, pairs_[old].sb, t.sa, t.sb)) endOld(pairs_[old++]);
+        if (old < pairs_.size() && pairs_[old].sa == t.sa && pairs_[old].sb == t.sb) {
+            nextPairs_.push_back(pairs_[old++]);
+        } else {
+            const Pair p{t.a, t.b, t.sa, t.sb, t.trigger, false};
+            nextPairs_.push_back(p);
+            ++p.a->pairCount_;
+            ++p.b->pairCount_;
+            // Something teleported into a sleeping body: wake it so it responds next step.
+            WakeIfRiding(*p.a, *p.b);
+            WakeIfRiding(*p.b, *p.a);
+            const auto first = static_cast<std::uint32_t>(eventPointsA_.size());
+            if (!t.trigger) {
+                for (std::size_t k = i; k < run; ++k) {
+                    eventPointsA_.push_back(touchPoints_[k].seenByA);
+                    eventPointsB_.push_back(touchPoints_[k].seenByB);
+                }
+            }
+            AddEvent(beginEvents_, t.trigger ? EventKind::enter : EventKind::begin, p, first,
+                     static_cast<std::uint32_t>(eventPointsA_.size()) - first);
         }
-        // Something teleported into a sleeping body: wake it so it responds next step.
-        WakeIfRiding(*t.key.a, *t.key.b);
-        WakeIfRiding(*t.key.b, *t.key.a);
-        events_.push_back(MakeEvent(t.trigger ? EventKind::trigger : EventKind::begin, t.key, &t));
+        i = run;
     }
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == pairStamp_) {
-            ++it;
-            continue;
-        }
-        WakeIfRiding(*it->first.a, *it->first.b);
-        WakeIfRiding(*it->first.b, *it->first.a);
-        if (!it->second.trigger) events_.push_back(MakeEvent(EventKind::end, it->first, nullptr));
-        it = pairs_.erase(it);
-    }
+    while (old < pairs_.size()) endOld(pairs_[old++]);
+    pairs_.swap(nextPairs_);
+    events_.insert(events_.end(), beginEvents_.begin(), beginEvents_.end());
+    beginEvents_.clear();
 }
 
-PhysicsWorld::Event PhysicsWorld::MakeEvent(EventKind kind, const PairKey& key, Touch* touch) {
-    Event e{kind, key.a->HandleAs<Collider>(), key.b->HandleAs<Collider>(), {}, {}, {}, {}};
-    if (touch) {
-        e.seenByA = std::move(touch->seenByA);
-        e.seenByB = std::move(touch->seenByB);
-    }
-    if (key.a->body_) e.aBody = key.a->body_->object().handle();
-    if (key.b->body_) e.bBody = key.b->body_->object().handle();
-    return e;
+void PhysicsWorld::AddEvent(std::vector<Event>& to, EventKind kind, const Pair& p, std::uint32_t first,
+                            std::uint32_t count) {
+    Event& e = to.emplace_back(Event{kind, p.a->HandleAs<Collider>(), p.b->HandleAs<Collider>(), {}, {}, p.sa, p.sb,
+                                     first, count});
+    if (p.a->body_) e.aBody = p.a->body_->object().handle();
+    if (p.b->body_) e.bBody = p.b->body_->object().handle();
 }
 
-void PhysicsWorld::Dispatch(std::vector<Event>& events) {
-    for (Event& e : events) {
-        Collider* a = e.a.get();
-        Collider* b = e.b.get();
-        if (!a || !b) continue;
-        if (e.kind == EventKind::trigger) {
-            for (const auto& h : Recipients(*a, e.aBody)) {
-                if (Component* c = h.get(); c && c->isActiveAndEnabled()) World::SendTriggerEnter(*c, *b);
-            }
-            for (const auto& h : Recipients(*b, e.bBody)) {
-                if (Component* c = h.get(); c && c->isActiveAndEnabled()) World::SendTriggerEnter(*c, *a);
-            }
-            continue;
+void PhysicsWorld::Dispatch() {
+    Scratch& s = AcquireScratch();
+    // Exits owed from the sync (colliders that moved to another body) go first.
+    s.exits.swap(pendingExits_);
+    for (const Event& e : s.exits) Deliver(e, s);
+    s.exits.clear();
+    for (const Event& e : events_) {
+        if (e.kind == EventKind::begin || e.kind == EventKind::enter) {
+            // A hook before this one may have taken a side out: then the pair is gone, unheard.
+            Pair* p = FindPair(e.sa, e.sb);
+            if (!p) continue;
+            p->announced = true;
         }
-        const Collision seenByA{e.bBody ? e.bBody : b->object().handle(), b, a, std::move(e.seenByA)};
-        const Collision seenByB{e.aBody ? e.aBody : a->object().handle(), a, b, std::move(e.seenByB)};
-        const bool begin = e.kind == EventKind::begin;
-        for (const auto& h : Recipients(*a, e.aBody)) {
-            Component* c = h.get();
-            if (!c || !c->isActiveAndEnabled()) continue;
-            begin ? World::SendContactBegin(*c, seenByA) : World::SendContactEnd(*c, seenByA);
-        }
-        for (const auto& h : Recipients(*b, e.bBody)) {
-            Component* c = h.get();
-            if (!c || !c->isActiveAndEnabled()) continue;
-            begin ? World::SendContactBegin(*c, seenByB) : World::SendContactEnd(*c, seenByB);
-        }
+        Deliver(e, s);
     }
+    ReleaseScratch();
+    FlushExits();
+}
+
+void PhysicsWorld::Deliver(const Event& e, Scratch& s) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    if (e.kind == EventKind::enter || e.kind == EventKind::exit) {
+        const bool enter = e.kind == EventKind::enter;
+        CollectRecipients(*a, e.aBody, s.recipients);
+        for (const auto& h : s.recipients) {
+            if (Component* c = h.get(); c && c->isActiveAndEnabled()) {
+                enter ? World::SendTriggerEnter(*c, *b) : World::SendTriggerExit(*c, *b);
+            }
+        }
+        CollectRecipients(*b, e.bBody, s.recipients);
+        for (const auto& h : s.recipients) {
+            if (Component* c = h.get(); c && c->isActiveAndEnabled()) {
+                enter ? World::SendTriggerEnter(*c, *a) : World::SendTriggerExit(*c, *a);
+            }
+        }
+        s.recipients.clear();
+        return;
+    }
+    const bool begin = e.kind == EventKind::begin;
+    s.seenByA.other = e.bBody ? e.bBody : b->object().handle();
+    s.seenByA.otherCollider = b;
+    s.seenByA.thisCollider = a;
+    s.seenByA.contacts.assign(eventPointsA_.begin() + e.firstPoint, eventPointsA_.begin() + e.firstPoint + e.pointCount);
+    s.seenByB.other = e.aBody ? e.aBody : a->object().handle();
+    s.seenByB.otherCollider = a;
+    s.seenByB.thisCollider = b;
+    s.seenByB.contacts.assign(eventPointsB_.begin() + e.firstPoint, eventPointsB_.begin() + e.firstPoint + e.pointCount);
+    CollectRecipients(*a, e.aBody, s.recipients);
+    for (const auto& h : s.recipients) {
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        begin ? World::SendContactBegin(*c, s.seenByA) : World::SendContactEnd(*c, s.seenByA);
+    }
+    CollectRecipients(*b, e.bBody, s.recipients);
+    for (const auto& h : s.recipients) {
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        begin ? World::SendContactBegin(*c, s.seenByB) : World::SendContactEnd(*c, s.seenByB);
+    }
+    s.recipients.clear();
+    s.seenByA.other = {};
+    s.seenByB.other = {};
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ RigidBody::RigidBody(const RigidBody& other)
 
 RigidBody::~RigidBody() {
     if (physics_) physics_->RemoveBody(*this);
+    if (keeper_) keeper_->ReleaseParkedBody(*this);
 }
 
 void RigidBody::SetMass(float mass) {
@@ -45,7 +46,7 @@ void RigidBody::SetKinematic(bool kinematic) {
 
 void RigidBody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
-    if (rb_) rb_->setGravity(useGravity_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
+    if (physics_) rb_->setGravity(useGravity_ ? ToBt(physics_->gravity()) : btVector3(0, 0, 0));
 }
 
 void RigidBody::SetFreezeRotation(bool freeze) {
@@ -54,10 +55,10 @@ void RigidBody::SetFreezeRotation(bool freeze) {
     if (physics_) physics_->BodyMassChanged(*this);
 }
 
-Vec3 RigidBody::velocity() const { return rb_ ? FromBt(rb_->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const { return physics_ ? FromBt(rb_->getLinearVelocity()) : velocity_; }
 
 void RigidBody::SetVelocity(const Vec3& velocity) {
-    if (!rb_) {
+    if (!physics_) {
         velocity_ = velocity;
         return;
     }
@@ -65,11 +66,11 @@ void RigidBody::SetVelocity(const Vec3& velocity) {
     if (!kinematic_ && velocity != Vec3(0.0f)) rb_->activate(true);
 }
 
-Vec3 RigidBody::angularVelocity() const { return rb_ ? FromBt(rb_->getAngularVelocity()) : angularVelocity_; }
+Vec3 RigidBody::angularVelocity() const { return physics_ ? FromBt(rb_->getAngularVelocity()) : angularVelocity_; }
 
 void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
     const Vec3 w = freezeRotation_ ? Vec3(0.0f) : angularVelocity;
-    if (!rb_) {
+    if (!physics_) {
         angularVelocity_ = w;
         return;
     }
@@ -80,7 +81,7 @@ void RigidBody::SetAngularVelocity(const Vec3& angularVelocity) {
 void RigidBody::AddVelocityChange(const Vec3& delta) {
     if (kinematic_) return;
     SetVelocity(velocity() + delta);
-    if (rb_) rb_->activate(true);
+    if (physics_) rb_->activate(true);
 }
 
 void RigidBody::MovePosition(const Vec3& position) {
@@ -95,7 +96,7 @@ void RigidBody::MoveRotation(const Quat& rotation) {
 
 void RigidBody::Sleep() {
     if (kinematic_) return;
-    if (!rb_) {
+    if (!physics_) {
         velocity_ = angularVelocity_ = Vec3(0.0f);
         sleeping_ = true;
         return;
@@ -107,12 +108,43 @@ void RigidBody::Sleep() {
 
 void RigidBody::WakeUp() {
     sleeping_ = false;
-    if (rb_ && !kinematic_) rb_->activate(true);
+    if (physics_ && !kinematic_) rb_->activate(true);
 }
 
 bool RigidBody::isSleeping() const {
     if (kinematic_) return false;
-    return rb_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
+    return physics_ ? rb_->getActivationState() == ISLAND_SLEEPING : sleeping_;
+}
+
+void RigidBody::SetInterpolation(bool interpolate) {
+    interpolation_ = interpolate;
+    hasPoses_ = false;
+    stepBegun_ = false;
+}
+
+void RigidBody::BeginInterpolationStep() {
+    const SceneObject& o = object();
+    fromPosition_ = o.position();
+    fromRotation_ = o.rotation();
+    stepBegun_ = true;
+}
+
+void RigidBody::EndInterpolationStep() {
+    if (!stepBegun_) return;
+    const SceneObject& o = object();
+    toPosition_ = o.position();
+    toRotation_ = o.rotation();
+    posedVersion_ = o.transformVersion();
+    stepBegun_ = false;
+    hasPoses_ = true;
+}
+
+bool RigidBody::InterpolatedPose(float alpha, Vec3& position, Quat& rotation) const {
+    if (!interpolation_ || !hasPoses_ || !physics_ || object().transformVersion() != posedVersion_) return false;
+    const float t = std::clamp(alpha, 0.0f, 1.0f);
+    position = glm::mix(fromPosition_, toPosition_, t);
+    rotation = glm::slerp(fromRotation_, toRotation_, t);
+    return true;
 }
 
 void RigidBody::OnEnabled() {
@@ -121,6 +153,8 @@ void RigidBody::OnEnabled() {
 
 void RigidBody::OnDisabled() {
     if (physics_) physics_->RemoveBody(*this);
+    hasPoses_ = false;
+    stepBegun_ = false;
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //
 // Setting the object's transform teleports the body (velocities kept, woken). Dynamic bodies are moved
 // by the simulation and write their pose back to the object after every step; kinematic bodies
-// only move when told (transform or MovePosition) and push dynamic ones.
+// only move when told (transform or MovePosition) and push dynamic ones. A body switched off keeps
+// its Bullet body for the next time, as colliders do.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,9 +43,16 @@ public:
     bool freezeRotation() const { return freezeRotation_; }
     /// A frozen body never turns from contacts or angular velocity (a runner must not tip over).
     void SetFreezeRotation(bool freeze);
-    /// Kept for rendering, which may blend the last two poses; physics does not use it.
+    /// An interpolating body is drawn between the poses of its last two physics steps, so that
+    /// steps of 0.02 s shown at another frame rate move evenly (it is drawn up to a step behind).
     bool interpolation() const { return interpolation_; }
-    void SetInterpolation(bool interpolate) { interpolation_ = interpolate; }
+    void SetInterpolation(bool interpolate);
+
+    /// Where its object is drawn: between the poses before and after the last step by `alpha`
+    /// (0..1, the share of the next step the clock has run, see PhysicsAlpha), while it
+    /// interpolates, is in a physics world and its object was not moved since that step. False
+    /// (and nothing set) otherwise: then it is drawn where it stands.
+    bool InterpolatedPose(float alpha, Vec3& position, Quat& rotation) const;
 
     // ---- motion -----------------------------------------------------------------------------
     Vec3 velocity() const;
@@ -79,6 +87,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Around each step of an interpolating body: the pose before, the pose after.
+    void BeginInterpolationStep();
+    void EndInterpolationStep();
 
     float mass_ = 1.0f;
     bool kinematic_ = false;
@@ -92,6 +103,8 @@ private:
 
     // ---- state kept by the physics world --------------------------------------------------
     PhysicsWorld* physics_ = nullptr;
+    PhysicsWorld* keeper_ = nullptr;  // holds rb_ and compound_ while the body is switched off
+    int parkedIndex_ = -1;
     int index_ = -1;
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btRigidBody> rb_;
@@ -105,6 +118,11 @@ private:
     bool hasMoveRotation_ = false;
     Vec3 movePosition_{0.0f};
     Quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 fromPosition_{0.0f}, toPosition_{0.0f};
+    Quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f}, toRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t posedVersion_ = ~std::uint64_t{0};  // its object's transform version after the step
+    bool stepBegun_ = false;
+    bool hasPoses_ = false;
     bool movedByTarget_ = false;   // a MovePosition/MoveRotation waits to be written back
     bool awakeBeforeStep_ = false;  // integrated during the step being written back
 };

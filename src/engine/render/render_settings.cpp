@@ -19,6 +19,8 @@ void RenderSettings::Reset() {
     fogStartDistance = 70.0f;
     fogEndDistance = 130.0f;
     ambientLight = Color(0.45f, 0.47f, 0.52f, 1.0f);
+    groundAmbientLight.reset();
+    rimLight = 0.0f;
     skybox.reset();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/particle_renderer.h"
 #include "engine/particles/particle_system_manager.h"
 #include "engine/ui/ui_system.h"
+#include "engine/render/render_interpolation.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader_sources.h"
 
@@ -96,14 +97,22 @@ void Renderer::SetScreenSize(int width, int height) {
 
 // ---- gathering -------------------------------------------------------------------------------
 
-void Renderer::Gather(const SceneObject& object) {
+void Renderer::Gather(const SceneObject& object, float alpha, const Mat4* correction) {
     if (!object.activeInHierarchy() || object.isDestroying()) return;
+    // A body carries what is below it: to its drawn pose when it interpolates, else as it stands.
+    bool ownPose = false;
+    const std::optional<Mat4> own = InterpolationCorrection(object, alpha, ownPose);
+    if (own) {
+        correction = &*own;
+    } else if (ownPose) {
+        correction = nullptr;
+    }
     for (const auto& component : object.components()) {
         Component* c = component.get();
         if (!c->enabled()) continue;
         if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
             if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;
-            const Mat4& model = object.localToWorld();
+            const Mat4 model = correction ? *correction * object.localToWorld() : object.localToWorld();
             const Bounds& b = r->mesh->bounds();
             drawables_.push_back(Drawable{r, model, Vec3(model * Vec4(b.center(), 1.0f)), b.radius() * MaxScale(model),
                                           object.layer()});
@@ -117,7 +126,7 @@ void Renderer::Gather(const SceneObject& object) {
             }
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) Gather(*object.child(i));
+    for (std::size_t i = 0; i < object.childCount(); ++i) Gather(*object.child(i), alpha, correction);
 }
 
 // ---- the frame -------------------------------------------------------------------------------
@@ -130,7 +139,8 @@ void Renderer::Render() {
     particles_.clear();
     lightFound_ = false;
     lightColor_ = Color(0.0f);
-    for (const auto& root : world_.roots()) Gather(*root);
+    const float alpha = PhysicsAlpha(world_.time());
+    for (const auto& root : world_.roots()) Gather(*root, alpha, nullptr);
     if (const auto* manager = world_.FindSystem<ParticleSystemManager>()) {
         manager->ForEachVisible([this](const ParticleSystem& system) {
             const ParticleView view = system.view();
@@ -319,6 +329,9 @@ void Renderer::SetPassUniforms(ShaderProgram& program, const Pass& pass) {
     program.Set(program.Location("uLightDirection"), -lightDirection_);
     program.Set(program.Location("uLightColor"), Vec3(lightColor_));
     program.Set(program.Location("uAmbient"), Vec3(RenderSettings::ambientLight));
+    program.Set(program.Location("uAmbientGround"),
+                Vec3(RenderSettings::groundAmbientLight.value_or(RenderSettings::ambientLight)));
+    program.Set(program.Location("uRim"), RenderSettings::rimLight);
     program.Set(program.Location("uTexture"), 0);
 }
 

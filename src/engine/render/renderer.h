@@ -115,7 +115,8 @@ private:
         GpuMesh gpu;
     };
 
-    void Gather(const SceneObject& object);
+    /// `correction`: the drawn move of the nearest interpolating body above, or null.
+    void Gather(const SceneObject& object, float alpha, const Mat4* correction);
     void DrawCamera(const Camera& camera);
     void DrawSky(const Camera& camera, const Pass& pass);
     void DrawMesh(const Drawable& d, const Pass& pass);

@@ -36,9 +36,11 @@ const char* const ShaderSources::meshVertex =
     "out vec4 vColor;\n"
     "out vec2 vUv;\n"
     "out float vDistance;\n"
+    "out vec3 vViewPos;\n"
     "void main() {\n"
     "    vec3 viewPos = (uModelView * vec4(aPosition, 1.0)).xyz;\n"
     "    vDistance = length(viewPos);\n"
+    "    vViewPos = viewPos;\n"
     "    gl_Position = uProjection * vec4(Bend(viewPos), 1.0);\n"
     "    vNormal = mat3(uModel) * aNormal;\n"
     "    vColor = aColor;\n"
@@ -50,6 +52,8 @@ const char* const ShaderSources::meshFragment =
     "in vec4 vColor;\n"
     "in vec2 vUv;\n"
     "in float vDistance;\n"
+    "in vec3 vViewPos;\n"
+    "uniform mat4 uView;\n"
     "uniform vec4 uColor;\n"
     "uniform vec3 uEmission;\n"
     "uniform sampler2D uTexture;\n"
@@ -57,7 +61,10 @@ const char* const ShaderSources::meshFragment =
     "uniform float uLit;\n"
     "uniform vec3 uLightDirection;\n" /* towards the light */
     "uniform vec3 uLightColor;\n"
-    "uniform vec3 uAmbient;\n" ZV_FOG_GLSL
+    "uniform vec3 uAmbient;\n"
+    "uniform vec3 uAmbientGround;\n" /* ambient from below; equal to uAmbient: flat ambient */
+    "uniform float uRim;\n"          /* strength of the light on silhouettes' edges */
+    ZV_FOG_GLSL
     "layout(location = 0) out vec4 oColor;\n"
     "void main() {\n"
     "    vec4 base = vColor * uColor;\n"
@@ -66,7 +73,13 @@ const char* const ShaderSources::meshFragment =
     "    if (uLit > 0.5) {\n"
     "        vec3 n = normalize(vNormal);\n"
     "        if (!gl_FrontFacing) n = -n;\n"
-    "        rgb *= uAmbient + uLightColor * max(dot(n, uLightDirection), 0.0);\n"
+    "        vec3 ambient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);\n"
+    "        rgb *= ambient + uLightColor * max(dot(n, uLightDirection), 0.0);\n"
+    "        if (uRim > 0.0) {\n"
+    "            vec3 nv = normalize(mat3(uView) * n);\n"
+    "            float edge = 1.0 - max(dot(nv, normalize(-vViewPos)), 0.0);\n"
+    "            rgb += uRim * edge * edge * edge * (uAmbient + uLightColor) * 0.5;\n"
+    "        }\n"
     "    }\n"
     "    rgb += uEmission;\n"
     "    oColor = vec4(Fog(rgb, vDistance), base.a);\n"

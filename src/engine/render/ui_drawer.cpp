@@ -1,6 +1,7 @@
 #include "engine/render/ui_drawer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/text/text_shaper.h"
@@ -36,7 +37,11 @@ void AppendColor(std::string& key, Color c) {
 
 const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, Color multiplier) {
     const std::shared_ptr<Font> font = UiFonts::Resolve(label.font.get(), label.fontRole);
-    std::string key = std::to_string(font ? font->id() : 0) + ':' + std::to_string(pixelSize) + ':';
+    std::string& key = key_;  // keeps its buffer from frame to frame
+    key.clear();
+    char numbers[48];
+    std::snprintf(numbers, sizeof numbers, "%llu:%d:", static_cast<unsigned long long>(font ? font->id() : 0), pixelSize);
+    key += numbers;
     AppendColor(key, multiplier);
     for (const ui::TextRun& run : line.runs) {
         AppendColor(key, run.color);
@@ -50,7 +55,7 @@ const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& li
         for (const ui::TextRun& run : line.runs) runs.push_back(TextRun{run.text, run.color * multiplier});
         TextStyle style;
         style.pixelSize = pixelSize;
-        it = lines_.emplace(std::move(key), CachedLine{TextShaper::Shape(runs, font, style), 0}).first;
+        it = lines_.emplace(key, CachedLine{TextShaper::Shape(runs, font, style), 0}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.layout;
@@ -58,14 +63,20 @@ const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& li
 
 std::vector<UiDrawer::PlacedLine> UiDrawer::LabelLines(const ui::UiDrawItem& item, int screenHeight) {
     std::vector<PlacedLine> out;
+    LabelLines(item, screenHeight, out);
+    return out;
+}
+
+void UiDrawer::LabelLines(const ui::UiDrawItem& item, int screenHeight, std::vector<PlacedLine>& out) {
+    out.clear();
     const ui::Label* label = item.label();
-    if (!label) return out;
+    if (!label) return;
     const ui::TextLayout& layout = label->layout();
     // Glyphs are made at the size the label shows on screen, its scale by animations included.
     const Mat4& m = item.localToScreen;
     const float sx = glm::length(Vec2(m[0])), sy = glm::length(Vec2(m[1]));
     const float px = layout.fontSize * sy;
-    if (px < 1.0f || sx <= 0.0f) return out;
+    if (px < 1.0f || sx <= 0.0f) return;
     const int pixelSize = static_cast<int>(std::lround(px));
     const bool plain = std::abs(m[0].y) < 1e-4f && std::abs(m[1].x) < 1e-4f && m[0].x > 0 && m[1].y > 0 &&
                        std::abs(sx - sy) < 1e-3f * sy;
@@ -85,7 +96,6 @@ std::vector<UiDrawer::PlacedLine> UiDrawer::LabelLines(const ui::UiDrawItem& ite
         }
         out.push_back(placed);
     }
-    return out;
 }
 
 void UiDrawer::Draw(const std::vector<ui::UiDrawItem>& items, SpriteBatch& batch, TextDrawer& text, int screenHeight) {
@@ -96,7 +106,8 @@ void UiDrawer::Draw(const std::vector<ui::UiDrawItem>& items, SpriteBatch& batch
         switch (item.kind) {
             case ui::UiDrawItem::Kind::image: {
                 const ui::Image* image = item.image();
-                const ui::ImageMesh mesh = ui::ImageMesh::Build(*image, item.localRect);
+                ui::ImageMesh::Build(*image, item.localRect, mesh_);
+                const ui::ImageMesh& mesh = mesh_;
                 scratch_.clear();
                 for (std::uint16_t index : mesh.indices) {
                     const auto& v = mesh.vertices[index];
@@ -119,7 +130,8 @@ void UiDrawer::Draw(const std::vector<ui::UiDrawItem>& items, SpriteBatch& batch
                 break;
             }
             case ui::UiDrawItem::Kind::label:
-                for (const PlacedLine& line : LabelLines(item, screenHeight)) {
+                LabelLines(item, screenHeight, placed_);
+                for (const PlacedLine& line : placed_) {
                     if (line.transformed) {
                         text.Draw(batch, *line.layout, line.toScreen);
                     } else {

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/text_drawer.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/image_mesh.h"
 #include "engine/ui/ui_draw_item.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ public:
         bool transformed = false;
     };
     std::vector<PlacedLine> LabelLines(const ui::UiDrawItem& item, int screenHeight);
+    /// The same into `out` (cleared first), reusing its memory.
+    void LabelLines(const ui::UiDrawItem& item, int screenHeight, std::vector<PlacedLine>& out);
 
     std::size_t cachedLines() const { return lines_.size(); }
 
@@ -47,7 +50,11 @@ private:
 
     std::unordered_map<std::string, CachedLine> lines_;
     std::int64_t frame_ = 0;
+    // Reused every frame, so drawing an unchanged UI allocates nothing.
     std::vector<SpriteBatch::Vertex> scratch_;
+    std::vector<PlacedLine> placed_;
+    std::string key_;
+    ui::ImageMesh mesh_;
 };
 
 }  // namespace engine

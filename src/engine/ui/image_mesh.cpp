@@ -34,7 +34,7 @@ Rect FitAspect(const Rect& r, Vec2 picture, Vec2 pivot) {
 }
 
 struct Builder {
-    ImageMesh mesh;
+    ImageMesh& mesh;
     Rect rect, uv;
     std::uint16_t Add(Vec2 p) {
         const Vec2 n = (p - rect.min()) / glm::max(rect.size(), Vec2(1e-6f));
@@ -61,7 +61,15 @@ Vec2 Boundary(const Rect& r, float angle) {
 }  // namespace
 
 ImageMesh ImageMesh::Build(const Image& image, const Rect& rectIn) {
-    Builder b;
+    ImageMesh mesh;
+    Build(image, rectIn, mesh);
+    return mesh;
+}
+
+void ImageMesh::Build(const Image& image, const Rect& rectIn, ImageMesh& out) {
+    out.vertices.clear();
+    out.indices.clear();
+    Builder b{out, Rect(), Rect()};
     Rect r = rectIn;
     if (image.preserveAspect && image.picture) {
         r = FitAspect(rectIn, Vec2(image.picture->width, image.picture->height), -rectIn.min() / rectIn.size());
@@ -98,7 +106,8 @@ ImageMesh ImageMesh::Build(const Image& image, const Rect& rectIn) {
         const float start = kOriginAngle[std::clamp(image.fillOrigin, 0, 3)];
         const float dir = image.fillClockwise ? -1.0f : 1.0f;
         const float sweep = amount * 2.0f * kPi;
-        std::vector<float> angles{0.0f};
+        float angles[6] = {0.0f};  // the start, up to four corners, the end
+        std::size_t count = 1;
         const Vec2 half = r.size() * 0.5f;
         const float cornerAngles[4] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
                                        std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
@@ -106,13 +115,15 @@ ImageMesh ImageMesh::Build(const Image& image, const Rect& rectIn) {
             // Distance travelled from the start, in the sweep direction, to reach the corner.
             float t = std::fmod((ca - start) * dir, 2.0f * kPi);
             if (t < 0) t += 2.0f * kPi;
-            if (t > 1e-6f && t < sweep) angles.push_back(t);
+            if (t > 1e-6f && t < sweep) angles[count++] = t;
         }
-        std::sort(angles.begin(), angles.end());
-        angles.push_back(sweep);
+        for (std::size_t i = 2; i < count; ++i) {  // a few entries: insertion sort
+            for (std::size_t j = i; j > 1 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
+        }
+        angles[count++] = sweep;
         const auto centre = b.Add(r.center());
         std::uint16_t prev = b.Add(Boundary(r, start));
-        for (std::size_t i = 1; i < angles.size(); ++i) {
+        for (std::size_t i = 1; i < count; ++i) {
             const auto next = b.Add(Boundary(r, start + dir * angles[i]));
             if (dir < 0) {
                 b.mesh.indices.insert(b.mesh.indices.end(), {centre, next, prev});
@@ -124,7 +135,6 @@ ImageMesh ImageMesh::Build(const Image& image, const Rect& rectIn) {
         break;
     }
     }
-    return std::move(b.mesh);
 }
 
 float ImageMesh::Area() const {

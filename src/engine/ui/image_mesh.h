@@ -22,6 +22,8 @@ struct ImageMesh {
 
     /// The mesh of `image` drawn in `rect` (its local rectangle).
     static ImageMesh Build(const Image& image, const Rect& rect);
+    /// The same into `out`, reusing its memory (the renderer builds every image every frame).
+    static void Build(const Image& image, const Rect& rect, ImageMesh& out);
     /// Area covered, for tests and culling.
     float Area() const;
 };

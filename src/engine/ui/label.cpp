@@ -27,6 +27,8 @@ void Label::SetTextMeasure(TextMeasure measure) {
 
 const TextMeasure& Label::textMeasure() { return Measure(); }
 
+std::uint64_t Label::measureGeneration() { return MeasureGeneration(); }
+
 std::vector<TextRun> Label::runs() const { return RichText::Parse(text, color, richText); }
 
 std::string Label::shownText() const {
@@ -67,9 +69,24 @@ TextLayout Label::LayoutAt(const std::vector<TextRun>& parsed, float size, const
     return TextLayout::Build(parsed, st);
 }
 
+bool Label::KeyHolds() const {
+    // Compared field by field: building a key copies the text, and this runs every frame.
+    const Key& k = key_;
+    return cached_ && k.text == text && k.font == font.get() && k.fontSize == fontSize && k.lineSpacing == lineSpacing &&
+           k.minSize == minSize && k.maxSize == maxSize && k.rect == rectTransform().rect() && k.alignment == alignment &&
+           k.h == horizontalOverflow && k.v == verticalOverflow && k.richText == richText && k.bestFit == bestFit &&
+           k.color == color && k.measure == MeasureGeneration();
+}
+
+bool Label::SizeKeyHolds(const SizeKey& k, float width) const {
+    return k.text == text && k.font == font.get() && k.fontSize == fontSize && k.lineSpacing == lineSpacing &&
+           k.width == width && k.richText == richText && k.wrap == (horizontalOverflow == HorizontalOverflow::wrap) &&
+           k.measure == MeasureGeneration();
+}
+
 const TextLayout& Label::layout() const {
+    if (KeyHolds()) return layout_;
     Key k = CurrentKey();
-    if (cached_ && k == key_) return layout_;
     const std::vector<TextRun> parsed = runs();
     if (!bestFit) {
         layout_ = LayoutAt(parsed, fontSize, k.rect);
@@ -113,8 +130,8 @@ Label::SizeKey Label::CurrentSizeKey(float width) const {
 }
 
 float Label::preferredWidth() const {
+    if (preferredWidth_ >= 0.0f && SizeKeyHolds(widthKey_, -1.0f)) return preferredWidth_;
     SizeKey k = CurrentSizeKey(-1.0f);
-    if (preferredWidth_ >= 0.0f && k == widthKey_) return preferredWidth_;
     TextLayoutSettings st;
     st.font = font.get();
     st.fontSize = fontSize;
@@ -127,8 +144,8 @@ float Label::preferredWidth() const {
 }
 
 float Label::preferredHeight(float width) const {
+    if (preferredHeight_ >= 0.0f && SizeKeyHolds(heightKey_, width)) return preferredHeight_;
     SizeKey k = CurrentSizeKey(width);
-    if (preferredHeight_ >= 0.0f && k == heightKey_) return preferredHeight_;
     TextLayoutSettings st;
     st.font = font.get();
     st.fontSize = fontSize;

@@ -56,6 +56,8 @@ public:
     /// Installed by the renderer's text shaper; affects every label.
     static void SetTextMeasure(TextMeasure measure);
     static const TextMeasure& textMeasure();
+    /// Bumped by SetTextMeasure: every label's sizes may have changed.
+    static std::uint64_t measureGeneration();
 
 private:
     struct Key {
@@ -81,6 +83,8 @@ private:
         bool operator==(const SizeKey&) const = default;
     };
     Key CurrentKey() const;
+    bool KeyHolds() const;
+    bool SizeKeyHolds(const SizeKey& k, float width) const;
     SizeKey CurrentSizeKey(float width) const;
     TextLayout LayoutAt(const std::vector<TextRun>& runs, float size, const Rect& rect) const;
 

@@ -17,8 +17,15 @@ std::uint64_t g_pass = 0;      // 0: not in a pass, nothing is remembered
 std::uint64_t g_lastPass = 0;
 }  // namespace
 
-void LayoutUtility::BeginPass() { g_pass = ++g_lastPass; }
+void LayoutUtility::BeginPass(bool keepSizes) {
+    if (!keepSizes || g_lastPass == 0) ++g_lastPass;
+    g_pass = g_lastPass;
+}
 void LayoutUtility::EndPass() { g_pass = 0; }
+void LayoutUtility::Forget(const RectTransform& rt) {
+    rt.sizeMemo_[0].pass = 0;
+    rt.sizeMemo_[1].pass = 0;
+}
 
 LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis, float width) {
     RectTransform::SizeMemo& memo = rt.sizeMemo_[axis];
@@ -50,6 +57,7 @@ LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis, float width)
 
 std::vector<RectTransform*> LayoutUtility::Children(const SceneObject& parent) {
     std::vector<RectTransform*> out;
+    out.reserve(parent.childCount());
     for (std::size_t i = 0; i < parent.childCount(); ++i) {
         SceneObject* c = parent.child(i);
         if (!c->activeSelf()) continue;

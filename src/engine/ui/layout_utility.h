@@ -22,9 +22,12 @@ public:
         return Sizes(rt, axis, width).preferred;
     }
     /// Within a pass (between BeginPass and EndPass) each element's sizes are worked out once:
-    /// groups ask for their children's sizes several times while measuring and arranging.
-    static void BeginPass();
+    /// groups ask for their children's sizes several times while measuring and arranging. With
+    /// `keepSizes` the sizes worked out in earlier passes still hold, except those forgotten:
+    /// the UI system forgets exactly the elements whose layout inputs changed.
+    static void BeginPass(bool keepSizes = false);
     static void EndPass();
+    static void Forget(const RectTransform& rt);
 
     /// The children a layout group arranges: active UI objects not ignoring layout, in sibling order.
     static std::vector<RectTransform*> Children(const SceneObject& parent);

@@ -46,6 +46,7 @@ std::vector<LinearLayoutGroup::Slot> LinearLayoutGroup::Distribute(const std::ve
                                                                    int axis, float size,
                                                                    const std::vector<float>& widths) const {
     std::vector<LayoutSizes> sizes;
+    sizes.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         sizes.push_back(ChildSizes(*children[i], axis, axis == 1 ? widths[i] : 0.0f));
     }
@@ -100,6 +101,7 @@ std::vector<LinearLayoutGroup::Slot> LinearLayoutGroup::Distribute(const std::ve
 std::vector<float> LinearLayoutGroup::ChildWidths(const std::vector<RectTransform*>& children, float width) const {
     const std::vector<Slot> slots = Distribute(children, 0, width, {});
     std::vector<float> widths;
+    widths.reserve(slots.size());
     for (const Slot& s : slots) widths.push_back(s.size);
     return widths;
 }
@@ -109,6 +111,7 @@ LayoutSizes LinearLayoutGroup::CalcSizes(const RectTransform& self, int axis, fl
     std::vector<float> widths;
     if (axis == 1) widths = ChildWidths(children, width);
     std::vector<LayoutSizes> sizes;
+    sizes.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         sizes.push_back(ChildSizes(*children[i], axis, axis == 1 ? widths[i] : 0.0f));
     }
@@ -121,6 +124,7 @@ void LinearLayoutGroup::Arrange(RectTransform& self) const {
     const Rect r = self.rect();
     const std::vector<Slot> across = Distribute(children, 0, r.width, {});
     std::vector<float> widths;
+    widths.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         SetChild(*children[i], 0, across[i].pos, across[i].size);
         widths.push_back(across[i].size);

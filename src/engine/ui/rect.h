@@ -34,4 +34,13 @@ struct Rect {
     bool operator!=(const Rect& o) const { return !(*this == o); }
 };
 
+/// Distances in from the four edges of a rectangle.
+struct Insets {
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+
+    Vec2 min() const { return Vec2(left, bottom); }
+    Vec2 max() const { return Vec2(right, top); }
+    bool operator==(const Insets&) const = default;
+};
+
 }  // namespace engine::ui

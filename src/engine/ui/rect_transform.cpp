@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 
 namespace engine::ui {
@@ -25,6 +26,10 @@ RectTransform* RectTransform::OfUi(SceneObject& object) {
     if (auto* rt = object.GetComponent<RectTransform>()) return rt;
     if (object.layer() == Layers::uiLayer || object.GetComponent<Graphic>()) return object.AddComponent<RectTransform>();
     return nullptr;
+}
+
+void RectTransform::OnEnabled() {
+    if (auto* ui = world().FindSystem<UISystem>()) ui->MarkDirty();
 }
 
 // ---- placement ------------------------------------------------------------------------------
@@ -94,7 +99,7 @@ void RectTransform::SetLocalPosition(const Vec3& p) {
 
 void RectTransform::Refresh() { Sync(); }
 
-void RectTransform::Sync() {
+bool RectTransform::Sync() {
     const Vec3 local = object().localPosition();
     const bool moved = local.x != written_.x || local.y != written_.y;
     if (!placed_) {
@@ -107,7 +112,10 @@ void RectTransform::Sync() {
         if (moved) Adopt(); else Apply();
     } else if (moved) {
         Adopt();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void RectTransform::EnsurePlaced() const {

@@ -85,7 +85,8 @@ public:
     bool ContainsScreenPoint(Vec2 screenPoint) const;
 
     /// Lays out if anything moved since the last layout: taken-over local positions, a new parent.
-    void Sync();
+    /// True when it re-placed the rectangle.
+    bool Sync();
 
     /// The parent's RectTransform, or null at the top of the UI.
     RectTransform* parentRect() const;
@@ -94,6 +95,10 @@ public:
         parts_.Update(object());
         return parts_;
     }
+
+protected:
+    /// A RectTransform going live may stand where a destroyed one was: the UI looks again.
+    void OnEnabled() override;
 
 private:
     friend class LayoutUtility;

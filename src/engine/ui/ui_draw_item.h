@@ -41,6 +41,9 @@ struct UiDrawItem {
     Rect clipScreen;
     /// Hits see it: a raycast target with no CanvasGroup above blocking raycasts.
     bool raycastable = false;
+    /// What the CanvasGroups above give: alpha, and whether they let hits through to it.
+    float groupAlpha = 1.0f;
+    bool groupBlocks = true;
 
     Image* image() const;
     Label* label() const;

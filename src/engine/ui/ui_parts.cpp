@@ -8,9 +8,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/linear_layout_group.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 
@@ -42,9 +45,14 @@ void UiParts::Update(const SceneObject& object) {
         Take(mask, c);
         Take(canvas, c);
         Take(scroll, c);
+        Take(safeArea, c);
         if (auto* g = dynamic_cast<Graphic*>(c)) graphics.push_back(g->HandleAs<Graphic>());
         if (auto* s = dynamic_cast<Selectable*>(c)) selectables.push_back(s->HandleAs<Selectable>());
         if (auto* h = dynamic_cast<PointerHandler*>(c)) handlers.push_back({c->handle(), h});
+    }
+    if (LayoutGroup* g = group.get()) {
+        linear = dynamic_cast<const LinearLayoutGroup*>(g);
+        grid = dynamic_cast<const GridLayoutGroup*>(g);
     }
 }
 

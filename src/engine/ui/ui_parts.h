@@ -22,8 +22,11 @@ class Image;
 class Label;
 class LayoutElement;
 class LayoutGroup;
+class LinearLayoutGroup;
+class GridLayoutGroup;
 class PointerHandler;
 class RectMask;
+class SafeArea;
 class ScrollView;
 class Selectable;
 
@@ -34,6 +37,9 @@ struct UiParts {
     };
 
     Handle<LayoutGroup> group;
+    // The group as its kind (valid while `group` is), so per-frame checks need no casts.
+    const LinearLayoutGroup* linear = nullptr;
+    const GridLayoutGroup* grid = nullptr;
     Handle<ContentSizeFitter> fitter;
     Handle<LayoutElement> element;
     Handle<Label> label;
@@ -42,6 +48,7 @@ struct UiParts {
     Handle<RectMask> mask;
     Handle<Canvas> canvas;
     Handle<ScrollView> scroll;
+    Handle<SafeArea> safeArea;
     std::vector<Handle<Graphic>> graphics;        // in component order
     std::vector<Handle<Selectable>> selectables;
     std::vector<HandlerRef> handlers;

@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "engine/image_codec.h"
 #include "engine/input/input.h"
 #include "engine/window/key_names.h"
 #include "engine/log.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -19,7 +21,7 @@ constexpr float kCanvasHeight = 800.0f;
 
 RealTimeLoop::RealTimeLoop(World& world, Options options)
     : world_(world), options_(std::move(options)), limiter_(options_.frameCap),
-      shotTaken_(options_.screenshots.size(), false) {}
+      shotTaken_(options_.screenshots.size(), false), dumpTaken_(options_.uiDumps.size(), false) {}
 
 RealTimeLoop::~RealTimeLoop() {
     renderer_.reset();  // GL objects go while the context still exists
@@ -89,13 +91,19 @@ int RealTimeLoop::Run() {
         renderer_->Render();
         TakeScreenshots();
         window_.SwapBuffers();
-        if (options_.quitAfterSeconds > 0.0 && clock() >= options_.quitAfterSeconds) quit_ = true;
+        if (options_.quitAfterSeconds && clock() >= *options_.quitAfterSeconds) quit_ = true;
         if (!quit_ && options_.fixedFrameTime <= 0.0f) limiter_.Wait();
     }
     for (std::size_t i = 0; i < shotTaken_.size(); ++i) {
         if (!shotTaken_[i]) {
             Log::Error("window", "screenshot ", options_.screenshots[i].path, " at ", options_.screenshots[i].seconds,
                        " s was not taken: the game ended at ", clock(), " s");
+            ++failures_;
+        }
+    }
+    for (std::size_t i = 0; i < dumpTaken_.size(); ++i) {
+        if (!dumpTaken_[i]) {
+            Log::Error("window", "UI dump ", options_.uiDumps[i].path, " was not written: the game ended at ", clock(), " s");
             ++failures_;
         }
     }
@@ -107,20 +115,39 @@ void RealTimeLoop::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(true);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) ToggleFullscreen();
         if (!input_) continue;
         for (InputEvent& e : translator_.Translate(event)) input_->Push(std::move(e));
     }
+}
+
+void RealTimeLoop::ToggleFullscreen() {
+    window_.SetFullscreen(!window_.isFullscreen());
+    // The resize event follows; the sizes are taken now as well, for servers that send none.
+    UpdateSizes(true);
 }
 
 void RealTimeLoop::PlayScript() {
     if (!options_.inputScript) return;
     const Vec2 screen(static_cast<float>(window_.drawableWidth()), static_cast<float>(window_.drawableHeight()));
     for (const ScriptedInput& in : options_.inputScript->Advance(clock())) {
+        if (in.kind == ScriptedInput::Kind::keyDown && KeyNames::FromName(in.key) == Key::f11) ToggleFullscreen();
         if (input_) input_->Push(ToInputEvent(in, screen));
     }
 }
 
 void RealTimeLoop::TakeScreenshots() {
+    for (std::size_t i = 0; i < options_.uiDumps.size(); ++i) {
+        if (dumpTaken_[i] || clock() + 1e-9 < options_.uiDumps[i].seconds) continue;
+        dumpTaken_[i] = true;
+        const ui::UISystem* ui = world_.FindSystem<ui::UISystem>();
+        std::ofstream out(options_.uiDumps[i].path, std::ios::binary | std::ios::trunc);
+        out << (ui ? ui->DescribeDrawList() : std::string());
+        if (!ui || !out.flush()) {
+            Log::Error("window", "UI dump ", options_.uiDumps[i].path, ui ? " could not be written" : ": no UI");
+            ++failures_;
+        }
+    }
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         if (shotTaken_[i] || clock() + 1e-9 < options_.screenshots[i].seconds) continue;
         shotTaken_[i] = true;

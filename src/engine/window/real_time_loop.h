@@ -2,10 +2,11 @@
 // The windowed game loop: opens the window and the renderer, then runs frames of the world at
 // the pace of the clock, at most `frameCap` per second, until the window closes or the time is up.
 // One frame, in this order:
-//   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on;
+//   1. window events (quit, resize, pointer, keys) and the scripted input due are handed on
+//      (F11 switches fullscreen on and off: the window takes the display's size);
 //   2. the world runs its frame with the real time since the last one, then the renderer draws
 //      it (cameras, then the UI);
-//   3. screenshots that fell due are written from the finished picture;
+//   3. screenshots and UI dumps that fell due are written from the finished picture;
 //   4. the picture is shown (buffers swapped) and the limiter sleeps out the frame.
 #include <functional>
 #include <memory>
@@ -40,9 +41,13 @@ public:
         /// > 0: every frame advances the world by exactly this, as fast as the machine draws
         /// (repeatable screenshots for tests); 0: real time, capped at frameCap.
         float fixedFrameTime = 0.0f;
-        /// Stop once the world's clock reaches this; 0: run until the window closes.
-        double quitAfterSeconds = 0.0;
+        /// Stop once the world's clock reaches this (0: after the first frame); none: run until
+        /// the window closes.
+        std::optional<double> quitAfterSeconds;
         std::vector<ScreenshotRequest> screenshots;
+        /// Text files listing where each UI element was drawn (UISystem::DescribeDrawList), written
+        /// like screenshots.
+        std::vector<ScreenshotRequest> uiDumps;
         /// Timed input played into the game (see InputScript).
         std::optional<InputScript> inputScript;
     };
@@ -73,6 +78,7 @@ public:
 
 private:
     void PumpEvents();
+    void ToggleFullscreen();
     void PlayScript();
     void TakeScreenshots();
     void UpdateSizes(bool announce);
@@ -85,6 +91,7 @@ private:
     SdlEventTranslator translator_;
     Input* input_ = nullptr;
     std::vector<bool> shotTaken_;
+    std::vector<bool> dumpTaken_;
     bool quit_ = false;
     int failures_ = 0;
 };

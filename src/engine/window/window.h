@@ -16,6 +16,8 @@ public:
         bool fullscreen = false;
         bool resizable = true;
         bool hidden = false;  ///< benchmarks and tests that only read pixels back
+        /// No display at all: SDL's off-screen video driver (EGL), for pictures of a headless run.
+        bool offscreen = false;
         /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones have).
         bool openGlEs = false;
     };
@@ -38,7 +40,10 @@ public:
     /// Size of the GL drawable in pixels (differs from width/height on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
+    /// Desktop fullscreen: the window takes the display's size (the renderer follows through the
+    /// resize event); leaving it restores the windowed size.
     void SetFullscreen(bool fullscreen);
+    bool isFullscreen() const;
     SDL_Window* sdl() const { return window_; }
     /// The context's function loader, for Renderer::Initialize.
     static void* GetProcAddress(const char* name);
@@ -47,6 +52,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool sdlStarted_ = false;
+    int windowedWidth_ = 540, windowedHeight_ = 900;
 };
 
 }  // namespace engine

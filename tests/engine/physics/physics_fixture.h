@@ -19,9 +19,11 @@ struct HookLog : Component {
     std::vector<Collision> begins;
     std::vector<Collision> ends;
     std::vector<Collider*> triggers;
+    std::vector<Collider*> exits;
     void OnContactBegin(const Collision& c) override { begins.push_back(c); }
     void OnContactEnd(const Collision& c) override { ends.push_back(c); }
     void OnTriggerEnter(Collider& other) override { triggers.push_back(&other); }
+    void OnTriggerExit(Collider& other) override { exits.push_back(&other); }
     int BeginsWith(const SceneObject* other) const {
         int n = 0;
         for (const auto& c : begins) n += c.other.get() == other;

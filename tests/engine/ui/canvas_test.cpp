@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/ui/safe_area.h"
 #include "ui_scene_support.h"
 
 using namespace uitest;
@@ -39,6 +40,7 @@ TEST(UiCanvas, MatchWidthOrHeightBlendsForOtherAspects) {
     };
     for (const Case& c : cases) {
         UiScene s(Vec2(600, 800));
+        s.canvas->screenMatchMode = Canvas::ScreenMatchMode::matchWidthOrHeight;
         s.canvas->matchWidthOrHeight = c.match;
         s.ui.Refresh();
         EXPECT_NEAR(s.canvas->scaleFactor(), c.scale, 1e-5f) << c.match;
@@ -77,4 +79,64 @@ TEST(UiCanvas, HigherSortingOrderDrawsLaterAndIsHitFirst) {
     s.Tap(Vec2(150, 150));
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 0);
+}
+
+// The default keeps the whole reference rectangle on screen at every shape, from a 9:21 phone to
+// a 16:9 landscape window; shrink fills the screen with it instead.
+TEST(UiCanvas, ExpandKeepsTheReferenceOnScreenShrinkCoversIt) {
+    struct Case {
+        Vec2 screen;
+        Canvas::ScreenMatchMode mode;
+        Vec2 size;
+    };
+    using Mode = Canvas::ScreenMatchMode;
+    const Case cases[] = {
+        {{360, 840}, Mode::expand, {480, 1120}},  // 9:21: the width is kept, the canvas grows taller
+        {{390, 844}, Mode::expand, {480, 844 * 480.0f / 390}},
+        {{1280, 720}, Mode::expand, {800 * 1280.0f / 720, 800}},  // 16:9: the height is kept
+        {{1080, 1920}, Mode::expand, {480, 1920 * 480.0f / 1080}},
+        {{900, 540}, Mode::shrink, {480, 288}},
+        {{360, 840}, Mode::shrink, {342.857f, 800}},
+    };
+    for (const Case& c : cases) {
+        UiScene s(c.screen);
+        s.canvas->screenMatchMode = c.mode;
+        s.ui.Refresh();
+        EXPECT_NEAR(s.canvas->size().x, c.size.x, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(s.canvas->size().y, c.size.y, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        // Pinned to the top right by its anchors, a widget stays in the corner.
+        RectTransform* corner = RectTransform::Create(s.world, "Corner", &s.root());
+        corner->SetAnchors(Vec2(1), Vec2(1));
+        corner->SetPivot(Vec2(1));
+        corner->SetSizeDelta(Vec2(50));
+        s.Frame();
+        EXPECT_NEAR(corner->screenRect().xMax(), c.screen.x, 1e-2f);
+        EXPECT_NEAR(corner->screenRect().yMax(), c.screen.y, 1e-2f);
+    }
+}
+
+TEST(UiCanvas, SafeAreaObjectsKeepOutOfTheInsets) {
+    UiScene s(Vec2(390, 844));
+    RectTransform* safe = RectTransform::Create(s.world, "Safe", &s.root());
+    safe->object().AddComponent<SafeArea>();
+    RectTransform* bar = RectTransform::Create(s.world, "Bar", &safe->object());
+    bar->SetAnchors(Vec2(0, 1), Vec2(1, 1));
+    bar->SetPivot(Vec2(0.5f, 1));
+    bar->SetSizeDelta(Vec2(0, 48));
+    s.Frame();
+    EXPECT_NEAR(bar->screenRect().yMax(), 844.0f, 1e-2f) << "no insets: the whole screen";
+    // A notch on top and a home bar below, as a phone reports them (screen pixels).
+    s.ui.SetSafeAreaInsets(Insets{10, 34, 20, 47});
+    s.Frame();
+    const Rect r = safe->screenRect();
+    EXPECT_NEAR(r.x, 10.0f, 1e-2f);
+    EXPECT_NEAR(r.y, 34.0f, 1e-2f);
+    EXPECT_NEAR(r.xMax(), 370.0f, 1e-2f);
+    EXPECT_NEAR(r.yMax(), 797.0f, 1e-2f);
+    EXPECT_NEAR(bar->screenRect().yMax(), 797.0f, 1e-2f) << "the bar hangs below the notch";
+    // Insets larger than the screen leave an empty safe area, never a negative one.
+    s.ui.SetSafeAreaInsets(Insets{300, 0, 300, 0});
+    s.Frame();
+    EXPECT_GE(safe->screenRect().width, 0.0f);
+    EXPECT_LE(safe->screenRect().xMax(), 390.0f + 1e-2f);
 }

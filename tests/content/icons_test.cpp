@@ -1,0 +1,78 @@
+// The pictures drawn by code: every name draws, with soft (anti-aliased) edges, and the
+// states of a button or toggle look different.
+#include "content/icons.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "state/all_languages.h"
+
+using namespace zelvaro;
+
+namespace {
+
+struct Coverage {
+    int opaque = 0, partial = 0, clear = 0;
+};
+
+Coverage Measure(const engine::Picture& p) {
+    Coverage c;
+    const engine::Texture& t = *p.texture;
+    for (int y = 0; y < t.height; ++y) {
+        for (int x = 0; x < t.width; ++x) {
+            const float a = t.GetPixel(x, y).a;
+            (a > 0.99f ? c.opaque : (a < 0.01f ? c.clear : c.partial))++;
+        }
+    }
+    return c;
+}
+
+float Difference(const engine::Picture& a, const engine::Picture& b) {
+    if (a.texture->rgba.size() != b.texture->rgba.size()) return 1.0f;
+    double d = 0.0;
+    for (std::size_t i = 0; i < a.texture->rgba.size(); ++i) d += std::abs(a.texture->rgba[i] - b.texture->rgba[i]);
+    return static_cast<float>(d / (255.0 * static_cast<double>(a.texture->rgba.size())));
+}
+
+TEST(Icons, EveryNameDrawsAPictureWithSoftEdges) {
+    Icons icons;
+    std::set<std::string> seen;
+    for (const std::string& name : Icons::Names()) {
+        EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+        const auto p = icons.Get(name);
+        ASSERT_TRUE(p) << name;
+        EXPECT_GE(p->width, 64.0f) << name;  // twice the canvas size it is shown at, or more
+        const Coverage c = Measure(*p);
+        EXPECT_GT(c.opaque, 400) << name;
+        EXPECT_GT(c.partial, 20) << name << " has hard edges";
+        EXPECT_GT(c.clear, 0) << name << " fills its whole picture";
+        EXPECT_EQ(icons.Get(name), p) << name << " is drawn again";
+    }
+    EXPECT_FALSE(icons.Get("no such picture"));
+    EXPECT_FALSE(icons.Get("flag_11"));
+    EXPECT_FALSE(icons.Get("flag_1x"));
+}
+
+TEST(Icons, EveryLanguageHasItsOwnFlag) {
+    Icons icons;
+    for (int i = 0; i < AllLanguages::kLanguageCount; ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_GT(Difference(*icons.Get("flag_" + std::to_string(i)), *icons.Get("flag_" + std::to_string(j))), 0.02f)
+                << i << " and " << j;
+        }
+    }
+}
+
+TEST(Icons, StatesLookDifferent) {
+    Icons icons;
+    for (const auto& [a, b] : {std::pair{"button", "button_pressed"}, {"button", "button_disabled"}, {"toggle_on", "toggle_off"}}) {
+        EXPECT_GT(Difference(*icons.Get(a), *icons.Get(b)), 0.02f) << a << " / " << b;
+    }
+    // The disabled button is grey: its colour channels stay close together.
+    const engine::Texture& t = *icons.Get("button_disabled")->texture;
+    const engine::Color mid = t.GetPixel(t.width / 2, t.height / 2);
+    EXPECT_LT(std::abs(mid.r - mid.b), 0.12f);
+}
+
+}  // namespace
