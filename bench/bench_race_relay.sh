@@ -11,7 +11,8 @@
 # turns at each count.
 # Settings: RACE_BENCH_SECONDS (measured seconds per step, default 5), RACE_BENCH_WARMUP (2),
 # RACE_BENCH_ROOMS (the headline room count, default 100), RACE_BENCH_STEPS_RELAY,
-# RACE_BENCH_STEPS_PEER (room counts to try, ascending), RACE_BENCH_NICE (a niceness for every
+# RACE_BENCH_STEPS_PEER (room counts to try, ascending), RACE_BENCH_KINDS (default
+# "relay limit peer"), RACE_BENCH_NICE (a niceness for every
 # server and load process, for example -10 as root on a machine busy with other work; default 0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -176,8 +177,10 @@ ramp() {
 }
 
 echo "bench: servers on core $server_core, load on cores $load_cores ($load_threads threads); $seconds s per step after $warmup s; niceness ${RACE_BENCH_NICE:-0}; load average $(cut -d' ' -f1 /proc/loadavg)" >&2
-ramp "relay limit" "$steps_relay"
-ramp "peer" "$steps_peer"
+kinds=${RACE_BENCH_KINDS:-relay limit peer}
+pair=$(for k in relay limit; do [[ " $kinds " == *" $k "* ]] && echo -n "$k "; done)
+[ -n "$pair" ] && ramp "$pair" "$steps_relay"
+[[ " $kinds " == *" peer "* ]] && ramp "peer" "$steps_peer"
 
 echo "race_rooms=$headline rooms"
 echo "race_p50_ms=${head_p50[relay]} ms"

@@ -1,7 +1,9 @@
 // The transport's own limit for the race relay benchmark: a bare ENet host that pairs peers by
-// the number in their first packet and forwards every later packet, unchanged and with its
-// flags, to the other peer of the pair. No rooms, no checks: what ENet alone costs.
+// the number in their first packet and forwards every later packet, unchanged and as reliable
+// or unreliable as it came, to the other peer of the pair, in the same loop as the relay's (wait
+// on the socket, service, flush). No rooms, no checks: what ENet alone costs.
 #include <enet/enet.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <cstdint>
@@ -36,13 +38,21 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::unordered_map<std::uint32_t, ENetPeer*> waiting;
     while (!stop) {
+        pollfd fd{static_cast<int>(host->socket), POLLIN, 0};
+        poll(&fd, 1, 5);
         ENetEvent event;
-        int got = enet_host_service(host, &event, 5);
+        int guard = 0;
+        int got = enet_host_service(host, &event, 0);
         while (got > 0) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 auto* other = static_cast<ENetPeer*>(event.peer->data);
                 if (other) {
-                    // The same packet object goes on: no copy, like the relay's forwarding.
+                    // The same packet object goes on, without a copy. What came unreliable goes
+                    // on as unreliable fragments, as the relay sends pictures: without the flag
+                    // ENet would send a packet over the MTU as reliable fragments.
+                    if (!(event.packet->flags & ENET_PACKET_FLAG_RELIABLE)) {
+                        event.packet->flags |= ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+                    }
                     enet_peer_send(other, event.channelID, event.packet);
                     if (event.packet->referenceCount == 0) enet_packet_destroy(event.packet);
                 } else {
@@ -64,7 +74,7 @@ int main(int argc, char** argv) {
                 event.peer->data = nullptr;
             }
             got = enet_host_check_events(host, &event);
-            if (got == 0) got = enet_host_service(host, &event, 0);
+            if (got == 0 && ++guard < 64) got = enet_host_service(host, &event, 0);
         }
         enet_host_flush(host);
     }

@@ -61,9 +61,8 @@ bool Relay::Start(std::string& error) {
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
     if (settings_.adminPort >= 0) {
-        admin_ = std::make_unique<AdminHttp>([this] {
-            return metrics_.Render(rooms_.size(), players_, clients_.size());
-        });
+        admin_ = std::make_unique<AdminFront>();
+        admin_->Publish(metrics_.Render(0, 0, 0));
         adminPort_ = admin_->Listen(settings_.adminHost, settings_.adminPort);
         if (adminPort_ < 0) {
             error = "cannot listen on " + settings_.adminHost + ":" + std::to_string(settings_.adminPort);
@@ -88,16 +87,12 @@ void Relay::Log(std::string_view line) const {
 
 void Relay::Run(const volatile std::sig_atomic_t& stop) {
     Log("serving on " + settings_.host + ":" + std::to_string(port_));
-    std::vector<pollfd> fds;
     while (!stop) {
-        fds.clear();
-        fds.push_back({static_cast<int>(host_->socket), POLLIN, 0});
-        if (admin_) admin_->AddPollFds(fds);
+        pollfd fd{static_cast<int>(host_->socket), POLLIN, 0};
         // ENet's own timers (resends, pings) need a turn every few milliseconds.
-        poll(fds.data(), fds.size(), 5);
+        poll(&fd, 1, 5);
         const Clock::time_point now = Clock::now();
         Serve(now);
-        if (admin_) admin_->Step(now);
         if (now - lastSweep_ >= std::chrono::milliseconds(100)) Sweep(now);
     }
 
@@ -191,6 +186,8 @@ void Relay::Sweep(Clock::time_point now) {
         }
     }
     lastSweep_ = now;
+    // The endpoint answers from this copy on its own thread: it never waits for the loop.
+    if (admin_) admin_->Publish(metrics_.Render(rooms_.size(), players_, clients_.size()));
     std::vector<Client*> reset;
     for (auto& [id, client] : clients_) {
         Client& c = *client;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/admin_http.h"
+#include "race/admin_front.h"
 #include "race/relay_metrics.h"
 #include "race/relay_options.h"
 
@@ -120,7 +120,7 @@ private:
     ENetHost* host_ = nullptr;
     int port_ = 0;
     int adminPort_ = -1;
-    std::unique_ptr<AdminHttp> admin_;
+    std::unique_ptr<AdminFront> admin_;
     RelayMetrics metrics_;
     std::uint64_t nextClientId_ = 1;
     std::uint64_t nextRoomSerial_ = 1;

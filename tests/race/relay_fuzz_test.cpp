@@ -217,6 +217,8 @@ TEST_F(RelayFuzzTest, HostileAndRandomTrafficNeverHurtsTheRoomBesideIt) {
     EXPECT_TRUE(std::is_sorted(stream_.marks.begin(), stream_.marks.end()));
     EXPECT_EQ(std::adjacent_find(stream_.marks.begin(), stream_.marks.end()), stream_.marks.end());
 
+    // The endpoint answers from a copy the relay refreshes every 100 ms.
+    EXPECT_TRUE(Until([&] { return relay_->Metric("zelvaro_race_drops_total{cause=\"flood\"}") > 0; }));
     EXPECT_GT(relay_->Metric("zelvaro_race_drops_total{cause=\"malformed\"}"), 0);
     EXPECT_GT(relay_->Metric("zelvaro_race_drops_total{cause=\"before_hello\"}"), 0);
     EXPECT_GT(relay_->Metric("zelvaro_race_drops_total{cause=\"wire_version\"}"), 0);

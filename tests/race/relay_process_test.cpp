@@ -75,7 +75,8 @@ TEST(RelayAdmin, HealthAndMetricsCountRoomsPlayersAndTraffic) {
     ASSERT_TRUE(a.Hello("v1.0", "A") && b.Hello("v1.0", "B"));
     a.Send(0, Writer(ClientMsg::createRoom).Str8("r").U8(2).Take());
     ASSERT_TRUE(a.WaitFor(static_cast<std::uint8_t>(roomwire::ServerMsg::roomJoined)));
-    EXPECT_EQ(relay.Metric("zelvaro_race_rooms"), 1);
+    // The endpoint answers from a copy the relay refreshes every 100 ms.
+    ASSERT_TRUE(race_test::WaitUntil([&] { return relay.Metric("zelvaro_race_rooms") == 1; }, [&] { a.Pump(10); }));
     EXPECT_EQ(relay.Metric("zelvaro_race_players"), 2);
     EXPECT_EQ(relay.Metric("zelvaro_race_peers"), 2);
     EXPECT_GE(relay.Metric("zelvaro_race_messages_in_total"), 3);
@@ -116,7 +117,7 @@ TEST(RelayAdmin, BoundsEveryRequest) {
         const char* status;
     };
     const std::vector<Case> cases = {
-        {"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200"},
+        {"GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "HTTP/1.1 200"},
         {"POST /metrics HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405"},
         {"GET /" + std::string(6000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 431"},
         {"GET /metrics HTTP/1.1\r\nX: " + std::string(5000, 'b'), "HTTP/1.1 431"},
@@ -146,6 +147,8 @@ TEST(RelayTimeouts, HalfOpenAndIdleConnectionsAreDropped) {
     ASSERT_TRUE(race_test::WaitUntil([&] { return silent.disconnected() && quiet2.disconnected(); },
                                      [&] { silent.Pump(); quiet2.Pump(); live.Poll(); }));
     EXPECT_TRUE(live.connected());
+    ASSERT_TRUE(race_test::WaitUntil([&] { return relay.Metric("zelvaro_race_drops_total{cause=\"idle\"}") == 1; },
+                                     [&] { live.Poll(); }));
     EXPECT_EQ(relay.Metric("zelvaro_race_drops_total{cause=\"half_open\"}"), 1);
     EXPECT_EQ(relay.Metric("zelvaro_race_drops_total{cause=\"idle\"}"), 1);
     EXPECT_NE(relay.Log().find("half_open"), std::string::npos);
