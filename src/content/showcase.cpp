@@ -345,15 +345,185 @@ void PowerUps(Stage& s, Cast& cast) {
     }
 }
 
+// ---- the street's library ------------------------------------------------------------------
+
+constexpr float kLane = 5.0f;        // lanes are this far apart
+constexpr float kRoadHalf = 7.5f;    // the road is three lanes wide
+
+// A model of data/models placed in the world, turned by `yaw` degrees; null when it is missing.
+engine::SceneObject* Put(Stage& s, Cast& cast, const std::string& model, Vec3 at, float yaw = 0.0f, float scale = 1.0f,
+                         engine::SceneObject* parent = nullptr) {
+    const auto m = cast.Model(model);
+    if (!m) return nullptr;
+    engine::SceneObject* o = m->Instantiate(s.world, parent, model);
+    o->SetLocalPosition(at);
+    o->SetLocalEulerAngles(Vec3(0, yaw, 0));
+    o->SetLocalScale(Vec3(scale));
+    return o;
+}
+
+// The road of a run from `z0` to `z1`: asphalt, lane dashes, kerbs and pavements.
+void Road(Stage& s, float z0, float z1) {
+    engine::MeshBuilder b;
+    const float mid = 0.5f * (z0 + z1), len = z1 - z0;
+    b.AddBox(Vec3(0, -0.05f, mid), Vec3(2.0f * kRoadHalf, 0.1f, len), Color(0.46f, 0.47f, 0.6f, 1));
+    for (float x : {-0.5f * kLane, 0.5f * kLane}) {
+        for (float z = z0 + 1.0f; z < z1; z += 6.0f) b.AddBox(Vec3(x, 0.005f, z + 1.5f), Vec3(0.22f, 0.02f, 3.0f), Color(0.96f, 0.94f, 0.86f, 1));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        b.AddBox(Vec3(side * (kRoadHalf + 0.2f), 0.1f, mid), Vec3(0.4f, 0.2f, len), Color(0.95f, 0.9f, 0.86f, 1));
+        b.AddBox(Vec3(side * (kRoadHalf + 4.4f), 0.08f, mid), Vec3(8.0f, 0.16f, len), Color(0.9f, 0.8f, 0.78f, 1));
+    }
+    s.world.CreateObject("Road")->AddComponent<engine::MeshRenderer>(b.Build("road"), s.lit);
+}
+
+// A scenery model on a kerb: it is made for the right one, facing the road; turned round on the left.
+engine::SceneObject* Kerb(Stage& s, Cast& cast, const std::string& model, float side, float x, float z) {
+    return Put(s, cast, model, Vec3(side * x, 0.16f, z), side > 0 ? 0.0f : 180.0f);
+}
+
+// A street is seen down its length: the haze starts further off than on the plaza.
+void StreetAir() {
+    engine::RenderSettings::fogStartDistance = 45.0f;
+    engine::RenderSettings::fogEndDistance = 190.0f;
+}
+
+void Obstacles(Stage& s, Cast& cast) {
+    StreetAir();
+    Camera(s, Vec3(0, 12.0f, -25.0f), Vec3(0, 1.0f, 12.0f), 52.0f);
+    Road(s, -30.0f, 120.0f);
+    s.labelSize = 11.0f;
+    // The near row: what is jumped, rolled under or stumbled over.
+    Put(s, cast, "barrier_low", Vec3(-kLane, 0, 0));
+    s.labels.push_back({Vec3(-kLane, 0, -0.8f), "Low barrier"});
+    Put(s, cast, "cone", Vec3(-0.9f, 0, -0.5f));
+    Put(s, cast, "bin", Vec3(0.9f, 0, 0.2f), -15.0f);
+    s.labels.push_back({Vec3(0, 0, -1.2f), "Cone, bin"});
+    Put(s, cast, "barrier_high", Vec3(kLane, 1.6f, 0));
+    s.labels.push_back({Vec3(kLane, 0, -0.8f), "High barrier"});
+    // Further on: a wall, a ramp up onto a standing train, a train driving at the runner.
+    Put(s, cast, "wall", Vec3(-kLane, 0, 12.0f));
+    s.labels.push_back({Vec3(-kLane, 0, 8.6f), "Wall"});
+    Put(s, cast, "ramp", Vec3(0, 0, 11.0f));
+    s.labels.push_back({Vec3(0, 0, 5.6f), "Ramp"});
+    Put(s, cast, "train", Vec3(0, 0, 26.0f));
+    s.labels.push_back({Vec3(0, 4.2f, 24.0f), "Train"});
+    Put(s, cast, "train_moving", Vec3(kLane, 0, 24.0f));
+    s.labels.push_back({Vec3(kLane, 0, 13.2f), "Moving train"});
+    // A tunnel at the end of the street.
+    Put(s, cast, "tunnel_portal", Vec3(0, 0, 52.0f));
+    for (int i = 0; i < 3; ++i) Put(s, cast, "tunnel_section", Vec3(0, 0, 62.0f + 20.0f * i));
+    s.labels.push_back({Vec3(0, 9.6f, 52.0f), "Tunnel"});
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z = -20.0f; z < 50.0f; z += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, z);
+    }
+}
+
+void Scenery(Stage& s, Cast& cast) {
+    StreetAir();
+    // From the left lane looking over to the right kerb and on down the street.
+    Camera(s, Vec3(-5.0f, 6.5f, -12.0f), Vec3(7.0f, 3.0f, 16.0f), 55.0f);
+    Road(s, -30.0f, 160.0f);
+    s.labelSize = 11.0f;
+    const char* buildings[] = {"building_shop", "building_house", "building_tower", "building_brick"};
+    const float widths[] = {10.0f, 9.0f, 9.0f, 12.0f};
+    const char* names[] = {"Shop", "House", "Tower", "Warehouse"};
+    for (float side : {-1.0f, 1.0f}) {
+        float z = side > 0 ? -2.0f : 4.0f;
+        for (int i = 0; i < 10; ++i) {
+            const int k = (i + (side > 0 ? 0 : 2)) % 4;
+            Kerb(s, cast, buildings[k], side, kRoadHalf + 8.4f, z + 0.5f * widths[k]);
+            if (side > 0 && i < 4) s.labels.push_back({Vec3(kRoadHalf + 4.8f, 0.2f, z + 0.5f * widths[k] - 3.0f), names[k]});
+            z += widths[k] + 1.5f;
+        }
+        for (float zz = -20.0f; zz < 150.0f; zz += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, zz);
+    }
+    // The kerb's furniture in front of them.
+    Kerb(s, cast, "traffic_light", 1.0f, kRoadHalf + 1.2f, -1.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 1.2f, 0, -2.4f), "Traffic light"});
+    Kerb(s, cast, "tree_round", 1.0f, kRoadHalf + 2.6f, 5.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 2.6f, 0, 3.4f), "Tree"});
+    Kerb(s, cast, "street_lamp", 1.0f, kRoadHalf + 1.2f, 10.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 1.2f, 0, 8.6f), "Lamp"});
+    Kerb(s, cast, "sign_street", 1.0f, kRoadHalf + 1.4f, 15.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 1.4f, 0, 13.8f), "Sign"});
+    Kerb(s, cast, "tree_pine", 1.0f, kRoadHalf + 2.6f, 20.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 2.6f, 0, 18.6f), "Pine"});
+    Kerb(s, cast, "billboard", 1.0f, kRoadHalf + 3.2f, 30.0f);
+    s.labels.push_back({Vec3(kRoadHalf + 3.2f, 0, 26.0f), "Billboard"});
+    s.labels.push_back({Vec3(kRoadHalf + 0.6f, 0, -6.0f), "Fence"});
+    for (float z : {40.0f, 60.0f, 80.0f, 100.0f}) {
+        Kerb(s, cast, "tree_round", 1.0f, kRoadHalf + 2.6f, z);
+        Kerb(s, cast, "street_lamp", 1.0f, kRoadHalf + 1.2f, z + 6.0f);
+    }
+    for (float z : {0.0f, 20.0f, 40.0f, 60.0f, 80.0f}) {
+        Kerb(s, cast, "tree_pine", -1.0f, kRoadHalf + 2.6f, z + 4.0f);
+        Kerb(s, cast, "street_lamp", -1.0f, kRoadHalf + 1.2f, z + 10.0f);
+    }
+    Kerb(s, cast, "traffic_light", -1.0f, kRoadHalf + 1.2f, 30.0f);
+}
+
+void Pickups(Stage& s, Cast& cast) {
+    StreetAir();
+    Camera(s, Vec3(0, 9.0f, -9.5f), Vec3(0, 0.6f, 4.6f), 52.0f);
+    s.labelSize = 9.5f;
+    struct Shown {
+        const char* model;
+        const char* name;
+        float scale;
+    };
+    const Shown shown[] = {
+        {"coin", "Coin", 1.3f},           {"key", "Key", 1.3f},
+        {"pickup_sneaker", "Power shoes", 1.0f}, {"pickup_magnet", "Magnet", 1.0f},
+        {"pickup_jetpack", "Jetpack", 1.0f},     {"pickup_hoverboard", "Hoverboard", 1.0f},
+        {"pickup_hoverbike", "Hoverbike", 1.0f}, {"pickup_balloon", "Balloon", 0.9f},
+        {"trampoline", "Trampoline", 0.5f},      {"xpoint", "X-point", 1.0f},
+        {"score_booster", "Score booster", 1.0f}, {"head_start", "Head start", 1.0f},
+        {"mystery_box", "Mystery box", 1.0f},    {"mission_gem", "Mission gem", 1.2f},
+        {"mission_star", "Mission star", 1.0f},  {"mission_donut", "Mission donut", 1.1f},
+        {"mission_trophy", "Trophy", 1.1f},      {"camera_gate", "Camera gate", 0.3f},
+        {"bonus_item", "Bonus road", 1.0f},      {"bonus_tile", "Sky tile", 0.3f},
+        {"reward_box", "Reward box", 0.65f},
+    };
+    const int columns = 4;
+    const int count = static_cast<int>(sizeof shown / sizeof shown[0]);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns, col = i % columns;
+        const Vec3 at((static_cast<float>(col) - 1.5f) * 1.75f, 0, -1.0f + static_cast<float>(row) * 1.75f);
+        engine::SceneObject* stand = Pedestal(s, at, 0.55f, kRims[i % 5]);
+        engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
+        auto* spin = turn->AddComponent<Turntable>();
+        spin->baseYaw = 0.0f;
+        spin->swing = 28.0f;
+        spin->phase = static_cast<float>(i) * 0.8f;
+        const float y = std::string(shown[i].model) == "bonus_tile" ? 0.25f : 0.0f;
+        Put(s, cast, shown[i].model, Vec3(0, y, 0), 0.0f, shown[i].scale, turn);
+        s.labels.push_back({at + Vec3(0, -0.05f, -0.62f), shown[i].name});
+    }
+    // The letters of the challenges, a banner of two rows at the back.
+    if (const auto letters = cast.Model("letters")) {
+        for (int i = 0; i < 26; ++i) {
+            const int row = i / 13, col = i % 13;
+            engine::SceneObject* o = letters->Instantiate(s.world, nullptr, "Letter");
+            const std::string keep = std::string("Letter_") + static_cast<char>('A' + i);
+            for (std::size_t c = 0; c < o->childCount(); ++c) o->child(c)->SetActive(o->child(c)->name() == keep);
+            o->SetLocalPosition(Vec3((static_cast<float>(col) - 6.0f) * 0.62f, 1.5f - 1.0f * row, 10.6f + 0.4f * row));
+            o->SetLocalScale(Vec3(0.9f));
+        }
+        s.labels.push_back({Vec3(0, 0.1f, 10.5f), "Letters A-Z"});
+    }
+}
+
 }  // namespace
 
 bool Showcase::Known(std::string_view kind) {
-    return kind == "heroes" || kind == "boards" || kind == "chaser" || kind == "powerups" || kind == "icons";
+    return kind == "heroes" || kind == "boards" || kind == "chaser" || kind == "powerups" || kind == "icons" || kind == "obstacles" ||
+           kind == "pickups" || kind == "scenery";
 }
 
 bool Showcase::Build(engine::World& world, Cast& cast, std::string_view kind) {
     if (!Known(kind)) {
-        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (heroes, boards, chaser, powerups, icons)");
+        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (heroes, boards, chaser, powerups, icons, obstacles, pickups, scenery)");
         return false;
     }
     if (kind == "icons") {
@@ -367,6 +537,9 @@ bool Showcase::Build(engine::World& world, Cast& cast, std::string_view kind) {
     if (kind == "boards") Boards(s, cast);
     if (kind == "chaser") Chaser(s, cast);
     if (kind == "powerups") PowerUps(s, cast);
+    if (kind == "obstacles") Obstacles(s, cast);
+    if (kind == "pickups") Pickups(s, cast);
+    if (kind == "scenery") Scenery(s, cast);
     Labels(s);
     return true;
 }
