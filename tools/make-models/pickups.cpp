@@ -97,7 +97,7 @@ ModelDef Trampoline() {
     const vec4 frame = Rgb(255, 120, 160), mat = Rgb(60, 80, 140), leg = Rgb(140, 146, 160), spring = Rgb(230, 232, 240);
     for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * kPi * i / 6.0f;
-        s.Capsule(vec3(1.05f * std::cos(a), 0.0f, 1.05f * std::sin(a)), vec3(1.0f * std::cos(a), 0.5f, 1.0f * std::sin(a)), 0.05f, 0.05f,
+        s.Capsule(vec3(1.05f * std::cos(a), 0.05f, 1.05f * std::sin(a)), vec3(1.0f * std::cos(a), 0.5f, 1.0f * std::sin(a)), 0.05f, 0.05f,
                   leg, 6, 1);
     }
     s.Torus(vec3(0, 0.55f, 0), 1.05f, 0.1f, frame, 24, 6);

@@ -50,7 +50,7 @@ ModelDef BarrierLow() {
     // The board in alternating bands, softly shaded from the road up.
     const std::size_t mark = s.Mark();
     for (int i = 0; i < 6; ++i) {
-        const float x = -1.75f + 0.7f * (static_cast<float>(i) + 0.5f);
+        const float x = -2.1f + 0.7f * (static_cast<float>(i) + 0.5f);
         s.RoundBox(vec3(x, 0.85f, 0), vec3(0.7f, 0.5f, 0.14f), 0.04f, i % 2 ? white : red, 1);
     }
     s.RoundBox(vec3(0, 0.35f, 0), vec3(3.6f, 0.16f, 0.1f), 0.04f, white, 1);
