@@ -9,6 +9,8 @@
 
 #include "content/cast.h"
 #include "content/icons.h"
+#include "content/pickup_effects.h"
+#include "engine/particles/particle_system.h"
 #include "engine/animation/clip_player.h"
 #include "engine/log.h"
 #include "engine/render/blob_shadow.h"
@@ -53,6 +55,21 @@ protected:
         const float t = static_cast<float>(world().time().time);
         const float yaw = spin ? baseYaw + t * 30.0f + phase * 40.0f : baseYaw + swing * std::sin(t * rate + phase);
         object().SetLocalEulerAngles(Vec3(tilt, yaw, 0.0f));
+    }
+};
+
+// Drives an object along z at `speed` (negative: towards the camera), back to `from` after `to`.
+class Drive : public engine::Component {
+public:
+    float speed = -3.0f;
+    float from = 40.0f, to = -20.0f;
+
+protected:
+    void Update() override {
+        Vec3 p = object().localPosition();
+        p.z += speed * world().time().deltaTime;
+        if ((speed < 0.0f && p.z < to) || (speed > 0.0f && p.z > to)) p.z = from;
+        object().SetLocalPosition(p);
     }
 };
 
@@ -408,7 +425,12 @@ void Obstacles(Stage& s, Cast& cast) {
     s.labels.push_back({Vec3(0, 0, 5.6f), "Ramp"});
     Put(s, cast, "train", Vec3(0, 0, 26.0f));
     s.labels.push_back({Vec3(0, 4.2f, 24.0f), "Train"});
-    Put(s, cast, "train_moving", Vec3(kLane, 0, 24.0f));
+    if (engine::SceneObject* train = Put(s, cast, "train_moving", Vec3(kLane, 0, 26.0f))) {
+        auto* drive = train->AddComponent<Drive>();
+        drive->from = 60.0f;
+        drive->to = -30.0f;
+        drive->speed = -2.0f;
+    }
     s.labels.push_back({Vec3(kLane, 0, 13.2f), "Moving train"});
     // A tunnel at the end of the street.
     Put(s, cast, "tunnel_portal", Vec3(0, 0, 52.0f));
@@ -422,8 +444,15 @@ void Obstacles(Stage& s, Cast& cast) {
 void Scenery(Stage& s, Cast& cast) {
     StreetAir();
     // From the left lane looking over to the right kerb and on down the street.
-    Camera(s, Vec3(-5.0f, 6.5f, -12.0f), Vec3(7.0f, 3.0f, 16.0f), 55.0f);
-    Road(s, -30.0f, 160.0f);
+    Camera(s, Vec3(-4.0f, 7.0f, -24.0f), Vec3(9.0f, 3.5f, 18.0f), 50.0f);
+    // A car going up the street.
+    if (engine::SceneObject* car = Put(s, cast, "police_car", Vec3(kLane, 0, 4.0f))) {
+        auto* drive = car->AddComponent<Drive>();
+        drive->speed = 5.0f;
+        drive->from = -20.0f;
+        drive->to = 120.0f;
+    }
+    Road(s, -40.0f, 160.0f);
     s.labelSize = 11.0f;
     const char* buildings[] = {"building_shop", "building_house", "building_tower", "building_brick"};
     const float widths[] = {10.0f, 9.0f, 9.0f, 12.0f};
@@ -433,25 +462,25 @@ void Scenery(Stage& s, Cast& cast) {
         for (int i = 0; i < 10; ++i) {
             const int k = (i + (side > 0 ? 0 : 2)) % 4;
             Kerb(s, cast, buildings[k], side, kRoadHalf + 8.4f, z + 0.5f * widths[k]);
-            if (side > 0 && i < 4) s.labels.push_back({Vec3(kRoadHalf + 4.8f, 0.2f, z + 0.5f * widths[k] - 3.0f), names[k]});
+            if (side > 0 && i < 4) s.labels.push_back({Vec3(kRoadHalf + 4.9f, 5.2f, z + 0.5f * widths[k]), names[k]});
             z += widths[k] + 1.5f;
         }
-        for (float zz = -20.0f; zz < 150.0f; zz += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, zz);
+        for (float zz = -30.0f; zz < 150.0f; zz += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, zz);
     }
-    // The kerb's furniture in front of them.
-    Kerb(s, cast, "traffic_light", 1.0f, kRoadHalf + 1.2f, -1.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 1.2f, 0, -2.4f), "Traffic light"});
-    Kerb(s, cast, "tree_round", 1.0f, kRoadHalf + 2.6f, 5.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 2.6f, 0, 3.4f), "Tree"});
-    Kerb(s, cast, "street_lamp", 1.0f, kRoadHalf + 1.2f, 10.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 1.2f, 0, 8.6f), "Lamp"});
-    Kerb(s, cast, "sign_street", 1.0f, kRoadHalf + 1.4f, 15.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 1.4f, 0, 13.8f), "Sign"});
-    Kerb(s, cast, "tree_pine", 1.0f, kRoadHalf + 2.6f, 20.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 2.6f, 0, 18.6f), "Pine"});
-    Kerb(s, cast, "billboard", 1.0f, kRoadHalf + 3.2f, 30.0f);
-    s.labels.push_back({Vec3(kRoadHalf + 3.2f, 0, 26.0f), "Billboard"});
-    s.labels.push_back({Vec3(kRoadHalf + 0.6f, 0, -6.0f), "Fence"});
+    // The kerb's furniture in front of them, spread from near to far.
+    struct Furniture {
+        const char* model;
+        float x, z;
+        const char* name;
+    };
+    const Furniture furniture[] = {{"traffic_light", 1.2f, 2.0f, "Traffic light"}, {"tree_round", 2.6f, 8.0f, "Tree"},
+                                   {"street_lamp", 1.2f, 14.0f, "Lamp"},            {"sign_street", 1.4f, 19.0f, "Sign"},
+                                   {"tree_pine", 2.6f, 25.0f, "Pine"},              {"billboard", 3.2f, 34.0f, "Billboard"}};
+    for (const Furniture& f : furniture) {
+        Kerb(s, cast, f.model, 1.0f, kRoadHalf + f.x, f.z);
+        s.labels.push_back({Vec3(kRoadHalf + f.x, 0, f.z - 1.2f), f.name});
+    }
+    s.labels.push_back({Vec3(kRoadHalf + 0.6f, 0, -3.0f), "Fence"});
     for (float z : {40.0f, 60.0f, 80.0f, 100.0f}) {
         Kerb(s, cast, "tree_round", 1.0f, kRoadHalf + 2.6f, z);
         Kerb(s, cast, "street_lamp", 1.0f, kRoadHalf + 1.2f, z + 6.0f);
@@ -465,8 +494,8 @@ void Scenery(Stage& s, Cast& cast) {
 
 void Pickups(Stage& s, Cast& cast) {
     StreetAir();
-    Camera(s, Vec3(0, 9.0f, -9.5f), Vec3(0, 0.6f, 4.6f), 52.0f);
-    s.labelSize = 9.5f;
+    Camera(s, Vec3(0, 13.5f, -8.0f), Vec3(0, 0.0f, 6.8f), 50.0f);
+    s.labelSize = 10.0f;
     struct Shown {
         const char* model;
         const char* name;
@@ -489,7 +518,7 @@ void Pickups(Stage& s, Cast& cast) {
     const int count = static_cast<int>(sizeof shown / sizeof shown[0]);
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, col = i % columns;
-        const Vec3 at((static_cast<float>(col) - 1.5f) * 1.75f, 0, -1.0f + static_cast<float>(row) * 1.75f);
+        const Vec3 at((static_cast<float>(col) - 1.5f) * 1.8f, 0, -0.6f + static_cast<float>(row) * 2.05f);
         engine::SceneObject* stand = Pedestal(s, at, 0.55f, kRims[i % 5]);
         engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
         auto* spin = turn->AddComponent<Turntable>();
@@ -497,7 +526,20 @@ void Pickups(Stage& s, Cast& cast) {
         spin->swing = 28.0f;
         spin->phase = static_cast<float>(i) * 0.8f;
         const float y = std::string(shown[i].model) == "bonus_tile" ? 0.25f : 0.0f;
-        Put(s, cast, shown[i].model, Vec3(0, y, 0), 0.0f, shown[i].scale, turn);
+        engine::SceneObject* item = Put(s, cast, shown[i].model, Vec3(0, y, 0), 0.0f, shown[i].scale, turn);
+        // The coin and the key glint as on the road; the magnet shows the burst of being taken.
+        if (item && (i == 0 || i == 1)) {
+            engine::SceneObject* fx = s.world.CreateObject("Sparkle", stand);
+            fx->SetLocalPosition(Vec3(0, 0.5f, 0));
+            PickupEffects::AddSparkle(*fx, i == 0 ? Color(1.0f, 0.8f, 0.2f, 1) : Color(0.3f, 0.8f, 1.0f, 1), 0.55f)->randomSeed = 7u + static_cast<std::uint32_t>(i);
+        }
+        if (item && i == 3) {
+            engine::SceneObject* fx = s.world.CreateObject("Eat", stand);
+            fx->SetLocalPosition(Vec3(0, 0.6f, 0));
+            auto* eat = PickupEffects::AddEat(*fx, Color(1.0f, 0.45f, 0.4f, 1));
+            eat->looping = true;
+            eat->duration = 1.3f;
+        }
         s.labels.push_back({at + Vec3(0, -0.05f, -0.62f), shown[i].name});
     }
     // The letters of the challenges, a banner of two rows at the back.
@@ -507,10 +549,10 @@ void Pickups(Stage& s, Cast& cast) {
             engine::SceneObject* o = letters->Instantiate(s.world, nullptr, "Letter");
             const std::string keep = std::string("Letter_") + static_cast<char>('A' + i);
             for (std::size_t c = 0; c < o->childCount(); ++c) o->child(c)->SetActive(o->child(c)->name() == keep);
-            o->SetLocalPosition(Vec3((static_cast<float>(col) - 6.0f) * 0.62f, 1.5f - 1.0f * row, 10.6f + 0.4f * row));
+            o->SetLocalPosition(Vec3((static_cast<float>(col) - 6.0f) * 0.62f, 0.0f, 14.6f - 1.9f * row));
             o->SetLocalScale(Vec3(0.9f));
         }
-        s.labels.push_back({Vec3(0, 0.1f, 10.5f), "Letters A-Z"});
+        s.labels.push_back({Vec3(0, 0.0f, 12.1f), "Letters A-Z"});
     }
 }
 
