@@ -93,7 +93,12 @@ ModelDef Wall() {
     std::size_t mark = s.Mark();
     s.RoundBox(vec3(0, 1.5f, 0), vec3(4.0f, 3.0f, 6.0f), 0.12f, body, 1);
     s.GradientSince(mark, 0.72f, 1.05f);
-    s.RoundBox(vec3(0, 3.02f, 0), vec3(4.1f, 0.16f, 6.1f), 0.06f, cap, 1);
+    s.RoundBox(vec3(0, 3.02f, 0), vec3(4.1f, 0.16f, 6.1f), 0.06f, Mix(body, cap, 0.55f), 1);
+    const int amber = Glow(m, "GlowAmber", vec3(1.0f, 0.62f, 0.12f));
+    for (float x : {-1.7f, 1.7f}) {
+        s.Cylinder(vec3(x, 3.1f, -2.7f), 0.14f, 0.12f, 0.12f, dark, 8);
+        m.Part(n, amber).Ellipsoid(vec3(x, 3.3f, -2.7f), vec3(0.13f, 0.12f, 0.13f), Rgb(255, 200, 90), 4, 8);
+    }
     // A hazard band across the front and a poster above it.
     for (int i = 0; i < 8; ++i) s.Box(vec3(-1.75f + 0.5f * i, 0.35f, -3.02f), vec3(0.5f, 0.4f, 0.04f), i % 2 ? dark : yellow);
     mark = s.Mark();
@@ -148,19 +153,26 @@ ModelDef Train(const std::string& file, vec4 body, vec4 stripe, bool lit) {
     ModelDef m(file);
     const int n = m.AddNode("Train", -1, vec3(0));
     Shape& s = m.Part(n);
-    const vec4 roof = Rgb(232, 236, 244), glass = Rgb(60, 84, 130), dark = Rgb(44, 46, 56);
+    const vec4 roof = Mix(body, Rgb(250, 250, 252), 0.6f), glass = Rgb(60, 84, 130), dark = Rgb(44, 46, 56);
     const float half = 10.0f;
     std::size_t mark = s.Mark();
     SweepZ(s, {{-2.1f, 0.5f}, {2.1f, 0.5f}, {2.1f, 3.5f}, {1.8f, 3.95f}, {-1.8f, 3.95f}, {-2.1f, 3.5f}}, -half, half, 0.12f, body);
     s.GradientSince(mark, 0.78f, 1.08f);
     // Roof panel (the part run on), a colour stripe and the window band along both sides.
     s.Box(vec3(0, 3.98f, 0), vec3(3.5f, 0.06f, 19.4f), roof);
+    for (float z : {-5.0f, 0.0f, 5.0f}) s.RoundBox(vec3(0, 4.04f, z), vec3(1.6f, 0.1f, 1.8f), 0.03f, Shade(roof, 0.8f), 1);
     for (float side : {-1.0f, 1.0f}) {
         s.Box(vec3(side * 2.11f, 1.25f, 0), vec3(0.04f, 0.35f, 19.6f), stripe);
         for (int w = 0; w < 6; ++w) s.Box(vec3(side * 2.115f, 2.55f, -8.0f + 3.2f * w), vec3(0.04f, 1.0f, 2.3f), glass);
     }
     // The front: windscreen, a stripe, the headlights and a bumper.
-    s.RoundBox(vec3(0, 2.75f, -half - 0.02f), vec3(3.2f, 1.2f, 0.08f), 0.1f, glass, 1);
+    s.RoundBox(vec3(-0.8f, 2.75f, -half - 0.02f), vec3(1.5f, 1.2f, 0.08f), 0.1f, glass, 1);
+    s.RoundBox(vec3(0.8f, 2.75f, -half - 0.02f), vec3(1.5f, 1.2f, 0.08f), 0.1f, glass, 1);
+    s.Box(vec3(-0.8f, 2.95f, -half - 0.07f), vec3(0.9f, 0.12f, 0.02f), Mix(glass, Rgb(255, 255, 255), 0.45f));
+    // The destination board over the windscreen, lit on a train in service.
+    const int board = lit ? Glow(m, "GlowBoard", vec3(1.0f, 0.7f, 0.2f)) : 0;
+    s.RoundBox(vec3(0, 3.6f, -half - 0.02f), vec3(2.2f, 0.42f, 0.08f), 0.06f, dark, 1);
+    m.Part(n, board).Box(vec3(0, 3.6f, -half - 0.07f), vec3(1.9f, 0.26f, 0.03f), lit ? Rgb(255, 210, 110) : Rgb(120, 126, 140));
     s.Box(vec3(0, 1.25f, -half - 0.03f), vec3(4.1f, 0.35f, 0.06f), stripe);
     s.RoundBox(vec3(0, 0.55f, -half - 0.1f), vec3(3.8f, 0.3f, 0.3f), 0.08f, dark, 1);
     s.RoundBox(vec3(0, 2.75f, half + 0.02f), vec3(3.2f, 1.2f, 0.08f), 0.1f, glass, 1);
