@@ -434,7 +434,7 @@ void Obstacles(Stage& s, Cast& cast) {
     s.labels.push_back({Vec3(kLane, 0, 13.2f), "Moving train"});
     // A tunnel at the end of the street.
     Put(s, cast, "tunnel_portal", Vec3(0, 0, 52.0f));
-    for (int i = 0; i < 3; ++i) Put(s, cast, "tunnel_section", Vec3(0, 0, 62.0f + 20.0f * i));
+    for (int i = 0; i < 3; ++i) Put(s, cast, "tunnel_section", Vec3(0, 0, 64.0f + 20.0f * i));
     s.labels.push_back({Vec3(0, 9.6f, 52.0f), "Tunnel"});
     for (float side : {-1.0f, 1.0f}) {
         for (float z = -20.0f; z < 50.0f; z += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, z);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fit{"train", {-2.1f, 0.0f, -10.2f}, {2.1f, 4.0f, 10.05f}},
                       Fit{"train_moving", {-2.1f, 0.0f, -10.2f}, {2.1f, 4.0f, 10.05f}},
                       Fit{"ramp", {-2.15f, 0.0f, -5.2f}, {2.15f, 4.1f, 5.2f}},
-                      Fit{"tunnel_portal", {-11.0f, 0.0f, -0.1f}, {11.0f, 9.3f, 6.05f}},
+                      Fit{"tunnel_portal", {-11.0f, 0.0f, -0.1f}, {11.0f, 9.3f, 2.1f}},
                       Fit{"tunnel_section", {-9.5f, 0.0f, -10.0f}, {9.5f, 8.0f, 10.0f}}));
 
 INSTANTIATE_TEST_SUITE_P(

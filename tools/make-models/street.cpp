@@ -95,9 +95,10 @@ ModelDef Wall() {
     s.GradientSince(mark, 0.72f, 1.05f);
     s.RoundBox(vec3(0, 3.02f, 0), vec3(4.1f, 0.16f, 6.1f), 0.06f, Mix(body, cap, 0.55f), 1);
     const int amber = Glow(m, "GlowAmber", vec3(1.0f, 0.62f, 0.12f));
-    for (float x : {-1.7f, 1.7f}) {
-        s.Cylinder(vec3(x, 3.1f, -2.7f), 0.14f, 0.12f, 0.12f, dark, 8);
-        m.Part(n, amber).Ellipsoid(vec3(x, 3.3f, -2.7f), vec3(0.13f, 0.12f, 0.13f), Rgb(255, 200, 90), 4, 8);
+    // Warning lamps at the front's top corners, inside the block's outline.
+    for (float x : {-1.65f, 1.65f}) {
+        s.RoundBox(vec3(x, 2.7f, -3.04f), vec3(0.36f, 0.36f, 0.06f), 0.04f, dark, 1);
+        m.Part(n, amber).Ellipsoid(vec3(x, 2.7f, -3.08f), vec3(0.13f, 0.13f, 0.05f), Rgb(255, 200, 90), 4, 8);
     }
     // A hazard band across the front and a poster above it.
     for (int i = 0; i < 8; ++i) s.Box(vec3(-1.75f + 0.5f * i, 0.35f, -3.02f), vec3(0.5f, 0.4f, 0.04f), i % 2 ? dark : yellow);
@@ -251,8 +252,6 @@ ModelDef TunnelPortal() {
             s.Box(vec3(side * 9.0f, 0.6f + 1.2f * i, -0.02f), vec3(0.5f, 0.6f, 0.04f), i % 2 ? Rgb(250, 250, 246) : trim);
         }
     }
-    // The dark inside, so the mouth reads from afar.
-    s.Box(vec3(0, 3.6f, 6.0f), vec3(17.0f, 7.2f, 0.1f), Rgb(40, 38, 60));
     return m;
 }
 
