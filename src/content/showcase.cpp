@@ -494,7 +494,7 @@ void Scenery(Stage& s, Cast& cast) {
 
 void Pickups(Stage& s, Cast& cast) {
     StreetAir();
-    Camera(s, Vec3(0, 13.5f, -8.0f), Vec3(0, 0.0f, 6.8f), 50.0f);
+    Camera(s, Vec3(0, 13.5f, -7.6f), Vec3(0, 0.0f, 6.5f), 47.0f);
     s.labelSize = 10.0f;
     struct Shown {
         const char* model;

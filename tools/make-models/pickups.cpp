@@ -338,12 +338,23 @@ ModelDef BonusTile() {
     ModelDef m("bonus_tile");
     const int n = m.AddNode("Tile", -1, vec3(0));
     Shape& s = m.Part(n);
-    const vec4 top = Rgb(250, 220, 240), side = Rgb(190, 160, 230), cloud = Rgb(250, 250, 255);
+    const vec4 top = Rgb(246, 186, 226), side = Rgb(180, 150, 230), cloud = Rgb(250, 250, 255);
     std::size_t mark = s.Mark();
     s.RoundBox(vec3(0, -0.25f, 0), vec3(4.6f, 0.5f, 4.8f), 0.12f, top, 1);
     s.GradientSince(mark, 0.7f, 1.04f);
     s.RoundBox(vec3(0, -0.62f, 0), vec3(4.2f, 0.3f, 4.4f), 0.1f, side, 1);
-    m.Part(n, Glow(m, "GlowRim", vec3(0.6f, 0.4f, 0.9f))).Box(vec3(0, -0.08f, -2.42f), vec3(4.4f, 0.1f, 0.04f), Rgb(255, 220, 255));
+    const int rim = Glow(m, "GlowRim", vec3(0.6f, 0.4f, 0.9f));
+    m.Part(n, rim).Box(vec3(0, -0.08f, -2.42f), vec3(4.4f, 0.1f, 0.04f), Rgb(255, 220, 255));
+    // Chevrons on top pointing along the road, and a band of colour down each side.
+    Shape& marks = m.Part(n, rim);
+    for (int i = 0; i < 2; ++i) {
+        for (float x : {-1.0f, 1.0f}) {
+            marks.transform = At(vec3(x * 0.55f, 0.02f, -0.9f + 1.6f * i)) * RotY(x * 35.0f);
+            marks.Box(vec3(0), vec3(1.4f, 0.02f, 0.32f), Rgb(255, 236, 160));
+            marks.transform = mat4(1.0f);
+        }
+    }
+    for (float x : {-1.0f, 1.0f}) s.Box(vec3(x * 1.95f, 0.005f, 0), vec3(0.3f, 0.02f, 4.5f), Rgb(190, 150, 240));
     mark = s.Mark();
     const vec3 puffs[] = {{-1.4f, -0.9f, -1.3f}, {0.9f, -1.0f, -1.5f}, {-0.5f, -1.1f, 0.4f}, {1.5f, -0.9f, 1.2f}, {-1.6f, -0.95f, 1.6f}};
     for (const vec3& p : puffs) s.Ellipsoid(p, vec3(1.0f, 0.5f, 0.9f), cloud, 3, 7);
