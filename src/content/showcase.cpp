@@ -444,7 +444,7 @@ void Obstacles(Stage& s, Cast& cast) {
 void Scenery(Stage& s, Cast& cast) {
     StreetAir();
     // From the left lane looking over to the right kerb and on down the street.
-    Camera(s, Vec3(-4.0f, 7.0f, -24.0f), Vec3(9.0f, 3.5f, 18.0f), 50.0f);
+    Camera(s, Vec3(-3.0f, 10.0f, -24.0f), Vec3(9.0f, 2.5f, 20.0f), 50.0f);
     // A car going up the street.
     if (engine::SceneObject* car = Put(s, cast, "police_car", Vec3(kLane, 0, 4.0f))) {
         auto* drive = car->AddComponent<Drive>();
