@@ -9,6 +9,7 @@
 #include "content/cast.h"
 #include "content/game_sounds.h"
 #include "content/showcase.h"
+#include "app/demo_run.h"
 #include "content/test_card.h"
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;
+    if (options.checkContent) return zelvaro::DemoRun::CheckContent(zelvaro::ContentDir());
     std::optional<zelvaro::TestCard::Options> testCard;
     if (options.testCard) {
         testCard = zelvaro::TestCard::ParseOptions(options.testCardOptions, &error);
@@ -231,11 +233,16 @@ int main(int argc, char** argv) {
         if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
         sceneBuilt = true;
     }
+    if (options.demoRun) {
+        if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
+        sceneBuilt = true;
+    }
     if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
     const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))
                            : RunHeadless(world, input.input(), options, std::move(script));
+    std::fflush(stdout);
     zelvaro::GameContext::world = nullptr;
     return code;
 }

@@ -61,7 +61,9 @@ std::string LaunchOptions::Usage() {
            "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
            "  --fullscreen            fill the screen (needs a window)\n"
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
-           "  --seed N                fixed random seed, 0 to 4294967295\n";
+           "  --seed N                fixed random seed, 0 to 4294967295\n"
+           "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -86,6 +88,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.headless = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--check-content") {
+            o.checkContent = true;
+        } else if (arg == "--demo-run") {
+            o.demoRun = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {

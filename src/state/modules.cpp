@@ -102,6 +102,14 @@ void GameModules::RebornGame() {
     // FIXME(adverts): show the interstitial advert here.
 }
 
+void GameModules::HandleGameOver() {
+    if (pageHooks.handleGameOver) pageHooks.handleGameOver();
+}
+
+void GameModules::ShowMessageBonusRoad(int typeMessage) {
+    if (pageHooks.showMessageBonusRoad) pageHooks.showMessageBonusRoad(typeMessage);
+}
+
 void GameModules::SetAllowHoverbike(bool valueSet) {
     if (allowUseHoverbike == valueSet) return;
     allowUseHoverbike = valueSet;

@@ -229,6 +229,10 @@ public:
     void RebornGame();
     /// Locks or unlocks the in-run head-start button.
     void SetAllowHoverbike(bool valueSet);
+    /// Ends the run: books it and routes to the next page (the run-end page's hook).
+    void HandleGameOver();
+    /// Shows the bonus-road banner of a type (the run-end page's hook).
+    void ShowMessageBonusRoad(int typeMessage);
 
     // ---- helpers ------------------------------------------------------------------------------
     /// Decimal parse without sign handling: every character counts as (code - 48); wraps at 32 bits.
@@ -273,6 +277,10 @@ public:
         std::function<void(int offset)> applySwipeOffset;
         /// Show or hide the lock on the in-run head-start buttons under `containButtonBuy`.
         std::function<void(bool locked)> showHeadStartLock;
+        /// The run is over: book it and open the next page.
+        std::function<void()> handleGameOver;
+        /// Show the bonus-road banner of a type (2: the bonus road turns forward).
+        std::function<void(int typeMessage)> showMessageBonusRoad;
     };
     PageHooks pageHooks;
 

@@ -97,6 +97,18 @@ TEST(SteadyState, FramesWithTimedCallsTasksPoolsAndLookupsAllocateNothing) {
     EXPECT_GT(busy[0]->resumed, 10);
 }
 
+TEST(SteadyState, InputFramesWithoutEventsAllocateNothing) {
+    Input input;
+    input.Push(InputEvent::PointerDown(Vec2(10.0f, 10.0f)));
+    input.BeginFrame(0.0);
+    input.Push(InputEvent::PointerUp(Vec2(10.0f, 10.0f)));
+    input.BeginFrame(0.1);
+    const std::size_t before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) input.BeginFrame(0.2 + 0.01 * i);
+    EXPECT_EQ(bench::Allocations() - before, 0u);
+    EXPECT_FALSE(input.GetPointer());
+}
+
 // A UI frame that changes nothing, one that only recolours, and one that scrolls a list (the draw
 // list rebuilt) allocate nothing, drawing included (label lines are shaped once and kept).
 TEST(SteadyState, UiFramesAllocateNothingWhenIdleRecolouredOrScrolled) {

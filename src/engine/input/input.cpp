@@ -25,6 +25,8 @@ void Input::BeginFrame(double now) {
     events_.clear();
     wheel_ = Vec2(0.0f);
     lastPositionAtFrameStart_ = lastPosition_;
+    // Most frames bring no events: they must not allocate (a deque allocates even when empty).
+    if (queue_.empty()) return;
 
     std::vector<InputEvent> carry;
     std::unordered_set<int> blockedPointers, blockedKeys;

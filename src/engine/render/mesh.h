@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounds.h"
 #include "engine/math.h"
 
 namespace engine {
-
-/// An axis-aligned box.
-struct Bounds {
-    Vec3 min{0.0f};
-    Vec3 max{0.0f};
-
-    Vec3 center() const { return (min + max) * 0.5f; }
-    Vec3 extents() const { return (max - min) * 0.5f; }
-    float radius() const { return glm::length(max - min) * 0.5f; }
-    /// The box around this one after `m` (all eight corners transformed).
-    Bounds Transformed(const Mat4& m) const;
-};
 
 class Mesh {
 public:

@@ -1,0 +1,106 @@
+#include "app/demo_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/cast.h"
+#include "content/cast_chaser.h"
+#include "engine/animation/clip_player.h"
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "pages/run_scene.h"
+#include "runner/hero_controller.h"
+#include "runner/hero_types.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+#include "track/create_pool_terrains.h"
+#include "track/track_data.h"
+
+namespace zelvaro {
+
+namespace {
+
+// One line a second of game time with the score and the world speed.
+class ScoreReporter : public engine::Component {
+protected:
+    void Update() override {
+        const double t = world().time().time;
+        if (t < next_) return;
+        next_ += 1.0;
+        if (Modules.statusGame == StatusGame::play)
+            RunEvents::Emit("score value=%.0f speed=%.4f", static_cast<double>(Modules.scorePlayer), static_cast<double>(Modules.speedGame));
+    }
+
+private:
+    double next_ = 0.0;
+};
+
+// The cast, read once: models and clips are shared by every copy made from them.
+Cast& TheCast() {
+    static Cast cast;
+    return cast;
+}
+
+// Puts the chosen hero's model and clips on the run scene's hero in place of its boxes. Without a
+// readable cast the boxes stay.
+void DressHero(engine::World& world, const RunScene& scene) {
+    Cast& cast = TheCast();
+    const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(Modules.codeHeroUse) : nullptr;
+    if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
+    if (!entry) return;
+    engine::SceneObject* boxes = scene.hero->FindChild("Body");
+    engine::Component* boxClips = scene.hero->GetComponent<engine::ClipPlayer>();
+    engine::SceneObject* model = cast.MakeHero(world, *entry, scene.hero);
+    if (!model) return;
+    if (boxes) world.Destroy(boxes);
+    if (boxClips) world.Destroy(boxClips);
+    world.SweepDestroyed();  // the hero's clip player is now the model's
+    for (int role = 1; role < kTypeAniRunCount; ++role) {
+        if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
+            scene.heroController->SetClip(static_cast<TypeAniRun>(role), clip);
+    }
+}
+
+}  // namespace
+
+int DemoRun::CheckContent(const std::string& contentDir) {
+    const TrackContent content = TrackContent::Load(contentDir + "/track");
+    std::size_t codes = 0;
+    for (const auto& s : content.scenes) codes += s.codes.size();
+    std::printf("track: %zu templates, %zu pieces, %zu scenes (%zu normal, %zu bonus), %zu placed pieces; %zu problem(s)\n",
+                content.templates.size(), content.pieces.size(), content.scenes.size(), content.SceneIndices(false).size(),
+                content.SceneIndices(true).size(), codes, content.errors.size());
+    return content.errors.empty() ? 0 : 1;
+}
+
+bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
+    const TrackContent content = TrackContent::Load(contentDir + "/track");
+    if (content.SceneIndices(false).empty()) {
+        engine::Log::Error("demo", "no usable normal scene in ", contentDir, "/track");
+        return false;
+    }
+    RunScene::Options options;
+    options.look = windowed;
+    options.autopilot = true;
+    const RunScene scene = RunScene::Build(world, content, options);
+    DressHero(world, scene);
+    DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
+    RunEvents::sink = [&world](std::string_view line) {
+        std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
+    };
+    scene.FinishPools(world, frameTime > 0.0f ? frameTime : 1.0f / 60.0f);
+    RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
+    // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
+    Modules.gameGuide = "NO";
+    Modules.indexTypeTerrain = content.SceneIndices(false).front();
+    Modules.indexRunTerrain = 0;
+    Modules.pointRunTerrain = 0.0f;
+    Modules.listCodeTerrain.clear();
+    scene.StartRun();
+    RunEvents::Emit("run_started");
+    world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+    return true;
+}
+
+}  // namespace zelvaro

@@ -1,0 +1,841 @@
+#include "runner/hero_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/clip_player.h"
+#include "engine/layers.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/world.h"
+#include "runner/barrier_information.h"
+#include "state/all_languages.h"
+#include "state/game_layers.h"
+#include "state/game_random.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+#include "track/shadow_fixed.h"
+
+namespace zelvaro {
+
+using engine::Vec3;
+
+namespace {
+
+bool InPlay() { return Modules.statusGame == StatusGame::play; }
+bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
+bool FlyOrBonusEffect() {
+    return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
+}
+bool GuideActive() { return Modules.gameGuide == "YES"; }
+
+void SetGuideText(const AllLanguages::Texts& texts) {
+    if (!Modules.panelGameGuide) return;
+    engine::SceneObject* text = Modules.panelGameGuide->FindChild("TextGuide");
+    if (!text) return;
+    if (auto* label = text->GetComponent<engine::ui::Label>()) {
+        const auto index = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
+        label->text = texts[index];
+    }
+}
+
+engine::SceneObject* GuideArrow() {
+    return Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("ArrowGuide") : nullptr;
+}
+
+// Moves `from` towards `to` by at most `maxStep`.
+Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
+    const Vec3 d = to - from;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len <= maxStep || len == 0.0f) return to;
+    return from + d * (maxStep / len);
+}
+
+}  // namespace
+
+// ---- hooks ----------------------------------------------------------------------------------------
+
+void HeroController::Start() {
+    if (engine::SceneObject* c = myCollider.get()) {
+        originScaleX = c->localScale().x;
+        originScaleY = c->localScale().y;
+        originPointY = c->localPosition().y;
+    }
+}
+
+void HeroController::OnCopied(const engine::CopyMap& map) {
+    pointCheckRay = map.Remap(pointCheckRay);
+    myCollider = map.Remap(myCollider);
+}
+
+float HeroController::DeltaTime() const { return world().time().deltaTime; }
+
+engine::ClipPlayer* HeroController::player() const { return object().GetComponentInChildren<engine::ClipPlayer>(true); }
+
+engine::RigidBody* HeroController::body() const { return GetComponent<engine::RigidBody>(); }
+
+Vec3 HeroController::RayOrigin() const {
+    if (engine::SceneObject* p = pointCheckRay.get()) return p->position();
+    return object().position() + Vec3(0.0f, 1.0f, 0.0f);
+}
+
+void HeroController::Update() {
+    if (onlyShowMenu > 0 || Modules.statusGame == StatusGame::stop) return;
+    ReturnRunBasic();
+    RunMoveHero();
+    RunJumpHero();
+    RunBackHero();
+    RunFlyBalloon();
+    if (engine::RigidBody* b = body(); b && b->isSleeping() && !b->isKinematic()) b->WakeUp();
+    if (InPlay()) {
+        const Vec3 p = object().position();
+        if (Modules.useBonus && p.y < -5.0f) {
+            if (onDownBonusRoad) onDownBonusRoad(0);
+            return;
+        }
+        if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
+            Modules.startViewOnline = false;
+            if (onResetRoom) onResetRoom();
+            Modules.statusGame = StatusGame::over;
+            RunEvents::Emit("hero_left_world x=%.3f y=%.3f", static_cast<double>(p.x), static_cast<double>(p.y));
+            Modules.HandleGameOver();
+        }
+    }
+}
+
+// ---- swipes ---------------------------------------------------------------------------------------
+
+void HeroController::MoveLeft(bool checkMoreMove) {
+    if (!InPlay()) return;
+    if (!doneBackHero || !doneMoveLeftRight) {
+        if (checkMoreMove) addMoreMove = 1;
+        return;
+    }
+    if (numberLaneOld < 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (GuideActive() && Modules.stepGuide == 0) AdvanceGuide(0);
+    Sound(0);
+    MoveHero(true);
+    if (!doneJumpHero && !Flying()) return;
+    if (checkFalling) return;
+    PlaySideClip(true);
+}
+
+void HeroController::MoveRight(bool checkMoreMove) {
+    if (!InPlay()) return;
+    if (!doneBackHero || !doneMoveLeftRight) {
+        if (checkMoreMove) addMoreMove = 2;
+        return;
+    }
+    if (numberLaneOld > 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (GuideActive() && Modules.stepGuide == 1) AdvanceGuide(1);
+    Sound(0);
+    MoveHero(false);
+    if (!doneJumpHero && !Flying()) return;
+    if (checkFalling) return;
+    PlaySideClip(false);
+}
+
+void HeroController::PlaySideClip(bool left) {
+    static constexpr std::array<TypeAniRun, 8> kLeft{
+        TypeAniRun::moveNormalLeft, TypeAniRun::moveMagnetLeft,       TypeAniRun::moveSkisLeft,  TypeAniRun::moveSkisMagnetLeft,
+        TypeAniRun::moveRocketLeft, TypeAniRun::moveRocketMagnetLeft, TypeAniRun::moveCableLeft, TypeAniRun::moveCableMagnetLeft};
+    static constexpr std::array<TypeAniRun, 8> kRight{
+        TypeAniRun::moveNormalRight, TypeAniRun::moveMagnetRight,       TypeAniRun::moveSkisRight,  TypeAniRun::moveSkisMagnetRight,
+        TypeAniRun::moveRocketRight, TypeAniRun::moveRocketMagnetRight, TypeAniRun::moveCableRight, TypeAniRun::moveCableMagnetRight};
+    const int style = static_cast<int>(typeAniRun) - static_cast<int>(TypeAniRun::runNormal);
+    if (style < 0 || style >= 8) return;  // jumper, bonus and the rest have no sideways clip
+    const TypeAniRun role = left ? kLeft[style] : kRight[style];
+    CallAniNew(PickClip(role), role, false, 0.75f, 0.0f, -1.0f);
+}
+
+void HeroController::MoveHero(bool moveLeft) {
+    if (handleJumpSkisWall != 0) {
+        numberLaneNew = numberLaneOld;
+        if ((moveLeft && handleJumpSkisWall == 1) || (!moveLeft && handleJumpSkisWall == 2)) return;
+    }
+    ResetDown(false, false);
+    speedMove = numSpeedAct * speedMoveLeftRight;
+    ResetCameraFollow();
+    const Vec3 p = object().position();
+    oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
+    doneMoveLeftRight = false;
+    numberLaneNew = numberLaneOld + (moveLeft ? -1 : 1);
+    sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
+    stopMoveLeftRight = false;
+    mesStartMove = true;
+    addMoreMove = 0;
+    RunEvents::Emit("lane_change from=%d to=%d", numberLaneOld, numberLaneNew);
+}
+
+void HeroController::RunMoveHero() {
+    if (FlyOrBonusEffect()) mesStartMove = false;
+    if (!mesStartMove || stopMoveLeftRight) return;
+    const Vec3 p = object().position();
+    const Vec3 target(static_cast<float>(numberLaneNew) * moveLeftRight, p.y, p.z);
+    object().SetPosition(MoveTowards(p, target, speedMove * DeltaTime()));
+    if ((target.x - object().position().x) * static_cast<float>(sightCheckMove) <= 0.0f) SetDoneMoveLeftRight();
+}
+
+void HeroController::SetDoneMoveLeftRight() {
+    handleJumpSkisWall = 0;
+    RemoveSpeedSlow();
+    mesStartMove = false;
+    doneMoveLeftRight = true;
+    Vec3 p = object().position();
+    p.x = static_cast<float>(numberLaneNew) * moveLeftRight;
+    object().SetPosition(p);
+    numberLaneOld = numberLaneNew;
+    oldPointBefore = p;
+    SetFallingAfterAction(true, true);
+    AutoControlLast();
+}
+
+void HeroController::AutoControlLast() {
+    if (!InPlay()) return;
+    switch (addMoreMove) {
+    case 1:
+        if (numberLaneOld != -1) MoveLeft(true);
+        break;
+    case 2:
+        if (numberLaneOld != 1) MoveRight(true);
+        break;
+    case 3: MoveUp(true); break;
+    case 4: MoveDown(true); break;
+    default: break;
+    }
+}
+
+// ---- jump -----------------------------------------------------------------------------------------
+
+bool HeroController::CheckAniAllowJump() const {
+    if (Flying()) return false;
+    return !IsJumpClip(mesAniRunNow);
+}
+
+bool HeroController::CheckAniAllowDown() const { return !Flying(); }
+
+void HeroController::MoveUp(bool checkMoreMove) {
+    if (!InPlay()) return;
+    if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
+        if (checkMoreMove) addMoreMove = 3;
+        return;
+    }
+    if (GuideActive() && Modules.stepGuide == 2) AdvanceGuide(2);
+    Sound(1);
+    JumpHero();
+    PlayJumpClip();
+    statusHero = StatusHero::jump;
+}
+
+void HeroController::PlayJumpClip() {
+    using T = TypeAniRun;
+    struct Row {
+        T plain, power;
+        float powerSpeed;
+        bool powerLoop;
+    };
+    const bool power = Modules.usePower;
+    Row row;
+    switch (typeAniRun) {
+    case T::runNormal: row = {T::jumpNormal, T::jumpPower, 2.0f, true}; break;
+    case T::runMagnet: row = {T::jumpMagnet, T::jumpMagnetPower, 2.0f, true}; break;
+    case T::runSkis: row = {T::jumpSkis, T::jumpSkisPower, 1.75f, false}; break;
+    case T::runSkisMagnet: row = {T::jumpSkisMagnet, T::jumpSkisMagnetPower, 1.75f, false}; break;
+    default: return;
+    }
+    const T role = power ? row.power : row.plain;
+    CallAniNew(PickClip(role), role, power && row.powerLoop, power ? row.powerSpeed : 1.75f, 0.0f, -1.0f);
+}
+
+void HeroController::JumpHero() {
+    RemoveForceHero(true);
+    ResetDown(false, false);
+    checkFalling = false;
+    const Vec3 p = object().position();
+    if (doneMoveLeftRight && doneJumpHero && doneBackHero)
+        oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
+    engine::RigidBody* b = body();
+    if (b) b->SetKinematic(false);
+    countTimeFallNormal = 0.0f;
+    speedJump = numSpeedAct * speedJumpNormal;
+    timeLerpJump = 1.0f;
+    maxHeightJump = p.y + jumpNormalHeight;
+    const char* kind = "normal";
+    auto kinematic = [&] {
+        if (b) b->SetKinematic(true);
+    };
+    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+        speedJump = numSpeedAct * speedJumpBonus;
+        maxHeightJump = jumpBonusHeight;
+        timeLerpJump = 0.02f;
+        kinematic();
+        Modules.startBonusRoad = false;
+        if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
+        kind = "bonus";
+    } else if (Modules.useJumper) {
+        speedJump = numSpeedAct * speedJumpJumper;
+        maxHeightJump = jumpJumperHeight;
+        timeLerpJump = 0.03f;
+        kinematic();
+        countTimeFallJumper = 0.0f;
+        Modules.PlayAudioClipFree(Modules.audioTrapoline, false);
+        kind = "jumper";
+    } else if (Modules.useRocket) {
+        speedJump = numSpeedAct * speedJumpRocket;
+        maxHeightJump = jumpRocketHeight;
+        timeLerpJump = 0.02f;
+        kinematic();
+        Modules.PlayAudioClipFree(Modules.audioRocket, false);
+        kind = "rocket";
+    } else if (Modules.useCable) {
+        speedJump = numSpeedAct * speedJumpCable;
+        maxHeightJump = jumpCableHeight;
+        timeLerpJump = 0.02f;
+        kinematic();
+        Modules.PlayAudioClipFree(Modules.audioCable, false);
+        kind = "cable";
+    } else if (Modules.usePower) {
+        bool roomAbove = true;
+        if (auto* physics = world().FindSystem<engine::PhysicsWorld>()) {
+            const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
+            roomAbove = !hit || hit->point.y > p.y + jumpPowerHeight + 3.6f;
+        }
+        if (roomAbove) {
+            speedJump = numSpeedAct * speedJumpPower;
+            maxHeightJump = p.y + jumpPowerHeight;
+            timeLerpJump = 1.0f;
+            kind = "power";
+        }
+        countTimeFallPower = 0.0f;
+    }
+    doneJumpHero = false;
+    if (b) {
+        b->SetUseGravity(false);
+        b->SetInterpolation(false);
+    }
+    timeBeginJump = 1.0f;
+    addMoreMove = 0;
+    mesStartJump = true;
+    cameraFollowTime = Flying() ? timeLerpJump * p.y : timeLerpJump;
+    RunEvents::Emit("jump kind=%s lane=%d apex=%.3f", kind, numberLaneOld, static_cast<double>(maxHeightJump));
+}
+
+void HeroController::RunJumpHero() {
+    if (Modules.statusGame == StatusGame::flyScene) {
+        mesStartJump = false;
+        return;
+    }
+    if (!mesStartJump) return;
+    timeBeginJump = std::min(timeBeginJump + 0.01f, 1.5f);
+    const Vec3 p = object().position();
+    const Vec3 target(p.x, maxHeightJump, 0.0f);
+    const Vec3 next = MoveTowards(p, target, speedJump / timeBeginJump * DeltaTime());
+    object().SetPosition(next);
+    if (next.y >= maxHeightJump) {
+        SetFallJumpHero();
+        return;
+    }
+    const bool climbing = (Modules.useJumper && next.y < jumpJumperHeight) || (Modules.useRocket && next.y < jumpRocketHeight) ||
+                          (Modules.useCable && next.y < jumpCableHeight);
+    if (climbing) {
+        cameraFollowTime = timeLerpJump * next.y;
+        cameraPitch = std::max(0.0f, cameraPitch - 70.0f * DeltaTime());
+    }
+}
+
+void HeroController::SetFallJumpHero() {
+    if (handleJumpSkisWall != 0) {
+        handleJumpSkisWall = 0;
+        // The obstacles met on the way back are checked by the collision rules.
+        if (doneBackHero) {
+            BackHero(0.5f);
+            doneMoveLeftRight = true;
+            stopMoveLeftRight = true;
+        }
+        return;
+    }
+    RemoveSpeedSlow();
+    if (holdsFlight && holdsFlight()) return;
+    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return;  // the bonus road takes over
+    const float dt = DeltaTime();
+    if (Modules.useJumper) {
+        if (countTimeFallJumper < timeFallJumper) {
+            countTimeFallJumper += dt;
+            return;
+        }
+    } else if (Modules.usePower) {
+        if (countTimeFallPower < timeFallPower) {
+            countTimeFallPower += dt;
+            return;
+        }
+    }
+    if (countTimeFallNormal >= timeFallNormal) {
+        mesStartJump = false;
+        checkFalling = true;
+        SetRigibodyNormal();
+        const Vec3 p = object().position();
+        oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
+        AddForceHero(7.0f);
+        // A flight ends with its fall clip; the power-up takes its item away (onFlightOver).
+        auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
+            flag = false;
+            CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+            if (onFlightOver) onFlightOver();
+            ResetCameraFollow();
+        };
+        if (Modules.useJumper) {
+            endFlight(Modules.useJumper, TypeAniRun::fallJumper);
+        } else if (Modules.useRocket) {
+            endFlight(Modules.useRocket, TypeAniRun::fallRocket);
+        } else if (Modules.useCable) {
+            endFlight(Modules.useCable, TypeAniRun::fallCable);
+        }
+    } else {
+        countTimeFallNormal += dt;
+    }
+}
+
+// ---- roll -----------------------------------------------------------------------------------------
+
+void HeroController::MoveDown(bool checkMoreMove) {
+    if (!InPlay()) return;
+    if (!doneBackHero || isDown || !CheckAniAllowDown()) {
+        if (checkMoreMove) addMoreMove = 4;
+        return;
+    }
+    if (GuideActive() && Modules.stepGuide == 3) AdvanceGuide(3);
+    Sound(2);
+    SetRigibodyNormal();
+    const bool inAir = !doneJumpHero || checkFalling;
+    AddForceHero(20.0f);
+    TypeAniRun role = TypeAniRun::none;
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal: role = TypeAniRun::downNormal; break;
+    case TypeAniRun::runMagnet: role = TypeAniRun::downMagnet; break;
+    case TypeAniRun::runSkis: role = TypeAniRun::downSkis; break;
+    case TypeAniRun::runSkisMagnet: role = TypeAniRun::downSkisMagnet; break;
+    default: break;
+    }
+    if (role != TypeAniRun::none) CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
+    if (engine::SceneObject* c = myCollider.get()) {
+        Vec3 s = c->localScale();
+        s.y = originScaleY * 0.5f;
+        c->SetLocalScale(s);
+        Vec3 lp = c->localPosition();
+        lp.y = originPointY * 0.5f;
+        c->SetLocalPosition(lp);
+    }
+    isDown = true;
+    mesStartJump = false;
+    doneJumpHero = true;
+    addMoreMove = 0;
+    RunEvents::Emit("roll lane=%d air=%d", numberLaneOld, inAir ? 1 : 0);
+    if (handleJumpSkisWall != 0 && doneBackHero) {
+        BackHero(1.0f);
+        doneMoveLeftRight = true;
+        stopMoveLeftRight = true;
+    }
+}
+
+bool HeroController::ResetDown(bool addFore, bool checkDown) {
+    if (!isDown) return false;
+    handleJumpSkisWall = 0;
+    RemoveSpeedSlow();
+    isDown = false;
+    if (engine::SceneObject* c = myCollider.get()) {
+        Vec3 s = c->localScale();
+        s.y = originScaleY;
+        c->SetLocalScale(s);
+        Vec3 lp = c->localPosition();
+        lp.y = originPointY;
+        c->SetLocalPosition(lp);
+    }
+    return SetFallingAfterAction(addFore, checkDown);
+}
+
+// ---- falling and landing --------------------------------------------------------------------------
+
+bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
+    if (FlyOrBonusEffect() || Flying() || !doneJumpHero) return false;
+    SetRigibodyNormal();
+    if (addFore) AddForceHero(7.0f);
+    if (checkDown && !CheckNearGround(5.5f) && !isDown) {
+        checkFalling = true;
+        SetAniFalling();
+        return true;
+    }
+    return false;
+}
+
+bool HeroController::CheckNearGround(float heightCheck) {
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return true;
+    const Vec3 origin = RayOrigin();
+    const auto hit = physics->Raycast(origin, Vec3(0, -1, 0), engine::PhysicsWorld::infinity, groundMask,
+                                      engine::QueryTriggers::ignore);
+    if (!hit) return true;
+    // FIXME: a sinking bonus-road tile counts as ground unless it is falling away; the tiles
+    // arrive with the bonus road and answer that here.
+    return origin.y - hit->point.y <= heightCheck;
+}
+
+void HeroController::SetAniFalling() {
+    TypeAniRun role = TypeAniRun::none;
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal: role = TypeAniRun::fallNormal; break;
+    case TypeAniRun::runMagnet: role = TypeAniRun::fallMagnet; break;
+    case TypeAniRun::runSkis: role = TypeAniRun::fallSkis; break;
+    case TypeAniRun::runSkisMagnet: role = TypeAniRun::fallSkisMagnet; break;
+    default: break;
+    }
+    if (role != TypeAniRun::none) CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
+    statusHero = StatusHero::fall;
+}
+
+void HeroController::HandleOnTerrain() {
+    mesStartJump = false;
+    doneJumpHero = true;
+    const Vec3 p = object().position();
+    oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
+    checkFalling = false;
+    ResetCameraFollow();
+    statusHero = StatusHero::run;
+    RunEvents::Emit("land lane=%d", numberLaneOld);
+}
+
+float HeroController::GetGroundNear() {
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return 0.0f;
+    Vec3 origin(0.0f, RayOrigin().y, 0.0f);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const auto hit = physics->Raycast(origin, Vec3(0, -1, 0), engine::PhysicsWorld::infinity, groundMask,
+                                          engine::QueryTriggers::ignore);
+        if (!hit) return 0.0f;
+        const auto* record = hit->object->GetComponent<BarrierInformation>();
+        if ((hit->object->layer() == GameLayers::kTerrain && !record) || (record && record->neverDestroy)) return hit->point.y;
+        origin = hit->point - Vec3(0.0f, 0.1f, 0.0f);
+    }
+    return 0.0f;
+}
+
+// Landing on what the hero touches from above. Side and head-on hits belong to the collision
+// rules of the obstacles and are classified there.
+void HeroController::OnContactBegin(const engine::Collision& collision) {
+    if (onlyShowMenu > 0) return;
+    if (Modules.statusGame != StatusGame::play && Modules.statusGame != StatusGame::flyScene) {
+        checkEnterExitCol = collision.other;
+        return;
+    }
+    doneJumpHero = true;
+    if (Modules.statusGame != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
+    bool bottom = false;
+    if (!collision.contacts.empty()) {
+        const Vec3 c = collision.contacts.back().point;
+        const engine::SceneObject* frame = myCollider ? myCollider.get() : &object();
+        const Vec3 local = frame->InverseTransformPoint(c);
+        bottom = local.y < (isDown ? -0.1f : -0.4f);
+    }
+    if (!bottom) return;
+    checkEnterExitCol = collision.other;
+    if (Flying() || !checkFalling) return;
+    if (Modules.statusGame != StatusGame::flyScene) {
+        HandleOnTerrain();
+        if (!isDown) SetReturnRunBasic(false);
+        AutoControlLast();
+    }
+}
+
+void HeroController::OnContactEnd(const engine::Collision& collision) {
+    if (onlyShowMenu > 0 || !InPlay()) return;
+    if (!checkEnterExitCol || collision.other.get() != checkEnterExitCol.get()) return;
+    if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+    SetRigibodyNormal();
+    AddForceHero(7.0f);
+    if (!isDown && !CheckNearGround(5.5f)) {
+        checkFalling = true;
+        SetAniFalling();
+        ResetCameraFollow();
+    }
+}
+
+// ---- bounce back ----------------------------------------------------------------------------------
+
+void HeroController::BackHero(float timeMore) {
+    RemoveForceHero(true);
+    numberLaneNew = numberLaneOld;
+    speedBack = numSpeedAct * speedMoveBack * timeMore;
+    sightCheckBack = object().position().x > oldPointBefore.x ? -1 : 1;
+    doneBackHero = false;
+    if (engine::RigidBody* b = body()) {
+        b->SetKinematic(false);
+        b->SetUseGravity(false);
+        b->SetInterpolation(true);
+    }
+    mesStartMove = false;
+    mesStartBack = true;
+    RunEvents::Emit("bounce_back to=%.3f", static_cast<double>(oldPointBefore.x));
+}
+
+void HeroController::HandleBackHero(float timeMore) {
+    if (!doneBackHero) return;
+    BackHero(timeMore);
+    doneMoveLeftRight = true;
+    stopMoveLeftRight = true;
+}
+
+void HeroController::RunBackHero() {
+    if (Modules.statusGame == StatusGame::flyScene) mesStartBack = false;
+    if (!mesStartBack) return;
+    const Vec3 p = object().position();
+    const Vec3 target(oldPointBefore.x, p.y, p.z);
+    object().SetPosition(MoveTowards(p, target, speedBack * DeltaTime()));
+    if ((target.x - object().position().x) * static_cast<float>(sightCheckBack) <= 0.0f) SetDoneBackHero();
+}
+
+void HeroController::SetDoneBackHero() {
+    RemoveSpeedSlow();
+    handleJumpSkisWall = 0;
+    mesStartBack = false;
+    doneBackHero = true;
+    if (FlyOrBonusEffect() || Flying()) return;
+    Vec3 p = object().position();
+    p.x = oldPointBefore.x;
+    object().SetPosition(p);
+    SetRigibodyNormal();
+    if (InPlay() && typeAniRun == TypeAniRun::runNormal) {
+        const TypeAniRun role = GameRandom::Range(0, 2) == 0 ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight;
+        CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
+    }
+    AddForceHero(7.0f);
+}
+
+// ---- body control ---------------------------------------------------------------------------------
+
+void HeroController::AddForceHero(float value) {
+    engine::RigidBody* b = body();
+    if (!b) return;
+    b->SetVelocity(Vec3(0.0f));
+    b->SetAngularVelocity(Vec3(0.0f));
+    b->AddVelocityChange(Vec3(0.0f, -value * Modules.speedGame * numSpeedAct, 0.0f));
+    b->WakeUp();
+}
+
+void HeroController::RemoveForceHero(bool sleep) {
+    engine::RigidBody* b = body();
+    if (!b) return;
+    b->SetVelocity(Vec3(0.0f));
+    b->SetAngularVelocity(Vec3(0.0f));
+    if (sleep) b->Sleep();
+}
+
+void HeroController::SetRigibodyNormal() {
+    engine::RigidBody* b = body();
+    if (!b) return;
+    b->SetKinematic(false);
+    b->SetUseGravity(true);
+    b->SetInterpolation(true);
+}
+
+void HeroController::RemoveSpeedSlow() {
+    if (Modules.speedAddMoreUse < 1.0f) Modules.speedAddMoreUse = 1.0f;
+}
+
+// ---- animation ------------------------------------------------------------------------------------
+
+engine::ClipRef HeroController::PickClip(TypeAniRun role) const {
+    const auto& list = clips[static_cast<int>(role)];
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return list.front();
+    return list[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(list.size())))];
+}
+
+void HeroController::CallAniNew(const engine::ClipRef& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                                float speedAdd, float maxSpeed) {
+    engine::ClipPlayer* p = player();
+    if (!p || !aniClip) return;
+    mesAniRunNow = typeAni;
+    float speed = numSpeedAni * speedMore + speedAdd;
+    if (maxSpeed != -1.0f) speed = std::min(speed, maxSpeed);
+    p->Play(aniClip, speed, loopAni);
+}
+
+float HeroController::CallAniMenu(const engine::ClipRef& aniClip, float speedAni, bool loopAni) {
+    engine::ClipPlayer* p = player();
+    if (!p || !aniClip || speedAni <= 0.0f) return 0.0f;
+    p->Play(aniClip, speedAni, loopAni);
+    return aniClip->length() / speedAni;
+}
+
+void HeroController::PlayRunClip(TypeAniRun role) {
+    CallAniNew(PickClip(role), role, true, 1.0f, Modules.moreSpeedAni, Modules.maxSpeedAni);
+}
+
+void HeroController::ReturnRunBasic() {
+    engine::ClipPlayer* p = player();
+    const bool finished = p && p->currentClip() && p->isFinished();
+    if (Modules.statusGame == StatusGame::flyScene && finished) {
+        if (mesAniRunNow == TypeAniRun::balloonDown) {
+            SetReturnRunBasic(true);
+            Modules.statusGame = StatusGame::play;
+        } else if (mesAniRunNow == TypeAniRun::balloonUp) {
+            CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
+            if (onFlyBalloon) onFlyBalloon();
+        }
+    }
+    if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB && finished) {
+        if (Modules.panelCrackGlass) Modules.panelCrackGlass->SetActive(true);
+    }
+    if (InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
+}
+
+void HeroController::SetReturnRunBasic(bool autoReturn) {
+    if (ResetDown(true, true)) return;
+    if (overBonusRoad) return;
+    if (autoReturn && IsJumpOrFallClip(mesAniRunNow)) return;
+    if (mesAniRunNow == TypeAniRun::callSkis) {
+        PlayRunClip(typeAniRun == TypeAniRun::runSkisMagnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis);
+        RemoveSpeedSlow();
+        statusHero = StatusHero::run;
+        return;
+    }
+    if (typeAniRun >= TypeAniRun::runNormal && typeAniRun <= TypeAniRun::runJumper) {
+        PlayRunClip(typeAniRun);
+        if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && onShowSkis) onShowSkis();
+    }
+    statusHero = StatusHero::run;
+    AutoControlLast();
+}
+
+// ---- hoverboard and tutorial ----------------------------------------------------------------------
+
+void HeroController::UseSkis() {
+    if (!InPlay()) return;
+    if (GuideActive()) {
+        const bool usable = Modules.totalSkis > 0 && !Modules.useSkis;
+        if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
+        if (GuideActive() && Modules.stepGuide != 5) return;
+    }
+    RunEvents::Emit("hoverboard lane=%d", numberLaneOld);
+    if (onUseSkis) onUseSkis();
+}
+
+void HeroController::AdvanceGuide(int fromStep) {
+    if (Modules.stepGuide != fromStep) return;
+    engine::SceneObject* arrow = GuideArrow();
+    switch (fromStep) {
+    case 0:
+        SetGuideText(AllLanguages::playSwipeRight);
+        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 180));
+        break;
+    case 1:
+        SetGuideText(AllLanguages::playSwipeUp);
+        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 270));
+        break;
+    case 2:
+        SetGuideText(AllLanguages::playSwipeDown);
+        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 90));
+        break;
+    case 3:
+        SetGuideText(AllLanguages::playUseHoverboard);
+        if (arrow) arrow->SetActive(false);
+        break;
+    case 4:
+        if (Modules.totalHeadStart < 1) {
+            SetGuideText(AllLanguages::playBeginMove);
+            Modules.gameGuide = "NO";
+            Modules.SaveGameGuide();
+            Invoke(&HeroController::RemoveGuide, 1.0f);
+        } else {
+            Modules.SetAllowHoverbike(true);
+            SetGuideText(AllLanguages::playUseHoverbike);
+            if (Modules.panelGameGuide) {
+                if (engine::SceneObject* icon = Modules.panelGameGuide->FindChild("IconItemBuy")) {
+                    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(true);
+                }
+            }
+        }
+        break;
+    default: return;
+    }
+    Modules.stepGuide = fromStep + 1;
+    RunEvents::Emit("guide step=%d", Modules.stepGuide);
+}
+
+void HeroController::RemoveGuide() {
+    if (Modules.panelGameGuide) Modules.panelGameGuide->SetActive(false);
+    if (onGuideRemoved) onGuideRemoved();
+}
+
+void HeroController::CheckCeintBlock() {
+    if (!InPlay() || GuideActive() || Modules.useBonus) return;
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
+    if (!hit) {
+        Modules.SetAllowHoverbike(true);
+    } else if (hit->object->layer() != GameLayers::kDefault) {
+        Modules.SetAllowHoverbike(false);
+    }
+}
+
+void HeroController::UpdateFarEnemy() {
+    Modules.distanceEnemy = std::min(Modules.distanceEnemy + 1, 2);
+    if (onFarEnemy) onFarEnemy();
+}
+
+void HeroController::Sound(int which) {
+    const SoundRef& s = which == 0 ? Modules.audioSwipeMove : which == 1 ? Modules.audioSwipeUp : Modules.audioSwipeDown;
+    if (s) Modules.PlayAudioClipFree(s, false);
+}
+
+// ---- run start ------------------------------------------------------------------------------------
+
+void HeroController::ResetStatus() {
+    mesStartMove = mesStartJump = mesStartBack = false;
+    doneMoveLeftRight = doneJumpHero = doneBackHero = true;
+}
+
+void HeroController::ReStart() {
+    if (onlyShowMenu >= 1) return;
+    ResetCameraFollow();
+    cameraPitch = cameraPitchOrigin;
+    ResetStatus();
+    ResetDown(false, false);
+    numberLaneOld = numberLaneNew = 0;
+    handleJumpSkisWall = 0;
+    addMoreMove = 0;
+    Vec3 p = object().position();
+    p.x = 0.0f;
+    p.z = 0.0f;
+    object().SetPosition(p);
+    oldPointBefore = p;
+    overBonusRoad = false;
+    checkFalling = false;
+    AddForceHero(7.0f);
+    typeAniRun = TypeAniRun::runNormal;
+    statusHero = StatusHero::run;
+    PlayRunClip(TypeAniRun::runNormal);
+    CancelInvoke();
+    Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
+    InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+    onlyShowMenu = indexValue;
+    if (indexValue <= 0) return;
+    if (engine::RigidBody* b = body()) world().Destroy(b);
+    if (engine::SceneObject* c = myCollider.get()) world().Destroy(c);
+    if (indexValue > 1) {
+        for (ShadowFixed* shadow : object().GetComponents<ShadowFixed>()) {
+            shadow->RemoveShadow();
+            world().Destroy(shadow);
+        }
+    }
+}
+
+}  // namespace zelvaro

@@ -1,0 +1,184 @@
+#pragma once
+// The player's character during a run. The hero never advances: it moves across the three lanes
+// (x) and up and down (y) while the track streams towards it. Swipes, keys and the autopilot all
+// arrive as the moves MoveLeft/MoveRight/MoveUp/MoveDown/UseSkis; a move blocked by a running
+// action waits in a one-slot queue (`addMoreMove`) for the next moment the hero is free.
+//
+// Sub-states are independent flags: a lane change (`mesStartMove`), a rise (`mesStartJump`), a
+// fall waiting to land (`checkFalling`), a roll (`isDown`), a bounce-back (`mesStartBack`).
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/animation/animation_clip.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "runner/hero_types.h"
+
+namespace engine {
+class ClipPlayer;
+class RigidBody;
+class SceneObject;
+struct Collision;
+}  // namespace engine
+
+namespace zelvaro {
+
+class HeroController : public engine::Component {
+public:
+    // ---- tunables (per hero in the scene data) ------------------------------------------------
+    float moveLeftRight = 5.0f;
+    float speedMoveLeftRight = 1.0f;
+    float speedMoveBack = 1.0f;
+    float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;
+    float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;
+    float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
+    float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;
+    float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
+    float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+    float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+    float numSpeedAni = 3.0f;
+    float numSpeedAct = 2.0f;
+    float timeFallJumper = 2.0f;
+    float timeFallPower = 0.3f;
+    float timeFallNormal = 0.2f;
+    /// Where ground and ceiling rays start.
+    engine::Handle<engine::SceneObject> pointCheckRay;
+    /// The collision box child; its height is halved during a roll.
+    engine::Handle<engine::SceneObject> myCollider;
+    /// Rays from the hero see these layers (never the hero's own).
+    std::uint32_t groundMask = ~0u;
+
+    // ---- run-time state -------------------------------------------------------------------------
+    StatusHero statusHero = StatusHero::idle;
+    int numberLaneOld = 0, numberLaneNew = 0;
+    engine::Vec3 oldPointBefore{0.0f};
+    bool mesStartMove = false, doneMoveLeftRight = true, stopMoveLeftRight = false;
+    float speedMove = 0.0f;
+    int sightCheckMove = 1;
+    bool mesStartJump = false, doneJumpHero = true, checkFalling = false;
+    float speedJump = 0.0f, maxHeightJump = 0.0f, timeBeginJump = 1.0f, timeLerpJump = 1.0f;
+    float countTimeFallJumper = 0.0f, countTimeFallPower = 0.0f, countTimeFallNormal = 0.0f;
+    bool isDown = false;
+    bool mesStartBack = false, doneBackHero = true;
+    float speedBack = 0.0f;
+    int sightCheckBack = 1;
+    /// One queued move: 0 none, 1 left, 2 right, 3 up, 4 down.
+    int addMoreMove = 0;
+    /// 0, or 1/2 while riding up the left/right wall on the hoverboard.
+    int handleJumpSkisWall = 0;
+    float originScaleX = 1.0f, originScaleY = 1.0f, originPointY = 0.5f;
+    TypeAniRun typeAniRun = TypeAniRun::runNormal;
+    TypeAniRun mesAniRunNow = TypeAniRun::none;
+    int onlyShowMenu = 0;
+    bool overBonusRoad = false;
+    /// The hero is switched off while the bonus road's backdrop covers the screen.
+    bool hideMeshBonus = false;
+    /// Identity of the object last classified as a floor; leaving it starts a fall.
+    engine::Handle<engine::SceneObject> checkEnterExitCol;
+
+    // ---- camera follow time (read by the run camera) ---------------------------------------------
+    float cameraFollowOrigin = 0.1f;
+    float cameraFollowTime = 0.1f;
+    float cameraPitchOrigin = 14.0f;
+    float cameraPitch = 14.0f;
+
+    // ---- clips: one list per role; where a role has several, one is drawn at random ------------
+    std::array<std::vector<engine::ClipRef>, kTypeAniRunCount> clips;
+    void SetClip(TypeAniRun role, engine::ClipRef clip) { clips[static_cast<int>(role)] = {std::move(clip)}; }
+
+    // ---- hooks filled in by the Parts above (power-ups, chaser, pages) --------------------------
+    /// The double tap once the tutorial allows it (the hoverboard power-up).
+    std::function<void()> onUseSkis;
+    /// After `timeFarEnemy` seconds of a run (the chaser falls back).
+    std::function<void()> onFarEnemy;
+    /// The hoverboard shown again after a flight.
+    std::function<void()> onShowSkis;
+    /// A fall into the bonus road's gap (`SetDownBonusRoad(0)`).
+    std::function<void(int)> onDownBonusRoad;
+    /// The guide panel's end (the main page shows the missions and challenge panels).
+    std::function<void()> onGuideRemoved;
+    /// The race room is left when the hero drops out of the world.
+    std::function<void()> onResetRoom;
+    /// A trampoline, jetpack or hoverbike flight has reached its fall: the item goes.
+    std::function<void()> onFlightOver;
+    /// The balloon has risen: its flight starts (`FlyBalloon`).
+    std::function<void()> onFlyBalloon;
+    /// An in-run item panel holds the hero at flight height (jetpack or hoverbike shown).
+    std::function<bool()> holdsFlight;
+
+    // ---- moves --------------------------------------------------------------------------------
+    void MoveLeft(bool checkMoreMove);
+    void MoveRight(bool checkMoreMove);
+    void MoveUp(bool checkMoreMove);
+    void MoveDown(bool checkMoreMove);
+    void UseSkis();
+
+    // ---- run start and menu copies ------------------------------------------------------------
+    void ReStart();
+    void ResetStatus();
+    void SetupShowMenu(int indexValue);
+    float CallAniMenu(const engine::ClipRef& aniClip, float speedAni, bool loopAni);
+
+    // ---- operations used by other Parts ---------------------------------------------------------
+    void JumpHero();
+    void BackHero(float timeMore);
+    void HandleBackHero(float timeMore);
+    engine::Vec3 GetOldPoint() const { return oldPointBefore; }
+    float GetGroundNear();
+    void AddForceHero(float value);
+    void RemoveForceHero(bool sleep);
+    void SetRigibodyNormal();
+    void HandleOnTerrain();
+    bool ResetDown(bool addFore, bool checkDown);
+    bool SetFallingAfterAction(bool addFore, bool checkDown);
+    bool CheckNearGround(float heightCheck);
+    bool CheckAniAllowJump() const;
+    bool CheckAniAllowDown() const;
+    void SetReturnRunBasic(bool autoReturn);
+    void CallAniNew(const engine::ClipRef& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                    float maxSpeed);
+    void CheckCeintBlock();
+    void RemoveGuide();
+    void UpdateFarEnemy();
+    /// Restores the speed multiplier a stumble lowered.
+    static void RemoveSpeedSlow();
+    void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
+
+    /// A clip of the role: the only one, or a random one of its list; null when there is none.
+    engine::ClipRef PickClip(TypeAniRun role) const;
+    engine::ClipPlayer* player() const;
+    engine::RigidBody* body() const;
+
+    // ---- the per-frame steps, in the order Update runs them -------------------------------------
+    void ReturnRunBasic();
+    void RunMoveHero();
+    void RunJumpHero();
+    void RunBackHero();
+    void RunFlyBalloon() {}
+    void MoveHero(bool moveLeft);
+    void SetDoneMoveLeftRight();
+    void AutoControlLast();
+    void SetFallJumpHero();
+    void SetDoneBackHero();
+    void SetAniFalling();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnContactBegin(const engine::Collision& collision) override;
+    void OnContactEnd(const engine::Collision& collision) override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void PlaySideClip(bool left);
+    void PlayJumpClip();
+    void PlayRunClip(TypeAniRun role);
+    void AdvanceGuide(int fromStep);
+    void Sound(int which);
+    float DeltaTime() const;
+    engine::Vec3 RayOrigin() const;
+};
+
+}  // namespace zelvaro

@@ -1,0 +1,94 @@
+#include "runner/item_information.h"
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "runner/barrier_controller.h"
+#include "state/game_random.h"
+#include "state/modules.h"
+
+namespace zelvaro {
+
+void ItemInformation::OnCopied(const engine::CopyMap& map) {
+    objectOther = map.Remap(objectOther);
+    pointFllow = map.Remap(pointFllow);
+    meshShow = map.Remap(meshShow);
+}
+
+void ItemInformation::ResetItem() {
+    startNow = false;
+    if (meshShow) meshShow->SetLocalEulerAngles(engine::Vec3(0.0f));
+}
+
+void ItemInformation::SetChildrenActive(bool active) {
+    engine::SceneObject& self = object();
+    for (std::size_t i = 0; i < self.childCount(); ++i) self.child(i)->SetActive(active);
+}
+
+// Mission and challenge items take their model from the day's lists, which arrive with the
+// missions service; until then an item of those kinds with no active mission is switched off.
+void ItemInformation::CallStart() {
+    engine::SceneObject& self = object();
+    if (Modules.gameGuide == "YES") {
+        self.SetActive(false);
+        return;
+    }
+    const StatusGame s = Modules.statusGame;
+    const bool live = s == StatusGame::play || (s == StatusGame::bonusEffect && Modules.useBonus);
+    if (!live) {
+        const bool clearance = s == StatusGame::flyScene || s == StatusGame::menu || s == StatusGame::start ||
+                               (s == StatusGame::bonusEffect && !Modules.useBonus);
+        if (!clearance || self.position().z <= Modules.rangeTakeOff) {
+            self.SetActive(false);
+            return;
+        }
+    }
+    if ((Modules.useRocket || Modules.useCable) && !heightItem) {
+        self.SetActive(false);
+        return;
+    }
+    if ((typeItem == TypeItems::missions && Modules.dataMissionsUse.empty()) ||
+        (typeItem == TypeItems::challenge && Modules.dataChallengeUse.empty())) {
+        self.SetActive(false);
+        return;
+    }
+    if (GameRandom::Range(0, 100) >= percentShow) {
+        BarrierController::StartOther(objectOther.get());
+        self.SetActive(false);
+        return;
+    }
+    if (typeItem == TypeItems::coin || heightItem) {
+        SetChildrenActive(false);
+        checkShowItems = true;
+    }
+    startNow = true;
+}
+
+void ItemInformation::FixedUpdate() {
+    if (!startNow) return;
+    engine::SceneObject& self = object();
+    if (meshShow && meshShow->activeInHierarchy()) {
+        engine::Vec3 e = meshShow->localEulerAngles();
+        e.y += speedRotate * world().time().deltaTime;
+        meshShow->SetLocalEulerAngles(e);
+    }
+    if (Modules.statusGame == StatusGame::play && self.position().z <= -Modules.rangeHireBack) {
+        self.SetActive(false);
+        return;
+    }
+    if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+}
+
+void ItemInformation::UpdateShowItems() {
+    if (!checkShowItems || pulled) return;
+    const bool flying = Modules.useRocket || Modules.useCable;
+    if (!heightItem && flying) return;
+    if (heightItem && !(flying || Modules.useJumper)) return;
+    const float z = object().position().z;
+    const engine::SceneObject* hero = Modules.mainCharacter.get();
+    const float heroZ = hero ? hero->position().z : 0.0f;
+    if (z > Modules.rangeShowCoin || z <= heroZ) return;
+    SetChildrenActive(true);
+    checkShowItems = false;
+}
+
+}  // namespace zelvaro

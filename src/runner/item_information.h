@@ -1,0 +1,47 @@
+#pragma once
+// A pick-up on a track piece (coin, key, power-up …): when its piece is placed it decides whether
+// it shows; coins and sky items stay hidden until the hero is near enough to reveal them.
+#include <string>
+
+#include "engine/handle.h"
+#include "runner/type_items.h"
+#include "track/piece_content.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace zelvaro {
+
+class ItemInformation : public PieceContent {
+public:
+    TypeItems typeItem = TypeItems::coin;
+    int percentShow = 100;
+    engine::Handle<engine::SceneObject> objectOther;
+    engine::Handle<engine::SceneObject> pointFllow;
+    engine::Handle<engine::SceneObject> meshShow;
+    float speedRotate = 50.0f;
+    bool heightItem = false;
+    std::string valueText;
+    int indexText = -1;
+    bool checkShowItems = false;
+    bool startNow = false;
+    /// Set while a magnet pulls the item.
+    bool pulled = false;
+
+    void SetChance(int percent) override { percentShow = percent; }
+    void SetAlternative(engine::Handle<engine::SceneObject> other) override { objectOther = std::move(other); }
+    Kind contentKind() const override { return Kind::pickUp; }
+    void CallStart() override;
+    void ResetItem();
+
+protected:
+    void FixedUpdate() override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void SetChildrenActive(bool active);
+    void UpdateShowItems();
+};
+
+}  // namespace zelvaro

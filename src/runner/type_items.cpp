@@ -1,0 +1,21 @@
+#include "runner/type_items.h"
+
+#include <array>
+
+namespace zelvaro {
+
+bool ParseTypeItems(std::string_view name, TypeItems& out) {
+    static constexpr std::array<std::string_view, kTypeItemsCount> kNames{
+        "coin",       "key",      "sneaker",  "magnet",     "jetpack",   "trampoline", "xpoint",
+        "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon", "missions",
+        "challenge",  "nextGate", "roadBonus", "boxBonus",  "startTunner", "endTunner"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) {
+            out = static_cast<TypeItems>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zelvaro

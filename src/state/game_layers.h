@@ -1,0 +1,15 @@
+#pragma once
+// The physics and render layers the game names. Defined once at start-up (and by tests that
+// build a run), before any object is put on them.
+namespace zelvaro {
+
+struct GameLayers {
+    static constexpr int kDefault = 0;
+    static constexpr int kTerrain = 8;  // "KVX-Terrain": track surfaces
+    static constexpr int kBarrier = 9;  // "KVX-Barrier": obstacles
+    static constexpr int kHero = 10;    // "KVX-Hero"
+    /// Gives the layers their names; calling it again changes nothing.
+    static void Define();
+};
+
+}  // namespace zelvaro

@@ -1,0 +1,121 @@
+// The demo run of the real game binary: the hero on the streaming track with the automatic
+// player, printing one line per game event. With a seed and a fixed frame time two runs print
+// the same bytes; another seed gives another run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class DemoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zv-demo-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    /// Standard output of one headless demo run in a fresh data folder.
+    std::string Run(int seed, const std::string& name) {
+        const std::filesystem::path data = dir / name;
+        const std::filesystem::path out = dir / (name + ".txt");
+        const std::string command = std::string("'") + ZELVARO_BINARY_DIR + "/src/app/zelvaro' --headless --demo-run --seed " +
+                                    std::to_string(seed) + " --frame-time 0.0166667 --seconds 30 --data-dir '" + data.string() +
+                                    "' >'" + out.string() + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static int Count(const std::string& text, const std::string& word) {
+        int n = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+        return n;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(DemoRunTest, TwoSeededRunsPrintTheSameEventsAndAnotherSeedOthers) {
+    const std::string first = Run(7, "a");
+    const std::string second = Run(7, "b");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, Run(8, "c"));
+
+    // Every kind of event shows up, and nothing but events is printed.
+    for (const char* kind : {"piece_placed", "piece_recycled", "lane_change", "jump", "roll", "speed_step", "chaser_move", "score value="}) {
+        EXPECT_GT(Count(first, std::string(" ") + kind), 0) << kind;
+    }
+    EXPECT_GE(Count(first, " score value="), 29) << "a score line every second";
+    std::istringstream lines(first);
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_EQ(line.rfind("t=", 0), 0u) << line;
+    EXPECT_EQ(Count(first, "hero_left_world"), 0) << "the automatic player stays on the street";
+}
+
+}  // namespace
+
+namespace {
+
+// A broken piece in a copy of the shipped content: the check names the file and the line, and
+// the game still starts, without that piece.
+TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
+    const std::filesystem::path content = dir / "content";
+    std::filesystem::create_directories(content / "track");
+    for (const char* name : {"templates.txt", "pieces.txt", "scenes.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/track" / name, content / "track" / name);
+    }
+    {
+        std::ofstream pieces(content / "track/pieces.txt", std::ios::app);
+        pieces << "\npiece A02\n  length 40\n";  // a second A02 is refused, the first one stays
+    }
+    std::string text;
+    {
+        std::ifstream in(content / "track/pieces.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    // Break A05: a lane that does not exist.
+    const std::size_t at = text.find("  place block lane -1 depth -8");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("  place block lane -1").size(), "  place block lane -4");
+    const int brokenLine = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+    {
+        std::ofstream out(content / "track/pieces.txt", std::ios::trunc);
+        out << text;
+    }
+    const std::string env = "ZELVARO_CONTENT_DIR='" + content.string() + "' '" + ZELVARO_BINARY_DIR + "/src/app/zelvaro'";
+    const std::filesystem::path err = dir / "check.err";
+    int status = std::system((env + " --check-content >/dev/null 2>'" + err.string() + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    std::ifstream errIn(err);
+    std::stringstream errors;
+    errors << errIn.rdbuf();
+    EXPECT_NE(errors.str().find("track/pieces.txt:" + std::to_string(brokenLine) + ": lane is -1, 0 or 1, not '-4'"), std::string::npos)
+        << errors.str();
+    EXPECT_NE(errors.str().find("piece 'A02' is defined twice"), std::string::npos) << errors.str();
+
+    const std::filesystem::path out = dir / "run.txt";
+    status = std::system((env + " --headless --demo-run --seed 3 --frame-time 0.0166667 --seconds 20 --data-dir '" +
+                          (dir / "data").string() + "' >'" + out.string() + "' 2>/dev/null")
+                             .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream runIn(out);
+    std::stringstream run;
+    run << runIn.rdbuf();
+    EXPECT_GT(Count(run.str(), "piece_placed"), 5);
+    EXPECT_EQ(Count(run.str(), "code=A05"), 0) << "the refused piece is left out of its scene";
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "track/track_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pages/run_scene.h"
+#include "runner/barrier_controller.h"
+#include "runner/item_information.h"
+#include "support/run_fixture.h"
+#include "track/create_pool_terrains.h"
+#include "track/terrain_controller.h"
+#include "track/terrain_information.h"
+
+namespace zelvaro {
+namespace {
+
+constexpr const char* kTemplates = R"(# two templates
+template low obstacle
+  size 4 1 1
+  type slowSpeed
+template coin pickup
+  item coin
+template fence decoration
+  size 0.5 1 40
+)";
+
+const char* const kSixCodes = "codes P1 P1 P1 P1 P1 P1\n";
+
+TrackContent Parse(const std::string& pieces, const std::string& scenes = std::string("scene 0 normal\n") + kSixCodes) {
+    TrackContent c;
+    c.ParseTemplates(kTemplates, "templates.txt");
+    c.ParsePieces(pieces, "pieces.txt");
+    c.ParseScenes(scenes, "scenes.txt");
+    c.Validate();
+    return c;
+}
+
+TEST(TrackData, APieceReadsItsSettingsAndContents) {
+    const TrackContent c = Parse(R"(
+piece P1            # comment after a header
+  length 40
+  substitutes P2 P3
+  percentRan 25
+  supportMenu no
+  decoration fence
+  place low lane -1 depth -5 height 0.5 chance 70 else coin
+  row coin lane 1 from -10 to 10 step 5 chance 90
+)");
+    ASSERT_TRUE(c.errors.empty()) << c.errors.front();
+    ASSERT_EQ(c.pieces.size(), 1u);
+    const PieceDef& p = c.pieces[0];
+    EXPECT_EQ(p.code, "P1");
+    EXPECT_FLOAT_EQ(p.length, 40.0f);
+    EXPECT_EQ(p.substitutes, (std::vector<std::string>{"P2", "P3"}));
+    EXPECT_EQ(p.percentRan, 25);
+    EXPECT_FALSE(p.supportMenu);
+    EXPECT_EQ(p.decoration, "fence");
+    ASSERT_EQ(p.contents.size(), 2u);
+    EXPECT_EQ(p.contents[0].templateName, "low");
+    EXPECT_EQ(p.contents[0].lane, -1);
+    EXPECT_FLOAT_EQ(p.contents[0].depth, -5.0f);
+    EXPECT_FLOAT_EQ(p.contents[0].height, 0.5f);
+    EXPECT_EQ(p.contents[0].chance, 70);
+    EXPECT_EQ(p.contents[0].alternative, "coin");
+    EXPECT_TRUE(p.contents[1].row);
+    EXPECT_FLOAT_EQ(p.contents[1].to, 10.0f);
+    EXPECT_EQ(p.contents[1].line, 9);
+    ASSERT_EQ(c.scenes.size(), 1u);
+    EXPECT_EQ(c.scenes[0].codes.size(), 6u);
+}
+
+TEST(TrackData, AMistakeRefusesItsBlockNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;  // the start of the message
+    };
+    const Case cases[] = {
+        {"piece P9\n  length 40\n  place low lane 2 depth 0\n", "pieces.txt:3: lane is -1, 0 or 1"},
+        {"piece P9\n  length forty\n", "pieces.txt:2: not a number: 'forty'"},
+        {"piece P9\n  length 40\n  place low lane 0\n", "pieces.txt:3: place needs a depth"},
+        {"piece P9\n  length 40\n  place lo lane 0 depth 0\n", "pieces.txt:3: unknown template 'lo'"},
+        {"piece P9\n  length 40\n  row low lane 0 from 0 to 5 step 1\n", "pieces.txt:3: template 'low' is not a pick-up"},
+        {"piece P9\n  length 40\n  place low lane 0 depth 30\n", "pieces.txt:3: depth outside the piece"},
+        {"piece P9\n  length 40\n  wings 2\n", "pieces.txt:3: unknown setting 'wings'"},
+        {"piece P9\n  length 40\n  percentRan 120\n", "pieces.txt:3: percentRan is a percentage"},
+        {"piece P9\n  percentRan 10\n", "pieces.txt:1: piece 'P9' needs a length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TrackContent content = Parse(std::string("piece P1\n  length 40\n\n\n\n\n\n\n\n\n") + c.text);
+        ASSERT_FALSE(content.errors.empty());
+        // The broken piece's own lines follow the ten lines of P1.
+        const std::string first = content.errors.front();
+        std::string expected = c.error;
+        const int line = std::stoi(expected.substr(expected.find(':') + 1)) + 10;
+        expected = "pieces.txt:" + std::to_string(line) + expected.substr(expected.find(':', 11));
+        EXPECT_EQ(first.rfind(expected, 0), 0u) << first;
+        EXPECT_TRUE(content.FindPiece("P1")) << "the good piece still loads";
+        EXPECT_FALSE(content.FindPiece("P9"));
+    }
+    TrackContent loose;
+    loose.ParsePieces("  length 40\npiece P9\n  length 40\n", "pieces.txt");
+    ASSERT_EQ(loose.errors.size(), 1u);
+    EXPECT_EQ(loose.errors[0], "pieces.txt:1: expected a piece line first");
+    EXPECT_TRUE(loose.FindPiece("P9")) << "a stray line costs no following block";
+}
+
+TEST(TrackData, ScenesLeaveOutMissingPiecesAndRefuseShortSequences) {
+    const TrackContent c = Parse("piece P1\n  length 40\n",
+                                 std::string("scene 0 normal\n") + kSixCodes + "  codes P7\nscene 1 normal\n  codes P1 P1\nscene 2 sideways\n");
+    ASSERT_EQ(c.scenes.size(), 1u);
+    EXPECT_EQ(c.scenes[0].codes.size(), 6u);
+    ASSERT_EQ(c.errors.size(), 3u);
+    EXPECT_EQ(c.errors[0], "scenes.txt:6: a scene line is: scene INDEX normal|bonus (index 0..99)");
+    EXPECT_EQ(c.errors[1].rfind("scenes.txt:1: scene 0 names piece 'P7', which is missing or was refused", 0), 0u) << c.errors[1];
+    EXPECT_EQ(c.errors[2].rfind("scenes.txt:4: scene 1 has 2 usable pieces", 0), 0u) << c.errors[2];
+}
+
+TEST(TrackData, TemplateMistakesAreRefusedToo) {
+    TrackContent c;
+    c.ParseTemplates("template a obstacle\n  item coin\ntemplate b pickup\n  item comet\ntemplate c thing\ntemplate d obstacle\n  size 1 0 1\n",
+                     "t.txt");
+    EXPECT_TRUE(c.templates.empty());
+    ASSERT_EQ(c.errors.size(), 4u);
+    EXPECT_EQ(c.errors[0], "t.txt:2: unknown setting 'item' for this kind of template");
+    EXPECT_EQ(c.errors[1], "t.txt:4: unknown item kind 'comet'");
+    EXPECT_EQ(c.errors[2], "t.txt:5: unknown template kind 'thing'");
+    EXPECT_EQ(c.errors[3], "t.txt:7: sizes are above 0");
+}
+
+class ShippedContentTest : public testing::RunTest {};
+
+TEST_F(ShippedContentTest, TheShippedTrackLoadsWithoutErrorsAndBuildsItsPools) {
+    const TrackContent c = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+    for (const auto& e : c.errors) ADD_FAILURE() << e;
+    EXPECT_GE(c.SceneIndices(false).size(), 2u) << "two normal scenes at least";
+    EXPECT_GE(c.SceneIndices(true).size(), 1u);
+    RunScene scene = RunScene::Build(world, c, RunScene::Options{});
+    scene.FinishPools(world, kFrame);
+    std::size_t total = 0;
+    for (const auto& s : c.scenes) total += s.codes.size();
+    EXPECT_EQ(scene.pool->runTime, static_cast<int>(total));
+    // Every piece was built from its templates: obstacles and pick-ups where the file put them.
+    const PieceDef* a03 = c.FindPiece("A03");
+    ASSERT_NE(a03, nullptr);
+    for (const auto& built : scene.pool->listUseTerrain[0].listTerrain) {
+        const auto* info = built->GetComponent<TerrainInformation>();
+        if (info->codeTerrain != "A03") continue;
+        int obstacles = 0, items = 0;
+        for (const auto& d : info->listDisplays) {
+            obstacles += d->GetComponent<BarrierController>() ? 1 : 0;
+            items += d->GetComponent<ItemInformation>() ? 1 : 0;
+        }
+        EXPECT_EQ(obstacles, 2);
+        EXPECT_GT(items, 5);
+    }
+}
+
+TEST_F(ShippedContentTest, AStartedRunOnTheShippedTrackLeavesTheRoadInFrontClear) {
+    const TrackContent c = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+    RunScene scene = RunScene::Build(world, c, RunScene::Options{});
+    scene.FinishPools(world, kFrame);
+    Modules.indexRunTerrain = 1;  // A02, with obstacles near its start
+    scene.StartRun();
+    for (const auto& piece : scene.terrain->listShowTerrain) {
+        for (const auto& d : TerrainController::Info(piece)->listDisplays) {
+            const auto* barrier = d->GetComponent<BarrierController>();
+            if (barrier && d->activeInHierarchy()) {
+                EXPECT_GT(d->position().z - barrier->lengthBarrier * 0.5f, Modules.rangeTakeOff) << d->name();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelvaro
