@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
                     }
                     enet_peer_send(other, event.channelID, event.packet);
                     if (event.packet->referenceCount == 0) enet_packet_destroy(event.packet);
-                } else {
+                } else if (event.channelID == 0 && event.packet->dataLength == 4) {
+                    // Only the reliable pairing packet pairs: a picture that overtook it (they
+                    // are unreliable) must not be read as a pair number.
                     std::uint32_t pair = 0;
-                    if (event.packet->dataLength >= 4) std::memcpy(&pair, event.packet->data, 4);
+                    std::memcpy(&pair, event.packet->data, 4);
                     const auto it = waiting.find(pair);
                     if (it == waiting.end()) {
                         waiting.emplace(pair, event.peer);
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
                         waiting.erase(it);
                     }
                     enet_packet_destroy(event.packet);
+                } else {
+                    enet_packet_destroy(event.packet);  // not paired yet
                 }
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
                 if (auto* other = static_cast<ENetPeer*>(event.peer->data)) other->data = nullptr;
