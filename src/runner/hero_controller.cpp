@@ -385,6 +385,7 @@ void HeroController::SetFallJumpHero() {
         auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
             flag = false;
             CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+            EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
         };
@@ -721,6 +722,7 @@ void HeroController::UseSkis() {
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
     RunEvents::Emit("hoverboard lane=%d", numberLaneOld);
+    UseSkisItem();
     if (onUseSkis) onUseSkis();
 }
 

@@ -8,6 +8,7 @@
 // fall waiting to land (`checkFalling`), a roll (`isDown`), a bounce-back (`mesStartBack`).
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
@@ -15,6 +16,7 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "runner/hero_types.h"
+#include "runner/type_items.h"
 
 namespace engine {
 class ClipPlayer;
@@ -24,6 +26,8 @@ struct Collision;
 }  // namespace engine
 
 namespace zelvaro {
+
+class ItemInformation;
 
 class HeroController : public engine::Component {
 public:
@@ -144,6 +148,69 @@ public:
     static void RemoveSpeedSlow();
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
 
+    // ---- power-ups and pick-ups ----
+    /// The body shape attachments are chosen for.
+    std::string codeBody = "Runner";
+    /// The chosen hoverboard's template, the attached one and the one hidden during a flight.
+    engine::Handle<engine::SceneObject> mySkis, skisNow, skisHide;
+    engine::Handle<engine::SceneObject> myHotAirBalloon;
+    float speedFlying = 0.0f, timeFlying = 5.0f, runTimeFlying = 0.0f;
+    bool isFlying = false, mesFlyBalloon = false;
+    /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
+    /// layer fills it in. Unset: a copy of `itemTemplate` (or an empty object) under the hero.
+    std::function<engine::SceneObject*(engine::SceneObject& hero, const std::string& nameItem,
+                                       engine::SceneObject* itemTemplate, bool autoScale)>
+        attachModel;
+    /// An in-run item panel opens for a timed power-up (kind, icon index).
+    std::function<void(TypeItems, int)> onItemPanel;
+    /// Every in-run item panel of a kind closes.
+    std::function<void(TypeItems)> onRemoveProgress;
+    /// A challenge letter or mission item counted (the panels refresh).
+    std::function<void()> onMissionsChanged;
+    /// The challenge letter being eaten: its text and its place in the list.
+    std::string valueChallenge;
+    int indexChallenge = -1;
+
+    /// The run HUD's coin text shows `coinPlayer`.
+    static void SetHudCoins();
+    /// The hero touched a live pick-up.
+    void EatItem(ItemInformation& item);
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    /// The hoverboard ride from stock, when the rules allow it.
+    void UseSkisItem();
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveXPointItem();
+    void RemoveRocketItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveProgress(TypeItems codeItem);
+    void ResetItemUse();
+    void UpdateXPoint();
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void SetLaneFollowItem(float pointItems);
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniAddBalloon();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveSkis();
+    void SetAniAfterFall();
+    void SetAniRemoveJumperRocketCable();
+    void FlyBalloon();
+    void SetFallBalloon();
+    /// The flight that just fell at its apex takes its model and speed-up away.
+    void EndFlightItems();
+    engine::SceneObject* SetModelUseItem(engine::SceneObject* itemTemplate, const std::string& nameItem, bool autoScale);
+    void RemoveModelUseItem(const std::string& nameItem);
+    engine::SceneObject* HideModelUseItem(const std::string& nameItem);
+    /// The attached model of that name, or null.
+    engine::SceneObject* FindModel(const std::string& nameItem);
+    // ---- end of power-ups and pick-ups ----
+
     /// A clip of the role: the only one, or a random one of its list; null when there is none.
     engine::ClipRef PickClip(TypeAniRun role) const;
     engine::ClipPlayer* player() const;
@@ -154,7 +221,7 @@ public:
     void RunMoveHero();
     void RunJumpHero();
     void RunBackHero();
-    void RunFlyBalloon() {}
+    void RunFlyBalloon();
     void MoveHero(bool moveLeft);
     void SetDoneMoveLeftRight();
     void AutoControlLast();
