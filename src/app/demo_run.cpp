@@ -49,6 +49,23 @@ void DressHero(engine::World& world, const RunScene& scene) {
     if (boxes) world.Destroy(boxes);
     if (boxClips) world.Destroy(boxClips);
     world.SweepDestroyed();  // the hero's clip player is now the model's
+    // Power-up models go on the model's bones as the catalogue's entries for its body say.
+    HeroController& hero = *scene.heroController;
+    hero.codeBody = entry->codeBody;
+    hero.attachModel = [&world, body = model->handle()](engine::SceneObject&, const std::string& nameItem, engine::SceneObject*,
+                                                        bool autoScale) -> engine::SceneObject* {
+        const CastItem* item = cast.catalog().FindItem(nameItem);
+        engine::SceneObject* bodyObject = body.get();
+        if (!item || !bodyObject) return nullptr;
+        std::string file = item->model;
+        if (file.empty() && nameItem == "Skis") {
+            const CastEntry* board = cast.catalog().FindHoverboard(Modules.codeSkisUse);
+            if (board) file = board->model;
+        }
+        if (file.empty()) return nullptr;
+        const std::string codeBody = Modules.mainCharacter ? Modules.mainCharacter->GetComponent<HeroController>()->codeBody : "";
+        return cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+    };
     for (int role = 1; role < kTypeAniRunCount; ++role) {
         if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
             scene.heroController->SetClip(static_cast<TypeAniRun>(role), clip);

@@ -27,6 +27,7 @@
 #include "engine/world.h"
 #include "pages/page_main_game.h"
 #include "runner/content_templates.h"
+#include "runner/high_items_controller.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "state/all_languages.h"
@@ -260,6 +261,24 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
     scene.terrain->heroGroundNear = [h = scene.heroController->HandleAs<HeroController>()] {
         return h ? h->GetGroundNear() : 0.0f;
     };
+
+    // The sky coins and items of flights: pooled copies of the sky templates, off until used.
+    engine::SceneObject* others = world.CreateObject("PoolOthers");
+    auto* sky = others->AddComponent<HighItemsController>();
+    sky->terrain = scene.terrain->HandleAs<TerrainController>();
+    Modules.poolOthers = others->handle();
+    const auto pooled = [&](engine::SceneObject* original) {
+        engine::SceneObject* copy = world.Instantiate(*original, others);
+        copy->SetActive(false);
+        return copy->handle();
+    };
+    if (engine::SceneObject* coin = templates->Find("coin_sky")) {
+        for (int i = 0; i < 14; ++i) sky->listCoins.push_back(pooled(coin));
+    }
+    for (const TemplateDef& def : content.templates) {
+        if (def.kind != TemplateDef::Kind::pickup || !def.sky || def.item == "coin") continue;
+        if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
+    }
 
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     if (options.autopilot) {

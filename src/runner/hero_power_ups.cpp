@@ -539,15 +539,13 @@ void HeroController::SetFallBalloon() {
 // ---- attached models ------------------------------------------------------------------------------
 
 engine::SceneObject* HeroController::SetModelUseItem(engine::SceneObject* itemTemplate, const std::string& nameItem, bool autoScale) {
-    engine::SceneObject* made = nullptr;
-    if (attachModel) {
-        made = attachModel(object(), nameItem, itemTemplate, autoScale);
-    } else {
+    engine::SceneObject* made = attachModel ? attachModel(object(), nameItem, itemTemplate, autoScale) : nullptr;
+    if (!made) {
+        // No bone for it on this body: an unseen stand-in keeps the power-up's own parts (the
+        // magnet's pull) working.
         made = itemTemplate ? world().Instantiate(*itemTemplate, &object()) : world().CreateObject(nameItem, &object());
-        if (made) {
-            made->SetLocalPosition(Vec3(0.0f));
-            made->SetActive(true);
-        }
+        made->SetLocalPosition(Vec3(0.0f));
+        made->SetActive(true);
     }
     if (made) made->SetName(nameItem);
     return made;
