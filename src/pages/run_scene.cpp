@@ -150,6 +150,11 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedMoveBack = 8.0f;
     controller->speedJumpNormal = 7.0f;
     controller->speedJumpPower = 8.0f;
+    controller->speedJumpJumper = 10.0f;
+    controller->speedJumpRocket = 10.0f;
+    controller->speedJumpCable = 10.0f;
+    // Flights climb to the sky coins' line (27) with the hero's collider.
+    controller->jumpJumperHeight = controller->jumpRocketHeight = controller->jumpCableHeight = 26.0f;
     GiveClips(*controller);
     return hero;
 }

@@ -156,6 +156,8 @@ public:
     engine::Handle<engine::SceneObject> myHotAirBalloon;
     float speedFlying = 0.0f, timeFlying = 5.0f, runTimeFlying = 0.0f;
     bool isFlying = false, mesFlyBalloon = false;
+    /// The flight under way (jetpack, trampoline or hoverbike), coin when none.
+    TypeItems flightItem = TypeItems::coin;
     /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
     /// layer fills it in. Unset: a copy of `itemTemplate` (or an empty object) under the hero.
     std::function<engine::SceneObject*(engine::SceneObject& hero, const std::string& nameItem,

@@ -177,6 +177,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         CreateEffectItemFly(1.0f);
         SetAniAddRocket();
         started("jetpack");
+        flightItem = TypeItems::jetpack;
         JumpHero();
         break;
     case TypeItems::trampoline:
@@ -186,6 +187,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         CreateEffectItemFly(0.75f);
         SetAniAddJumper();
         started("trampoline");
+        flightItem = TypeItems::trampoline;
         JumpHero();
         break;
     case TypeItems::hoverbike:
@@ -198,6 +200,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         CreateEffectItemFly(1.0f);
         SetAniAddCable();
         started("hoverbike");
+        flightItem = TypeItems::hoverbike;
         JumpHero();
         break;
     case TypeItems::xpoint:
@@ -284,6 +287,7 @@ void HeroController::RemoveXPointItem() {
 }
 
 void HeroController::RemoveRocketItem(bool setAni) {
+    flightItem = TypeItems::coin;
     if (Modules.useRocket) RunEvents::Emit("power_up end kind=jetpack");
     Modules.useRocket = false;
     RemoveModelUseItem("Rocket");
@@ -292,6 +296,7 @@ void HeroController::RemoveRocketItem(bool setAni) {
 }
 
 void HeroController::RemoveJumperItem(bool setAni) {
+    flightItem = TypeItems::coin;
     if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     if (setAni) SetAniRemoveJumperRocketCable();
@@ -299,6 +304,7 @@ void HeroController::RemoveJumperItem(bool setAni) {
 }
 
 void HeroController::RemoveCableItem(bool setAni) {
+    flightItem = TypeItems::coin;
     if (Modules.useCable) RunEvents::Emit("power_up end kind=hoverbike");
     Modules.useCable = false;
     RemoveModelUseItem("Cable");
@@ -312,11 +318,10 @@ void HeroController::RemoveProgress(TypeItems codeItem) {
 
 void HeroController::EndFlightItems() {
     // The fall at the apex has already cleared the flight's flag and played its fall clip.
-    if (FindModel("Rocket")) RunEvents::Emit("power_up end kind=jetpack");
-    if (FindModel("Cable")) RunEvents::Emit("power_up end kind=hoverbike");
+    if (flightItem != TypeItems::coin) RunEvents::Emit("power_up end kind=%s", TypeItemsName(flightItem).data());
+    flightItem = TypeItems::coin;
     RemoveModelUseItem("Rocket");
     RemoveModelUseItem("Cable");
-    if (Modules.speedAddMoreUse != 1.0f) RunEvents::Emit("power_up end kind=flight");
     RemoveEffectItemFly();
     SetAniAfterFall();
 }
