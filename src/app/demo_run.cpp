@@ -95,6 +95,9 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     options.autopilot = true;
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
+    // Flights climb to the sky coins' line (27) with the hero's collider.
+    HeroController& hero = *scene.heroController;
+    hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };

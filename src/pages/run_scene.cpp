@@ -153,8 +153,6 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedJumpJumper = 10.0f;
     controller->speedJumpRocket = 10.0f;
     controller->speedJumpCable = 10.0f;
-    // Flights climb to the sky coins' line (27) with the hero's collider.
-    controller->jumpJumperHeight = controller->jumpRocketHeight = controller->jumpCableHeight = 26.0f;
     GiveClips(*controller);
     return hero;
 }
