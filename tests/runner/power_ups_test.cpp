@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
+#include "runner/hoverboard_helpers.h"
 #include "runner/item_information.h"
 #include "runner/magnet_controller.h"
 #include "runner/power_up_time.h"
@@ -308,6 +309,49 @@ TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch)
     Modules.useRocket = false;
     world.Frame(0.02f);
     for (const auto& h : sky->listCoins) EXPECT_FALSE(h->activeSelf()) << "the flight's end clears the sky";
+}
+
+}  // namespace
+}  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+TEST_F(PowerUpTest, TheSpareBoardShowsOnlyWhileOwnedAndNotRidden) {
+    engine::SceneObject* body = world.CreateObject("BodyLook", heroObject);
+    engine::SceneObject* bone = world.CreateObject("Root", body);
+    engine::SceneObject* spare = world.CreateObject("SkisBack", body);
+    auto* check = body->AddComponent<CheckUseSkis>();
+    check->boneControllSkis = bone->handle();
+    check->meshShowSkis = spare->handle();
+    struct Case {
+        const char* name;
+        int stock;
+        bool riding;
+        bool shown;
+    };
+    const Case cases[] = {{"owned", 2, false, true}, {"none owned", 0, false, false}, {"riding", 2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modules.totalSkis = c.stock;
+        engine::SceneObject* board = c.riding ? world.CreateObject("Skis", bone) : nullptr;
+        Frames(3);
+        EXPECT_EQ(spare->activeSelf(), c.shown);
+        if (board) {
+            world.Destroy(board);
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(PowerUpTest, AddChangeMeshAddsItsCopyOnStart) {
+    engine::SceneObject* look = world.CreateObject("Look");
+    engine::SceneObject* holder = world.CreateObject("Holder");
+    auto* add = holder->AddComponent<AddChangeMesh>();
+    add->objectCheck = look->handle();
+    Frames(2);
+    ASSERT_EQ(holder->childCount(), 1u);
+    EXPECT_EQ(holder->child(0)->name(), "Look");
 }
 
 }  // namespace
