@@ -263,6 +263,35 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
 }
 
+TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
+    engine::SceneObject* collider = hero->myCollider.get();
+    const float width = collider->localScale().x;
+    hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
+    EXPECT_FLOAT_EQ(collider->localScale().x, 2.0f * width) << "wider, to catch the sky coins";
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.useRocket; }, 1200)) << "without a panel holding it, it falls at the apex";
+    EXPECT_GT(Y(), 10.0f);
+    EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
+    EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.0f);
+    EXPECT_FLOAT_EQ(collider->localScale().x, width);
+    EXPECT_EQ(hero->flightItem, TypeItems::coin);
+    ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
+}
+
+TEST_F(PowerUpTest, TheBalloonRisesHoversAndDropsTheHero) {
+    hero->balloonHeight = 6.0f;
+    hero->speedBalloonFly = 4.0f;
+    hero->timeFlying = 0.5f;
+    hero->RunFunctionItem(TypeItems::balloon, 4.2f, false);
+    EXPECT_EQ(Modules.statusGame, StatusGame::flyScene);
+    EXPECT_EQ(hero->numberLaneOld, 1);
+    hero->FlyBalloon();  // the balloonUp clip's end
+    ASSERT_TRUE(FramesUntil([&] { return hero->isFlying; }, 600));
+    EXPECT_NEAR(Y(), 6.0f, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return !hero->mesFlyBalloon; }, 600));
+    EXPECT_FALSE(hero->isFlying);
+    EXPECT_TRUE(hero->checkFalling) << "the hero drops";
+}
+
 // Moves its object one unit towards the hero every physics step, as the track does.
 class Conveyor : public engine::Component {
 protected:
