@@ -79,6 +79,8 @@ struct Run {
         scene.terrain->maxShowTerrainFront = kChain;
         scene.FinishPools(world, kFrame);
         scene.StartRun();
+        // The magnet pulls coins all the way (without an item panel it never ends).
+        scene.heroController->RunFunctionItem(zelvaro::TypeItems::magnet, 0.0f, false);
         // Into the run: every piece of the sequence placed and recycled at least once.
         for (int i = 0; i < 60 * 20; ++i) world.Frame(kFrame);
     }
@@ -103,6 +105,7 @@ void PrintHeadline() {
     for (const auto& piece : run.scene.terrain->listShowTerrain) {
         objects += static_cast<int>(zelvaro::TerrainController::Info(piece)->listDisplays.size());
     }
+    const int coinsBefore = zelvaro::Modules.coinPlayer;
     for (int i = 0; i < kFrames; ++i) {
         const std::size_t a0 = bench::Allocations();
         const auto t0 = Clock::now();
@@ -122,6 +125,7 @@ void PrintHeadline() {
     std::printf("chain: %zu pieces, %d objects; status %d, score %.0f, lane %d\n", run.scene.terrain->listShowTerrain.size(),
                 objects, static_cast<int>(zelvaro::Modules.statusGame), static_cast<double>(zelvaro::Modules.scorePlayer),
                 run.scene.heroController->numberLaneOld);
+    std::printf("coins_collected=%d (magnet on: %s)\n", zelvaro::Modules.coinPlayer - coinsBefore, zelvaro::Modules.useMagnet ? "yes" : "no");
     std::printf("frames_allocating=%zu of %d\n", framesAllocating, kFrames);
     std::printf("allocations_mean_per_frame=%.2f\n", static_cast<double>(total) / kFrames);
     std::printf("run_frame_p95_us=%.1f us\n", frameUs[frameUs.size() * 95 / 100]);

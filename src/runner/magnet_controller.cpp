@@ -17,8 +17,9 @@ using engine::Vec3;
 
 namespace {
 
+// A pick-up has one trigger box (a list of them would cost an allocation per pull).
 void CollidersOn(engine::SceneObject& o, bool on) {
-    for (engine::Collider* c : o.GetComponents<engine::Collider>()) c->SetEnabled(on);
+    if (auto* c = o.GetComponent<engine::Collider>()) c->SetEnabled(on);
 }
 
 float Distance(const Vec3& a, const Vec3& b) {
