@@ -110,6 +110,10 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision,
                 type = TypeCollider::bottom;
             }
         }
+        // A fast drop sinks into the ground before the step that reports it, so the point can sit
+        // above the low band; ground without a record pushing the hero up is still a floor, or
+        // the hero would stay falling on it.
+        if (!bar && type != TypeCollider::bottom && collision.contacts.back().normal.y > 0.7f) type = TypeCollider::bottom;
     }
     if (bar) {
         auto wallTest = [&] {
