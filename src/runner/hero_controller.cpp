@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "runner/barrier_information.h"
+#include "runner/bonus_road_down.h"
 #include "state/all_languages.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
@@ -483,8 +484,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
     const auto hit = physics->Raycast(origin, Vec3(0, -1, 0), engine::PhysicsWorld::infinity, groundMask,
                                       engine::QueryTriggers::ignore);
     if (!hit) return true;
-    // FIXME: a sinking bonus-road tile counts as ground unless it is falling away; the tiles
-    // arrive with the bonus road and answer that here.
+    // A bonus-road tile falling away is no ground.
+    if (const auto* tile = hit->object->GetComponentInParent<BonusRoadDown>(); tile && tile->GetStatusTrap()) return false;
     return origin.y - hit->point.y <= heightCheck;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/collision.h"
 #include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
+#include "runner/bonus_road_down.h"
 #include "runner/hero_controller.h"
 #include "runner/item_information.h"
 #include "support/run_fixture.h"
@@ -430,6 +431,44 @@ TEST_F(CollideTest, TheBonusRoadIsEnteredRunOnAndLeftByFallingAndByCrashingWitho
         scenes = 0;
     }
     EXPECT_FALSE(Saw("crash"));
+}
+
+TEST_F(CollideTest, ABonusTileSinksSpringsBackAndFallsAwayUnderTheHero) {
+    for (const int percent : {0, 100}) {
+        SCOPED_TRACE(percent);
+        world.Find("Road")->SetActive(false);
+        engine::SceneObject* tile = world.CreateObject("Tile");
+        tile->SetLayer(GameLayers::kTerrain);
+        tile->SetLocalPosition(Vec3(0, -0.5f, 0));
+        tile->AddComponent<engine::BoxCollider>(Vec3(4, 1, 20));
+        auto* down = tile->AddComponent<BonusRoadDown>();
+        down->percentPlay = percent;
+        heroObject->SetPosition(Vec3(0, 1.0f, 0));
+        hero->checkFalling = true;
+        ASSERT_TRUE(FramesUntil([&] { return !hero->checkFalling; }, 120));
+        if (percent == 0) {
+            Frames(120);
+            EXPECT_FALSE(down->statusRun) << "inert";
+            EXPECT_FLOAT_EQ(tile->position().y, -0.5f);
+            world.Destroy(tile);
+            world.Find("Road", true)->SetActive(true);
+            Frames(30);
+            continue;
+        }
+        ASSERT_TRUE(down->statusRun);
+        float lowest = 0.0f;
+        ASSERT_TRUE(FramesUntil([&] {
+            lowest = std::min(lowest, tile->position().y);
+            return !down->startRunStart && !down->startRunEnd;
+        }, 120));
+        EXPECT_NEAR(lowest, -0.5f - 3.2f, 0.4f) << "sank";
+        EXPECT_NEAR(tile->position().y, -0.5f, 0.4f) << "sprang back";
+        EXPECT_FALSE(down->GetStatusTrap());
+        ASSERT_TRUE(FramesUntil([&] { return down->GetStatusTrap(); }, 60)) << "falls after a short wait";
+        ASSERT_TRUE(FramesUntil([&] { return hero->checkFalling; }, 60)) << "no ground under the hero";
+        Frames(150);
+        EXPECT_LT(tile->position().y, -100.0f);
+    }
 }
 
 TEST_F(CollideTest, TheRewardBoxGrantsAPrizeAndEndsTheBonusRoad) {
