@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "content/cast.h"
+#include "content/cast_chaser.h"
 #include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -37,10 +38,16 @@ private:
     double next_ = 0.0;
 };
 
+// The cast, read once: models and clips are shared by every copy made from them.
+Cast& TheCast() {
+    static Cast cast;
+    return cast;
+}
+
 // Puts the chosen hero's model and clips on the run scene's hero in place of its boxes. Without a
 // readable cast the boxes stay.
 void DressHero(engine::World& world, const RunScene& scene) {
-    static Cast cast;  // models and clips are shared by every copy made from them
+    Cast& cast = TheCast();
     const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(Modules.codeHeroUse) : nullptr;
     if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
     if (!entry) return;
@@ -80,6 +87,7 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     options.autopilot = true;
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
+    DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };

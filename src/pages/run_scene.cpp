@@ -26,7 +26,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "pages/page_main_game.h"
+#include "pages/run_chaser.h"
+#include "runner/camera_controller.h"
 #include "runner/content_templates.h"
+#include "runner/enemy_controller.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "state/all_languages.h"
@@ -46,31 +49,6 @@ namespace zelvaro {
 namespace {
 
 using engine::Vec3;
-
-// Follows the hero from behind and above, easing sideways and up. The run camera of the chaser
-// and camera Part takes its place with the menu-to-run move and the crash views.
-class RunCameraFollow : public engine::Component {
-public:
-    engine::Handle<engine::SceneObject> target;
-    engine::Handle<HeroController> hero;
-    Vec3 offset{0.0f, 6.5f, -10.0f};
-
-protected:
-    void LateUpdate() override {
-        const engine::SceneObject* t = target.get();
-        if (!t) return;
-        const float dt = world().time().deltaTime;
-        const Vec3 goal = t->position() + offset;
-        Vec3 p = object().position();
-        const float k = 1.0f - std::exp(-8.0f * dt);
-        p.x += (goal.x - p.x) * k;
-        p.y += (goal.y - p.y) * k;
-        p.z = goal.z;
-        object().SetPosition(p);
-        const float pitch = hero ? hero->cameraPitch : 14.0f;
-        object().SetLocalEulerAngles(Vec3(pitch, 0.0f, 0.0f));
-    }
-};
 
 engine::ClipRef MakeClip(const char* name, float length, bool loop, std::initializer_list<std::pair<float, Vec3>> bodyPositions,
                          std::initializer_list<std::pair<float, Vec3>> bodyScales = {},
@@ -182,10 +160,6 @@ void BuildLook(engine::World& world, RunScene& scene) {
     cam->farClip = 400.0f;
     auto* fog = scene.camera->AddComponent<ChangeHeightFog>();
     fog->ResetValue();
-    auto* follow = scene.camera->AddComponent<RunCameraFollow>();
-    follow->target = scene.hero->handle();
-    follow->hero = scene.heroController->HandleAs<HeroController>();
-    scene.camera->SetLocalPosition(Vec3(0.0f, 6.5f, -10.0f));
 
     // The shadow under the hero, on the main page's container.
     engine::SceneObject* container = world.CreateObject("ContainMainGame");
@@ -261,6 +235,9 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         return h ? h->GetGroundNear() : 0.0f;
     };
 
+    scene.cameraController = scene.camera->AddComponent<CameraController>();
+    scene.enemy = RunChaser::Build(world);
+
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     if (options.autopilot) {
         scene.autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
@@ -284,6 +261,9 @@ void RunScene::StartRun() const {
     hero->SetPosition(Vec3(0.0f, 0.05f, 0.0f));
     heroController->RemoveForceHero(false);
     heroController->ReStart();
+    cameraController->CallStart();
+    enemy->ReStart(true);
+    enemy->CallAniMenu(enemy->aniRun, 1.0f);  // the start animation's run, which a direct start skips
 }
 
 }  // namespace zelvaro

@@ -14,7 +14,9 @@ class World;
 
 namespace zelvaro {
 
+class CameraController;
 class CreatePoolTerrains;
+class EnemyController;
 class HeroAutopilot;
 class HeroController;
 class PageMainGame;
@@ -37,6 +39,8 @@ struct RunScene {
     PageMainGame* page = nullptr;
     HeroAutopilot* autopilot = nullptr;
     engine::SceneObject* camera = nullptr;
+    CameraController* cameraController = nullptr;
+    EnemyController* enemy = nullptr;
 
     /// The hero with its body, collider, ray point, clips and the run's tuning, at the origin.
     static engine::SceneObject* BuildHero(engine::World& world);

@@ -763,6 +763,7 @@ void HeroController::CheckCeintBlock() {
 }
 
 void HeroController::UpdateFarEnemy() {
+    Modules.distanceEnemy = std::min(Modules.distanceEnemy + 1, 2);
     if (onFarEnemy) onFarEnemy();
 }
 

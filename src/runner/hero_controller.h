@@ -74,6 +74,8 @@ public:
     TypeAniRun mesAniRunNow = TypeAniRun::none;
     int onlyShowMenu = 0;
     bool overBonusRoad = false;
+    /// The hero is switched off while the bonus road's backdrop covers the screen.
+    bool hideMeshBonus = false;
     /// Identity of the object last classified as a floor; leaving it starts a fall.
     engine::Handle<engine::SceneObject> checkEnterExitCol;
 

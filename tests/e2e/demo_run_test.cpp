@@ -53,7 +53,7 @@ TEST_F(DemoRunTest, TwoSeededRunsPrintTheSameEventsAndAnotherSeedOthers) {
     EXPECT_NE(first, Run(8, "c"));
 
     // Every kind of event shows up, and nothing but events is printed.
-    for (const char* kind : {"piece_placed", "piece_recycled", "lane_change", "jump", "roll", "speed_step", "score value="}) {
+    for (const char* kind : {"piece_placed", "piece_recycled", "lane_change", "jump", "roll", "speed_step", "chaser_move", "score value="}) {
         EXPECT_GT(Count(first, std::string(" ") + kind), 0) << kind;
     }
     EXPECT_GE(Count(first, " score value="), 29) << "a score line every second";
