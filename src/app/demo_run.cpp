@@ -1,6 +1,5 @@
 #include "app/demo_run.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -105,9 +104,6 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
         scene.autopilot->stumbleAfter = 5.0f;
         scene.autopilot->crashAfter = 75.0f;
     }
-    // Without a chaser the chaser's distance still recovers after a stumble.
-    if (!scene.heroController->onFarEnemy)
-        scene.heroController->onFarEnemy = [] { Modules.distanceEnemy = std::min(2, Modules.distanceEnemy + 1); };
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();

@@ -199,7 +199,6 @@ public:
     void ClearAround(float radius);
     /// Pushed back into a collected obstacle during a bounce-back: the hoverboard goes or the run.
     bool CheckBackIntoBarrier();
-    bool hideMeshBonus = false;
     // ---- end of collisions and crash ----------------------------------------------------------
 
     /// A clip of the role: the only one, or a random one of its list; null when there is none.

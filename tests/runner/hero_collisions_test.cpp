@@ -26,8 +26,6 @@ protected:
             if (hero->clips[role].empty())
                 hero->SetClip(static_cast<TypeAniRun>(role), std::make_shared<engine::AnimationClip>("role" + std::to_string(role), 0.5f));
         }
-        // The chaser's recovery: one step back after a while, at most to far.
-        hero->onFarEnemy = [] { Modules.distanceEnemy = std::min(2, Modules.distanceEnemy + 1); };
         hero->onShowSaveMe = [this] { ++saveMe; };
         hero->onLoseSkis = [this] { ++skisLost; };
         RunEvents::sink = [this](std::string_view line) { events.emplace_back(line); };
