@@ -191,6 +191,23 @@ TEST_F(CollideTest, ACrashEndsTheRunAndOpensTheSaveMeBoxAfterItsDelay) {
     EXPECT_EQ(Modules.distanceEnemy, 0) << "a catch puts the chaser on the hero";
 }
 
+TEST_F(CollideTest, TheCrackedGlassShowsOnceAfterTheFallIntoTheSceneryClipEnds) {
+    engine::SceneObject* crack = world.CreateObject("CrackGlass");
+    crack->SetActive(false);
+    Modules.panelCrackGlass = crack->handle();
+    hero->ColliderWithBarrier(TypeFalling::front);
+    Frames(60);
+    EXPECT_FALSE(crack->activeSelf()) << "only after a fall into the scenery";
+    Modules.statusGame = StatusGame::play;
+    hero->ReStart();
+    hero->ColliderWithBarrier(TypeFalling::backScene);
+    EXPECT_FLOAT_EQ(hero->cameraFollowTime, 0.01f);
+    Frames(2);
+    EXPECT_FALSE(crack->activeSelf()) << "the death clip is still playing";
+    ASSERT_TRUE(FramesUntil([&] { return crack->activeSelf(); }, 120));
+    EXPECT_FLOAT_EQ(hero->cameraFollowTime, hero->cameraFollowOrigin);
+}
+
 TEST_F(CollideTest, AfterACrashDuringARaceTheRaceIsCancelledAndAStoppedHeroIgnoresCrashes) {
     int cancelled = 0;
     hero->onCancelRoom = [&] { ++cancelled; };
