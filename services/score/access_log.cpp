@@ -1,5 +1,6 @@
 #include "score/access_log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace {
 
 // Paths are client input: keep the line one line and bounded.
 std::string Printable(std::string_view text) {
+    if (text.empty()) return "-";  // a request refused before its request line was read
     std::string out;
     for (char c : text.substr(0, 200)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -29,11 +31,36 @@ AccessLog::AccessLog(const std::string& target) {
     file_ = std::fopen(target.c_str(), "a");
     if (!file_) throw std::runtime_error("cannot open access log " + target);
     owned_ = true;
-    std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+    flusher_ = std::thread([this] { FlushLoop(); });
 }
 
 AccessLog::~AccessLog() {
-    if (owned_) std::fclose(file_);
+    if (!owned_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    flusher_.join();
+    std::fclose(file_);
+}
+
+void AccessLog::FlushLoop() {
+    std::string writing;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, kFlushEvery, [&] { return stopping_; });
+        writing.swap(pending_);
+        const bool last = stopping_;
+        lock.unlock();
+        if (!writing.empty()) {
+            std::fwrite(writing.data(), 1, writing.size(), file_);
+            std::fflush(file_);
+            writing.clear();
+        }
+        if (last) return;
+        lock.lock();
+    }
 }
 
 void AccessLog::Write(std::string_view method, std::string_view path, int status,
@@ -49,10 +76,19 @@ void AccessLog::Write(std::string_view method, std::string_view path, int status
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc);
     const std::string safeMethod = Printable(method);
     const std::string safePath = Printable(path);
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%s.%03dZ %s %s %d %zu %.3fms\n", stamp,
+                                     static_cast<int>(millis), safeMethod.c_str(), safePath.c_str(),
+                                     status, bytes, static_cast<double>(micros) / 1000.0);
+    if (length <= 0) return;
+    const std::size_t size = std::min(static_cast<std::size_t>(length), sizeof line - 1);
     std::lock_guard<std::mutex> lock(mutex_);
-    std::fprintf(file_, "%s.%03dZ %s %s %d %zu %.3fms\n", stamp, static_cast<int>(millis),
-                 safeMethod.c_str(), safePath.c_str(), status, bytes,
-                 static_cast<double>(micros) / 1000.0);
+    if (owned_) {
+        // Past a few megabytes the disk is not keeping up: drop rather than grow.
+        if (pending_.size() < (8u << 20)) pending_.append(line, size);
+    } else {
+        std::fwrite(line, 1, size, file_);
+    }
 }
 
 }  // namespace score

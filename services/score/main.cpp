@@ -1,7 +1,7 @@
 // zelvaro-score: the game's score, leaderboard, missions and challenge web service.
 #include "score/access_log.h"
-#include "score/http_front.h"
 #include "score/offer_catalog.h"
+#include "score/score_front.h"
 #include "score/score_options.h"
 #include "score/score_service.h"
 #include "score/score_store.h"
@@ -9,14 +9,31 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 namespace {
+
+// Every connection holds a descriptor: raise the soft limit as far as allowed and keep the
+// connection limit under it, with room for the database and the log.
+std::size_t ConnectionsWithinDescriptors(const score::ScoreOptions& options) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return options.limits.maxConnections;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const std::size_t reserve = 64 + 2 * static_cast<std::size_t>(options.connections);
+    const std::size_t room = limit.rlim_cur > reserve ? limit.rlim_cur - reserve : 16;
+    if (options.limits.maxConnections <= room) return options.limits.maxConnections;
+    std::fprintf(stderr, "zelvaro-score: at most %zu connections (descriptor limit %llu)\n", room,
+                 static_cast<unsigned long long>(limit.rlim_cur));
+    return room;
+}
 
 int Run(const score::ScoreOptions& options) {
     std::unique_ptr<score::ScoreStore> store =
@@ -42,7 +59,12 @@ int Run(const score::ScoreOptions& options) {
     score::ServiceMetrics metrics;
     score::AccessLog log(options.accessLog);
     score::ScoreService service(*store, options.service);
-    score::HttpFront front(service, metrics, log, options.basePath, options.threads);
+    http_front::Options front_options;
+    front_options.limits = options.limits;
+    front_options.limits.maxConnections = ConnectionsWithinDescriptors(options);
+    front_options.ioThreads = options.ioThreads;
+    front_options.workers = options.threads;
+    score::ScoreFront front(service, metrics, log, options.basePath, front_options);
     const int port = front.Bind(options.host, options.port);
     if (port < 0) {
         std::fprintf(stderr, "zelvaro-score: cannot listen on %s:%d\n", options.host.c_str(),
@@ -51,8 +73,7 @@ int Run(const score::ScoreOptions& options) {
     }
 
     // SIGTERM/SIGINT are blocked in every thread and taken here: stop accepting, let the
-    // workers answer what is in flight, then close the database.
-    std::atomic<bool> served{false};
+    // requests in flight finish (for at most the stop timeout), then close the database.
     std::thread signals([&] {
         sigset_t set;
         sigemptyset(&set);
@@ -63,20 +84,24 @@ int Run(const score::ScoreOptions& options) {
         sigwait(&set, &signal);
         if (signal == SIGUSR1) return;  // woken at the end of a run that stopped by itself
         std::fprintf(stderr, "zelvaro-score: stopping (signal %d)\n", signal);
-        while (!served.load()) {
-            front.Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        front.Stop();
     });
 
     std::printf("listening on %s:%d\n", options.host.c_str(), port);
     std::fflush(stdout);
-    const bool ok = front.Serve();
-    served.store(true);
+    const bool drained = front.Serve();
     pthread_kill(signals.native_handle(), SIGUSR1);
     signals.join();
+    if (!drained) {
+        // A database call outlived the stop timeout: its reply is gone, and its thread may
+        // still use the store, so leave without closing anything. No post was answered
+        // "Done" without being committed.
+        std::fprintf(stderr, "zelvaro-score: stopped; requests still running were cut off\n");
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
     std::fprintf(stderr, "zelvaro-score: stopped\n");
-    return ok ? 0 : 1;
+    return 0;
 }
 
 }  // namespace

@@ -40,19 +40,21 @@ const char* const kMigrations[] = {
     " position BIGINT NOT NULL,"
     " record TEXT NOT NULL,"
     " PRIMARY KEY (kind, position));",
+    // 2: the number of the last post stored for a record (NULL: none sent).
+    "ALTER TABLE records ADD COLUMN last_post BIGINT;",
 };
 
 // Any number: serialises migrations of service processes starting together.
 constexpr long kMigrationLock = 0x5A56'5343;
 
 constexpr const char* kFind =
-    "SELECT id, secret_salt, secret_hash, country, score FROM records"
+    "SELECT id, secret_salt, secret_hash, country, score, last_post FROM records"
     " WHERE tbl = $1 AND id_user = $2 FOR UPDATE";
 constexpr const char* kInsert =
     "INSERT INTO records (tbl, id_user, name, avatar, country, score, reached_at, wins, losses,"
-    " fails, wins_at, secret_salt, secret_hash, created_at, updated_at)"
+    " fails, wins_at, secret_salt, secret_hash, created_at, updated_at, last_post)"
     " VALUES ($1, $2, $3, $4, $5, $6::bigint, $7::bigint, $8::bigint, $9::bigint, $10::bigint,"
-    " $7::bigint, $11, $12, $7::bigint, $7::bigint)"
+    " $7::bigint, $11, $12, $7::bigint, $7::bigint, $13::bigint)"
     " ON CONFLICT (tbl, id_user) DO NOTHING RETURNING id";
 constexpr const char* kUpdate =
     "UPDATE records SET name = $2, avatar = $3, country = $4,"
@@ -60,7 +62,7 @@ constexpr const char* kUpdate =
     " score = GREATEST(score, $5::bigint),"
     " wins_at = CASE WHEN $7::bigint > 0 THEN $6::bigint ELSE wins_at END,"
     " wins = wins + $7::bigint, losses = losses + $8::bigint, fails = fails + $9::bigint,"
-    " updated_at = $6::bigint"
+    " updated_at = $6::bigint, last_post = coalesce($10::bigint, last_post)"
     " WHERE id = $1";
 constexpr const char* kWorld =
     "SELECT id_user, name, avatar, score FROM records WHERE tbl = $1"
@@ -163,7 +165,7 @@ PostOutcome PostgresScoreStore::Post(const RecordPost& post) {
             const pqxx::result inserted = work.exec_prepared(
                 "insert", post.table, post.idUser, post.name, post.avatar, post.country,
                 post.score, post.nowMicros, post.win, post.lose, post.fail, sealed.saltHex,
-                sealed.digestHex);
+                sealed.digestHex, post.postNumber);
             if (!inserted.empty()) {
                 work.commit();
                 outcome.created = true;
@@ -181,9 +183,13 @@ PostOutcome PostgresScoreStore::Post(const RecordPost& post) {
         }
         outcome.previousCountry = found[0][3].as<std::string>();
         outcome.bestScore = std::max(found[0][4].as<std::int64_t>(), post.score);
+        // A resend of the last stored post: its races are in the totals already.
+        outcome.repeat = post.postNumber && !found[0][5].is_null() &&
+                         found[0][5].as<std::int64_t>() == *post.postNumber;
+        const std::int64_t races = outcome.repeat ? 0 : 1;
         work.exec_prepared("update", found[0][0].as<std::int64_t>(), post.name, post.avatar,
-                           post.country, post.score, post.nowMicros, post.win, post.lose,
-                           post.fail);
+                           post.country, post.score, post.nowMicros, post.win * races,
+                           post.lose * races, post.fail * races, post.postNumber);
         work.commit();
         return outcome;
     });

@@ -38,11 +38,25 @@ const char* ScoreOptions::Usage() {
     return "usage: zelvaro-score [options]\n"
            "  --listen ADDR:PORT        address to serve (default 127.0.0.1:8088; port 0 picks one)\n"
            "  --base-path PATH          path the game's scripts sit under (default /)\n"
-           "  --db SPEC                 SQLite file (default zelvaro-score.sqlite) or\n"
-           "                            postgresql://user@host:port/database\n"
-           "  --threads N               HTTP worker threads (default 4 per core, at least 16)\n"
+           "  --db ADDRESS              the database: a SQLite file (default zelvaro-score.sqlite)\n"
+           "                            or postgresql://user@host:port/database\n"
+           "  --threads N               database worker threads, 1 to 1024 (default 4 per core,\n"
+           "                            at least 16); connections need no thread of their own\n"
+           "  --io-threads N            threads that read and write connections, 1 to 64\n"
+           "                            (default one per core, at most 8)\n"
            "  --db-connections N        database connections (default: SQLite one reader per\n"
            "                            thread, PostgreSQL 16)\n"
+           "  --max-connections N       open connections at most (default 10000; the idle one\n"
+           "                            waiting longest is closed to make room)\n"
+           "  --max-connections-per-address N\n"
+           "                            open connections from one address (default 1024)\n"
+           "  --head-timeout-ms N       a request's line and header fields must come within N ms\n"
+           "                            of its first byte (default 10000)\n"
+           "  --body-timeout-ms N       its body within N ms of its header (default 10000)\n"
+           "  --idle-timeout-ms N       a keep-alive connection waits N ms for its next request\n"
+           "                            (default 5000)\n"
+           "  --stop-timeout-ms N       on SIGTERM, requests in flight get N ms to finish\n"
+           "                            (default 5000)\n"
            "  --sqlite-wal-mb N         how far the SQLite WAL may grow before it starts over\n"
            "                            (default 512)\n"
            "  --cache-ms N              keep ranked lists and the day's offers N ms (default 1000,\n"
@@ -109,6 +123,27 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
             const auto n = number(1, 1024);
             if (!n) return "--db-connections must be 1 to 1024";
             options.connections = *n;
+        } else if (flag == "--io-threads") {
+            const auto n = number(1, 64);
+            if (!n) return "--io-threads must be 1 to 64";
+            options.ioThreads = *n;
+        } else if (flag == "--max-connections") {
+            const auto n = number(1, 1'000'000);
+            if (!n) return "--max-connections must be 1 to 1000000";
+            options.limits.maxConnections = static_cast<std::size_t>(*n);
+        } else if (flag == "--max-connections-per-address") {
+            const auto n = number(1, 1'000'000);
+            if (!n) return "--max-connections-per-address must be 1 to 1000000";
+            options.limits.maxConnectionsPerAddress = static_cast<std::size_t>(*n);
+        } else if (flag == "--head-timeout-ms" || flag == "--body-timeout-ms" ||
+                   flag == "--idle-timeout-ms" || flag == "--stop-timeout-ms") {
+            const auto n = number(1, 3'600'000);
+            if (!n) return flag + " must be 1 to 3600000";
+            const std::chrono::milliseconds ms(*n);
+            if (flag == "--head-timeout-ms") options.limits.headTimeout = ms;
+            if (flag == "--body-timeout-ms") options.limits.bodyTimeout = ms;
+            if (flag == "--idle-timeout-ms") options.limits.idleTimeout = ms;
+            if (flag == "--stop-timeout-ms") options.limits.stopTimeout = ms;
         } else if (flag == "--sqlite-wal-mb") {
             const auto n = number(1, 65536);
             if (!n) return "--sqlite-wal-mb must be 1 to 65536";
@@ -151,6 +186,7 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.threads == 0) options.threads = std::max(16, 4 * cores);
+    if (options.ioThreads == 0) options.ioThreads = std::min(8, cores);
     const bool postgres =
         options.db.rfind("postgresql://", 0) == 0 || options.db.rfind("postgres://", 0) == 0;
     if (options.connections == 0) options.connections = postgres ? 16 : options.threads;

@@ -69,7 +69,11 @@ std::optional<std::int64_t> IntegerField(const FormFields& form, const char* nam
 ScoreService::ScoreService(ScoreStore& store, ServiceSettings settings)
     : store_(store),
       settings_(std::move(settings)),
-      cache_(settings_.cacheTtl, static_cast<std::size_t>(kMaxLimit)) {}
+      cache_(settings_.cacheTtl, static_cast<std::size_t>(kMaxLimit), settings_.clock) {}
+
+std::chrono::steady_clock::time_point ScoreService::Now() const {
+    return settings_.clock ? settings_.clock() : std::chrono::steady_clock::now();
+}
 
 Reply ScoreService::Handle(Endpoint endpoint, std::string_view body) {
     FormFields form;
@@ -90,6 +94,37 @@ Reply ScoreService::Handle(Endpoint endpoint, std::string_view body) {
         std::fprintf(stderr, "zelvaro-score: storage error (%s): %s\n", store_.BackendName(),
                      what.c_str());
         return {500, "Internal error"};
+    }
+}
+
+std::optional<Reply> ScoreService::HandleFromMemory(Endpoint endpoint, std::string_view body) {
+    FormFields form;
+    if (const auto fault = FormParser::Parse(body, form)) return BadRequest(*fault);
+    const auto list = [&](ListKind kind) -> std::optional<Reply> {
+        ListRequest request;
+        if (auto refusal = CheckList(kind, form, request)) return refusal;
+        if (request.key.country.empty() && kind == ListKind::country) return Reply{200, "null"};
+        if (const auto rows = cache_.Find(request.key)) {
+            return Reply{200, JoinLines(*rows, static_cast<std::size_t>(request.limit))};
+        }
+        return std::nullopt;
+    };
+    const auto offer = [&](OfferKind kind) -> std::optional<Reply> {
+        if (auto refusal = CheckOffer(kind, form)) return refusal;
+        if (auto cached = CachedOffer(kind, Today())) return Reply{200, std::move(*cached)};
+        return std::nullopt;
+    };
+    switch (endpoint) {
+        case Endpoint::post: {
+            RecordPost post;
+            return CheckPost(form, post);
+        }
+        case Endpoint::world: return list(ListKind::world);
+        case Endpoint::country: return list(ListKind::country);
+        case Endpoint::multiplayer: return list(ListKind::races);
+        case Endpoint::missions: return offer(OfferKind::mission);
+        case Endpoint::challenge: return offer(OfferKind::challenge);
+        default: return Reply{404, "Not found"};
     }
 }
 
@@ -114,9 +149,8 @@ std::int64_t ScoreService::Today() const {
     return settings_.fixedDay ? *settings_.fixedDay : CalendarDay::Today();
 }
 
-Reply ScoreService::PostRecord(const FormFields& form) {
+std::optional<Reply> ScoreService::CheckPost(const FormFields& form, RecordPost& post) const {
     std::string reason;
-    RecordPost post;
     const auto table = form.find("table");
     if (table == form.end()) return BadRequest("missing field \"table\"");
     if (!IsScoreTable(table->second)) return BadRequest("unknown table");
@@ -148,6 +182,11 @@ Reply ScoreService::PostRecord(const FormFields& form) {
     if (secret != form.end() && secret->second.size() > kMaxSecret) {
         return BadRequest("field \"secret\" longer than 256 bytes");
     }
+    if (form.find("postNumber") != form.end()) {
+        const auto number = IntegerField(form, "postNumber", 1, kMaxPostNumber, reason);
+        if (!number) return BadRequest(reason);
+        post.postNumber = *number;
+    }
 
     // "Null" is the game's word for a missing name, picture or country.
     post.name = name->empty() ? "Null" : *name;
@@ -158,6 +197,12 @@ Reply ScoreService::PostRecord(const FormFields& form) {
     post.lose = *lose;
     post.fail = *fail;
     post.secret = secret == form.end() ? "" : secret->second;
+    return std::nullopt;
+}
+
+Reply ScoreService::PostRecord(const FormFields& form) {
+    RecordPost post;
+    if (auto refusal = CheckPost(form, post)) return std::move(*refusal);
     post.nowMicros = NextMicros();
 
     const PostOutcome outcome = store_.Post(post);
@@ -188,50 +233,63 @@ ListCache::Rows ScoreService::Rows(const ListCache::Key& key, int limit) {
     return shared;
 }
 
-Reply ScoreService::RankedList(ListKind kind, const FormFields& form) {
+std::optional<Reply> ScoreService::CheckList(ListKind kind, const FormFields& form,
+                                             ListRequest& list) const {
     std::string reason;
     const auto table = form.find("table");
     if (table == form.end()) return BadRequest("missing field \"table\"");
     if (!IsScoreTable(table->second)) return BadRequest("unknown table");
-    int limit = kDefaultLimit;
     if (form.find("limit") != form.end()) {
         const auto value = IntegerField(form, "limit", 1, kMaxLimit, reason);
         if (!value) return BadRequest(reason);
-        limit = static_cast<int>(*value);
+        list.limit = static_cast<int>(*value);
     }
-    ListCache::Key key{kind, table->second, ""};
+    list.key = ListCache::Key{kind, table->second, ""};
     if (kind == ListKind::country) {
         const auto country = CleanField(form, "country", kMaxCountry, reason);
         if (!country) return BadRequest(reason);
-        // A player whose country was never found has no country list.
-        if (country->empty() || *country == "Null") return {200, "null"};
-        key.country = *country;
+        // A player whose country was never found has no country list (key.country stays empty).
+        if (!country->empty() && *country != "Null") list.key.country = *country;
     }
-    return {200, JoinLines(*Rows(key, limit), static_cast<std::size_t>(limit))};
+    return std::nullopt;
 }
 
-Reply ScoreService::Offer(OfferKind kind, const FormFields& form) {
+Reply ScoreService::RankedList(ListKind kind, const FormFields& form) {
+    ListRequest request;
+    if (auto refusal = CheckList(kind, form, request)) return std::move(*refusal);
+    if (kind == ListKind::country && request.key.country.empty()) return {200, "null"};
+    return {200, JoinLines(*Rows(request.key, request.limit), static_cast<std::size_t>(request.limit))};
+}
+
+std::optional<Reply> ScoreService::CheckOffer(OfferKind kind, const FormFields& form) const {
     const auto table = form.find("table");
     if (table == form.end()) return BadRequest("missing field \"table\"");
     const std::string& expected =
         kind == OfferKind::mission ? settings_.missionsTable : settings_.challengeTable;
     if (table->second != expected) return BadRequest("unknown table");
+    return std::nullopt;
+}
 
-    const std::int64_t day = Today();
-    const auto key = std::make_pair(kind, day);
-    const auto now = std::chrono::steady_clock::now();
-    if (settings_.cacheTtl.count() > 0) {
-        std::lock_guard<std::mutex> lock(offerMutex_);
-        const auto found = offers_.find(key);
-        if (found != offers_.end() && now - found->second.second < settings_.cacheTtl) {
-            return {200, found->second.first.value_or("null")};
-        }
+std::optional<std::string> ScoreService::CachedOffer(OfferKind kind, std::int64_t day) {
+    if (settings_.cacheTtl.count() <= 0) return std::nullopt;
+    std::lock_guard<std::mutex> lock(offerMutex_);
+    const auto found = offers_.find(std::make_pair(kind, day));
+    if (found == offers_.end() || Now() - found->second.second >= settings_.cacheTtl) {
+        return std::nullopt;
     }
+    return found->second.first.value_or("null");
+}
+
+Reply ScoreService::Offer(OfferKind kind, const FormFields& form) {
+    if (auto refusal = CheckOffer(kind, form)) return std::move(*refusal);
+    const std::int64_t day = Today();
+    if (auto cached = CachedOffer(kind, day)) return {200, std::move(*cached)};
+    const auto now = Now();
     const std::optional<std::string> record = store_.OfferForDay(kind, day);
     if (settings_.cacheTtl.count() > 0) {
         std::lock_guard<std::mutex> lock(offerMutex_);
         if (offers_.size() > 16) offers_.clear();
-        offers_[key] = {record, now};
+        offers_[std::make_pair(kind, day)] = {record, now};
     }
     return {200, record.value_or("null")};
 }

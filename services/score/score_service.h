@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +25,8 @@ struct ServiceSettings {
     std::string challengeTable = "ChallengeKolt";
     std::optional<std::int64_t> fixedDay;  // tests pin the calendar day
     std::chrono::milliseconds cacheTtl{1000};
+    // The clock of the list and offer caches; tests set their own.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 struct Reply {
@@ -44,6 +47,7 @@ public:
     static constexpr std::size_t kMaxTable = 64;
     static constexpr std::int64_t kMaxScore = 999'999'999'999'999;
     static constexpr std::int64_t kMaxRacesPerPost = 1000;
+    static constexpr std::int64_t kMaxPostNumber = 999'999'999'999'999;
     static constexpr int kDefaultLimit = 30;
     static constexpr int kMaxLimit = 100;
 
@@ -51,15 +55,29 @@ public:
 
     // One game request: `body` is the form as posted.
     Reply Handle(Endpoint endpoint, std::string_view body);
+    // The reply when it needs no database (a refusal, a cached list or offer), else nullopt.
+    // Never blocks on the store.
+    std::optional<Reply> HandleFromMemory(Endpoint endpoint, std::string_view body);
 
 private:
+    struct ListRequest {
+        ListCache::Key key;
+        int limit = kDefaultLimit;
+    };
+
+    // Fill `post`, or return the refusal.
+    std::optional<Reply> CheckPost(const FormFields& form, RecordPost& post) const;
+    std::optional<Reply> CheckList(ListKind kind, const FormFields& form, ListRequest& list) const;
+    std::optional<Reply> CheckOffer(OfferKind kind, const FormFields& form) const;
     Reply PostRecord(const FormFields& form);
     Reply RankedList(ListKind kind, const FormFields& form);
     Reply Offer(OfferKind kind, const FormFields& form);
+    std::optional<std::string> CachedOffer(OfferKind kind, std::int64_t day);
     ListCache::Rows Rows(const ListCache::Key& key, int limit);
     bool IsScoreTable(const std::string& table) const;
     std::int64_t NextMicros();
     std::int64_t Today() const;
+    std::chrono::steady_clock::time_point Now() const;
 
     ScoreStore& store_;
     const ServiceSettings settings_;

@@ -5,12 +5,12 @@
 
 namespace score {
 
-std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& spec, int connections,
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& address, int connections,
                                              std::int64_t sqliteWalLimitBytes) {
-    if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) {
-        return std::make_unique<PostgresScoreStore>(spec, connections);
+    if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
+        return std::make_unique<PostgresScoreStore>(address, connections);
     }
-    return std::make_unique<SqliteScoreStore>(spec, connections, sqliteWalLimitBytes);
+    return std::make_unique<SqliteScoreStore>(address, connections, sqliteWalLimitBytes);
 }
 
 }  // namespace score

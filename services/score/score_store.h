@@ -28,6 +28,7 @@ struct RecordPost {
     std::int64_t lose = 0;
     std::int64_t fail = 0;
     std::string secret;       // empty when the client sent none; hashed, never stored
+    std::optional<std::int64_t> postNumber;  // the install's number of this post, when sent
     std::int64_t nowMicros = 0;  // strictly increasing per process: the ranking's "first reached"
 };
 
@@ -42,6 +43,9 @@ struct PostOutcome {
     bool created = false;
     std::string previousCountry;  // the record's country before this post
     std::int64_t bestScore = 0;   // the record's best score after this post
+    // The post carried the last number stored for the record: a resend of a post whose
+    // reply was lost. Its races were not added again.
+    bool repeat = false;
 };
 
 enum class OfferKind { mission, challenge };
@@ -54,6 +58,8 @@ public:
     virtual ~ScoreStore() = default;
 
     // Stores a post in one transaction, or changes nothing when the secret does not fit.
+    // A post whose number is the last one stored for its record adds no races (see
+    // PostOutcome::repeat); everything else it carries is applied as usual.
     virtual PostOutcome Post(const RecordPost& post) = 0;
 
     // Best score first; ties go to whoever reached that score first.
@@ -77,10 +83,11 @@ public:
     // "sqlite" or "postgres".
     virtual const char* BackendName() const = 0;
 
-    // Opens "postgresql://..." / "postgres://..." with PostgreSQL, anything else as a SQLite
-    // file, and applies the schema migrations. `connections` bounds the connection pool;
-    // `sqliteWalLimitBytes` is how far a SQLite WAL may grow before it is started over.
-    static std::unique_ptr<ScoreStore> Open(const std::string& spec, int connections,
+    // Opens the database at `address`: "postgresql://..." / "postgres://..." with PostgreSQL,
+    // anything else as a SQLite file, and applies the schema migrations. `connections`
+    // bounds the connection pool; `sqliteWalLimitBytes` is how far a SQLite WAL may grow
+    // before it is started over.
+    static std::unique_ptr<ScoreStore> Open(const std::string& address, int connections,
                                             std::int64_t sqliteWalLimitBytes);
 };
 

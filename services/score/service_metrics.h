@@ -31,7 +31,8 @@ public:
     std::string Render() const;
 
 private:
-    static constexpr std::array<int, 8> kStatuses = {200, 400, 403, 404, 405, 413, 500, 503};
+    static constexpr std::array<int, 13> kStatuses = {200, 400, 403, 404, 405, 408, 413,
+                                                       415, 431, 500, 501, 503, 505};
     static constexpr std::size_t kOtherStatus = kStatuses.size();
     static constexpr std::array<std::uint64_t, 12> kBucketsMicros = {
         250, 500, 1000, 2500, 5000, 10000, 25000, 50000, 100000, 250000, 1000000, 5000000};

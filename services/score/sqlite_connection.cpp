@@ -75,6 +75,10 @@ bool SqliteConnection::Query::Step() {
     connection_.Fail("step");
 }
 
+bool SqliteConnection::Query::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
 std::int64_t SqliteConnection::Query::Int(int column) const {
     return sqlite3_column_int64(statement_, column);
 }

@@ -25,6 +25,7 @@ public:
         // True while a row is available; throws on an error.
         bool Step();
         std::int64_t Int(int column) const;
+        bool IsNull(int column) const;
         std::string Text(int column) const;
 
     private:

@@ -41,21 +41,25 @@ const char* const kMigrations[] = {
     " position INTEGER NOT NULL,"
     " record TEXT NOT NULL,"
     " PRIMARY KEY (kind, position));",
+    // 2: the number of the last post stored for a record (NULL: none sent).
+    "ALTER TABLE records ADD COLUMN last_post INTEGER;",
 };
 
 constexpr const char* kFind =
-    "SELECT id, secret_salt, secret_hash, country, score FROM records WHERE tbl = ?1 AND id_user = ?2";
+    "SELECT id, secret_salt, secret_hash, country, score, last_post FROM records"
+    " WHERE tbl = ?1 AND id_user = ?2";
 constexpr const char* kInsert =
     "INSERT INTO records (tbl, id_user, name, avatar, country, score, reached_at, wins, losses,"
-    " fails, wins_at, secret_salt, secret_hash, created_at, updated_at)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?7, ?11, ?12, ?7, ?7)";
+    " fails, wins_at, secret_salt, secret_hash, created_at, updated_at, last_post)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?7, ?11, ?12, ?7, ?7, ?13)";
 // Right-hand sides see the row as it was, so the CASEs compare against the old best.
 constexpr const char* kUpdate =
     "UPDATE records SET name = ?2, avatar = ?3, country = ?4,"
     " reached_at = CASE WHEN ?5 > score THEN ?6 ELSE reached_at END,"
     " score = CASE WHEN ?5 > score THEN ?5 ELSE score END,"
     " wins_at = CASE WHEN ?7 > 0 THEN ?6 ELSE wins_at END,"
-    " wins = wins + ?7, losses = losses + ?8, fails = fails + ?9, updated_at = ?6"
+    " wins = wins + ?7, losses = losses + ?8, fails = fails + ?9, updated_at = ?6,"
+    " last_post = coalesce(?10, last_post)"
     " WHERE id = ?1";
 constexpr const char* kWorld =
     "SELECT id_user, name, avatar, score FROM records WHERE tbl = ?1"
@@ -256,6 +260,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
     std::optional<std::int64_t> id;
     std::string salt;
     std::string digest;
+    std::optional<std::int64_t> lastPost;
     {
         SqliteConnection::Query find(*writer_, kFind);
         find.Bind(1, post.table).Bind(2, post.idUser);
@@ -265,6 +270,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
             digest = find.Text(2);
             outcome.previousCountry = find.Text(3);
             outcome.bestScore = find.Int(4);
+            if (!find.IsNull(5)) lastPost = find.Int(5);
         }
     }
     if (!id) {
@@ -278,6 +284,7 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
         insert.Bind(5, post.country).Bind(6, post.score).Bind(7, post.nowMicros);
         insert.Bind(8, post.win).Bind(9, post.lose).Bind(10, post.fail);
         insert.Bind(11, sealed.saltHex).Bind(12, sealed.digestHex);
+        if (post.postNumber) insert.Bind(13, *post.postNumber);
         insert.Step();
         outcome.created = true;
         outcome.bestScore = post.score;
@@ -286,10 +293,14 @@ PostOutcome SqliteScoreStore::ApplyPost(const RecordPost& post) {
             outcome.status = PostStatus::secretMismatch;
             return outcome;
         }
+        // A resend of the last stored post: its races are in the totals already.
+        outcome.repeat = post.postNumber && lastPost && *post.postNumber == *lastPost;
+        const std::int64_t races = outcome.repeat ? 0 : 1;
         SqliteConnection::Query update(*writer_, kUpdate);
         update.Bind(1, *id).Bind(2, post.name).Bind(3, post.avatar).Bind(4, post.country);
         update.Bind(5, post.score).Bind(6, post.nowMicros);
-        update.Bind(7, post.win).Bind(8, post.lose).Bind(9, post.fail);
+        update.Bind(7, post.win * races).Bind(8, post.lose * races).Bind(9, post.fail * races);
+        if (post.postNumber) update.Bind(10, *post.postNumber);
         update.Step();
         outcome.bestScore = std::max(outcome.bestScore, post.score);
     }

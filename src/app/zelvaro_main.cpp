@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
 
     platform::Device device;
     if (!options.language.empty()) device.SetLanguage(options.language);
+    // Beside the save store, never in it: the score secret is made again from it.
+    if (!device.UseKeyFile(platform::DataFolder::File(dataDir, "device.key"))) {
+        engine::Log::Warn("app", "no install key; the score secret lives in the save store only");
+    }
     engine::KeyValueStore store;
     store.Open(platform::DataFolder::File(dataDir, "progress.db"));
     if (options.seed) zelvaro::GameRandom::Seed(*options.seed);

@@ -29,7 +29,8 @@ platform::FormFields ScoreForms::ListForm(ScoreListKind kind) {
     return form;
 }
 
-platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const std::string& secret) {
+platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const std::string& secret,
+                                            const ScorePostTally& tally) {
     return {
         {"table", kTable},
         {"idUser", deviceId},
@@ -37,10 +38,11 @@ platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const s
         {"avatar", OrNull(Modules.fbLinkAvatar)},
         {"score", ScoreText(Modules.totalScore)},
         {"country", StoredCountry()},
-        {"win", std::to_string(Modules.winNow)},
-        {"lose", std::to_string(Modules.loseNow)},
-        {"fail", std::to_string(Modules.failNow)},
+        {"win", std::to_string(tally.win)},
+        {"lose", std::to_string(tally.lose)},
+        {"fail", std::to_string(tally.fail)},
         {"secret", secret},
+        {"postNumber", std::to_string(tally.number)},
     };
 }
 

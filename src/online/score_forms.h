@@ -9,6 +9,13 @@ namespace zelvaro {
 /// The three ranked lists of the score service.
 enum class ScoreListKind { world, country, multiplayer };
 
+/// The race tally a record post carries and the install's number of that post. A post sent
+/// again because its reply was lost keeps its number, so the service counts its races once.
+struct ScorePostTally {
+    long long number = 0;
+    int win = 0, lose = 0, fail = 0;
+};
+
 class ScoreForms {
 public:
     static constexpr const char* kTable = "useZelvaro";
@@ -21,8 +28,9 @@ public:
     /// "table", "limit" and, for the country list, "country".
     static platform::FormFields ListForm(ScoreListKind kind);
     /// The record post: table, idUser, name, avatar, score, country, win, lose, fail, then the
-    /// install's secret.
-    static platform::FormFields RecordForm(const std::string& deviceId, const std::string& secret);
+    /// install's secret and the post's number.
+    static platform::FormFields RecordForm(const std::string& deviceId, const std::string& secret,
+                                           const ScorePostTally& tally);
 
     /// The stored country code, or "Null" when none was ever found.
     static std::string StoredCountry();

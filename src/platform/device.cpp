@@ -1,6 +1,9 @@
 #include "platform/device.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +110,41 @@ Device::Device() {
 }
 
 std::string Device::UniqueIdentifier() const { return identifier_; }
+
+bool Device::UseKeyFile(const std::string& path) {
+    installKey_.clear();
+    std::string key = ReadFirstLine(path.c_str());
+    const bool valid = key.size() == 64 && key.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!valid) {
+        if (::access(path.c_str(), F_OK) == 0) {
+            // Replacing a damaged key would lock the player out as surely as losing it.
+            engine::Log::Warn("device", "install key file is damaged; no install key");
+            return false;
+        }
+        unsigned char bytes[32];
+        if (RAND_bytes(bytes, sizeof bytes) != 1) return false;
+        static const char* hex = "0123456789abcdef";
+        key.clear();
+        for (unsigned char b : bytes) {
+            key += hex[b >> 4];
+            key += hex[b & 15];
+        }
+        // Made whole or not at all, readable by this user only.
+        const std::string temporary = path + ".new";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        const std::string line = key + "\n";
+        const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                             ::fsync(fd) == 0;
+        ::close(fd);
+        if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    installKey_ = key;
+    return true;
+}
 
 std::string Device::SystemLanguage() const { return language_; }
 

@@ -28,6 +28,14 @@ public:
     /// … or "Unknown"), from the locale of the environment unless overridden.
     std::string SystemLanguage() const;
     DateTime Now() const;
+    /// A random key of this install held by the device itself, outside the game's save store
+    /// (on the desktop a file of its own, readable by the user only); empty when there is none.
+    /// It never leaves the device: the game derives secrets from it.
+    const std::string& InstallKey() const { return installKey_; }
+    /// Reads the install key from `path`, making the file with a fresh key when it is missing.
+    /// Returns false (and leaves no key) when the file cannot be read or made.
+    bool UseKeyFile(const std::string& path);
+    void SetInstallKey(std::string key) { installKey_ = std::move(key); }
 
     void SetIdentifier(std::string id) { identifier_ = std::move(id); }
     /// Accepts a language name ("Russian") or a locale / ISO code ("ru", "ru_RU.UTF-8", "zh_TW").
@@ -42,6 +50,7 @@ public:
 private:
     std::string identifier_;
     std::string language_;
+    std::string installKey_;
     std::function<DateTime()> clock_;
 };
 

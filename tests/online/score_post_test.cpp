@@ -60,8 +60,9 @@ TEST_F(ScorePostTest, PostsTheRecordFieldsInOrderThenTheSecret) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->path, "/PostScoreZV.php");
-    ASSERT_EQ(request->fields.size(), 10u);
-    const std::string secret = request->fields.back().second;
+    ASSERT_EQ(request->fields.size(), 11u);
+    const std::string secret = request->fields[9].second;
+    const std::string number = request->fields[10].second;
     const Fields expected{{"table", "useZelvaro"},
                           {"idUser", "device-under-test-0001"},
                           {"name", AllLanguages::topNoName[1]},
@@ -71,8 +72,10 @@ TEST_F(ScorePostTest, PostsTheRecordFieldsInOrderThenTheSecret) {
                           {"win", "2"},
                           {"lose", "1"},
                           {"fail", "3"},
-                          {"secret", secret}};
+                          {"secret", secret},
+                          {"postNumber", number}};
     EXPECT_EQ(request->fields, expected);
+    EXPECT_GE(std::stoll(number), now.ToSeconds() * 1000) << "numbered from the device clock";
     EXPECT_EQ(secret.size(), 64u);
     EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_TRUE(owner->statusPost);
@@ -175,6 +178,61 @@ TEST_F(ScorePostTest, TheSecretIsMadeOnceKeptInTheStoreAndNeverLogged) {
     log << in.rdbuf();
     EXPECT_FALSE(log.str().empty());
     EXPECT_EQ(log.str().find(secret), std::string::npos);
+}
+
+TEST_F(ScorePostTest, APostWithoutDoneIsSentAgainUnchangedAndItsRacesLeaveOnce) {
+    SetAnswer("/PostScoreZV.php", "", 500);  // stored or not, the game cannot tell
+    engine::QuietLog quiet;
+    const auto lost = Post();
+    ASSERT_TRUE(lost);
+    ExpectCountersKept();
+    Modules.winNow += 1;  // a race finished meanwhile
+    SetAnswer("/PostScoreZV.php", "Done");
+    const auto again = Post();
+    ASSERT_TRUE(again);
+    for (const char* field : {"postNumber", "win", "lose", "fail"}) {
+        EXPECT_EQ(Field(*again, field), Field(*lost, field)) << field;
+    }
+    EXPECT_TRUE(owner->statusPost);
+    EXPECT_EQ(Modules.winNow, 1) << "the race after the lost post waits for the next one";
+    EXPECT_EQ(Modules.loseNow, 0);
+    EXPECT_EQ(Modules.failNow, 0);
+    const auto next = Post();
+    ASSERT_TRUE(next);
+    EXPECT_GT(std::stoll(Field(*next, "postNumber")), std::stoll(Field(*lost, "postNumber")));
+    EXPECT_EQ(Field(*next, "win"), "1");
+    EXPECT_EQ(Modules.winNow, 0);
+}
+
+TEST_F(ScorePostTest, NumbersKeepGrowingAfterTheSaveStoreIsWiped) {
+    const auto first = Post();
+    ASSERT_TRUE(first);
+    const auto second = Post();
+    ASSERT_TRUE(second);
+    EXPECT_GT(std::stoll(Field(*second, "postNumber")), std::stoll(Field(*first, "postNumber")));
+    SaveLoadData::DeleteAllVar("");
+    now = platform::DateTime::FromSeconds(now.ToSeconds() + 1);
+    const auto afterWipe = Post();
+    ASSERT_TRUE(afterWipe);
+    EXPECT_GT(std::stoll(Field(*afterWipe, "postNumber")), std::stoll(Field(*second, "postNumber")));
+}
+
+TEST_F(ScorePostTest, AWipedSaveStoreMakesTheSameSecretFromTheInstallKey) {
+    device.SetInstallKey(std::string(64, '7'));
+    const auto first = Post();
+    ASSERT_TRUE(first);
+    SaveLoadData::DeleteAllVar("");
+    const auto recovered = Post();
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(Field(*recovered, "secret"), Field(*first, "secret"));
+    EXPECT_EQ(Field(*first, "secret").size(), 64u);
+    // Another install's key, or the same key with another identifier, makes another secret.
+    EXPECT_NE(ScoreSecret::FromInstallKey(std::string(64, '8'), "device-under-test-0001"),
+              Field(*first, "secret"));
+    EXPECT_NE(ScoreSecret::FromInstallKey(std::string(64, '7'), "device-under-test-0002"),
+              Field(*first, "secret"));
+    // The key itself is never sent.
+    EXPECT_EQ(first->body.find(std::string(64, '7')), std::string::npos);
 }
 
 TEST_F(ScorePostTest, ASlowReplyIsStillWaitedForAfterTheClientsBound) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using platform::DateTime;
 using platform::Device;
@@ -48,4 +53,32 @@ TEST(DateTime, SecondsRoundTripAcrossLeapDays) {
         EXPECT_EQ(DateTime::FromSeconds(t.ToSeconds()), t) << t.ToString();
     }
     EXPECT_EQ(DateTime({2024, 3, 1, 0, 0, 0}).ToSeconds() - DateTime({2024, 2, 28, 0, 0, 0}).ToSeconds(), 2 * 86400);
+}
+
+TEST(Device, InstallKeyIsMadeOnceAndReadBackFromItsOwnFile) {
+    char pattern[] = "/tmp/zv-device-key-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/device.key";
+    Device first;
+    ASSERT_TRUE(first.UseKeyFile(path));
+    EXPECT_EQ(first.InstallKey().size(), 64u);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "readable by the user only";
+    Device again;
+    ASSERT_TRUE(again.UseKeyFile(path));
+    EXPECT_EQ(again.InstallKey(), first.InstallKey());
+    Device elsewhere;
+    ASSERT_TRUE(elsewhere.UseKeyFile(std::string(pattern) + "/other.key"));
+    EXPECT_NE(elsewhere.InstallKey(), first.InstallKey());
+    // A damaged key is neither used nor replaced.
+    std::ofstream(path) << "not a key\n";
+    Device damaged;
+    EXPECT_FALSE(damaged.UseKeyFile(path));
+    EXPECT_TRUE(damaged.InstallKey().empty());
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "not a key");
+    std::filesystem::remove_all(pattern);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace score {
 namespace {
@@ -96,11 +98,58 @@ TEST_F(ListCacheTest, ReadThatRacedAPostIsNotKept) {
 }
 
 TEST_F(ListCacheTest, EntriesExpire) {
-    ListCache brief(20ms, kKept);
+    auto now = std::chrono::steady_clock::time_point() + 1h;
+    ListCache brief(20ms, kKept, [&] { return now; });
     brief.Store(world_, Full(), brief.Generation());
+    now += 19ms;
     EXPECT_NE(brief.Find(world_), nullptr);
-    std::this_thread::sleep_for(40ms);
+    now += 1ms;
     EXPECT_EQ(brief.Find(world_), nullptr);
+    // Stored again, it lives its full lifetime from then.
+    brief.Store(world_, Full(), brief.Generation());
+    now += 19ms;
+    EXPECT_NE(brief.Find(world_), nullptr);
+}
+
+TEST_F(ListCacheTest, RepeatedPostLeavesTheRaceListAlone) {
+    Fill(races_);
+    PostOutcome repeat;
+    repeat.repeat = true;  // its races were counted by the first of the two posts
+    cache_.AfterPost(Post("z", 0, "VN", 1), repeat);
+    EXPECT_NE(cache_.Find(races_), nullptr);
+}
+
+TEST_F(ListCacheTest, KeepsABoundedNumberOfLists) {
+    for (std::size_t i = 0; i < ListCache::kMaxLists + 10; ++i) {
+        Fill({ListKind::country, "useZelvaro", "C" + std::to_string(i)});
+    }
+    EXPECT_NE(cache_.Find({ListKind::country, "useZelvaro", "C0"}), nullptr);
+    EXPECT_EQ(cache_.Find({ListKind::country, "useZelvaro",
+                           "C" + std::to_string(ListCache::kMaxLists + 5)}),
+              nullptr);
+}
+
+TEST_F(ListCacheTest, ReadersAndPostsTogetherNeverSeeADroppedList) {
+    // A post drops a list a reader may be looking at: the reader keeps its snapshot, and a
+    // read after the post never sees the dropped rows.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                if (const auto rows = cache_.Find(world_)) {
+                    EXPECT_EQ(rows->size(), kKept);
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 2000; ++i) {
+        Fill(world_);
+        cache_.AfterPost(Post("a", 1), {});
+        EXPECT_EQ(cache_.Find(world_), nullptr);
+    }
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
 }
 
 TEST_F(ListCacheTest, ZeroLifetimeKeepsNothing) {

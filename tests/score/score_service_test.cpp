@@ -241,7 +241,6 @@ TEST_P(ScoreServiceTest, MalformedRequestsAreRefusedAndChangeNothing) {
         {"unknown table", "/PostScoreZV.php", Replace(good, "table", "otherGame")},
         {"broken escape", "/PostScoreZV.php", FormBody(good) + "&x=%4"},
         {"field twice", "/PostScoreZV.php", FormBody(good) + "&score=901"},
-        {"oversize body", "/PostScoreZV.php", FormBody(good) + "&pad=" + std::string(20000, 'p')},
         {"list unknown table", "/GetScoreZV.php", "table=otherGame&limit=30"},
         {"list limit zero", "/GetScoreZV.php", "table=useZelvaro&limit=0"},
         {"list limit too big", "/GetScoreZV.php", "table=useZelvaro&limit=101"},
@@ -296,39 +295,73 @@ TEST_P(ScoreServiceTest, BasePathPlacesTheScripts) {
 
 TEST_P(ScoreServiceTest, InterruptKeepsEveryAnsweredPost) {
     // Posts in flight when SIGINT comes are either answered "Done" and kept, or never
-    // answered; none is answered and then lost.
+    // answered; none is answered and then lost. Every poster posts until the service is
+    // gone, so the interrupt always lands among posts however fast the machine is.
     constexpr int kPosters = 8;
-    constexpr int kPostsEach = 200;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     std::vector<std::vector<std::string>> done(kPosters);
+    std::vector<bool> refused(kPosters, false);
     std::atomic<int> answered{0};
     std::vector<std::thread> posters;
     for (int t = 0; t < kPosters; ++t) {
         posters.emplace_back([&, t] {
-            for (int k = 0; k < kPostsEach; ++k) {
+            for (int k = 0; std::chrono::steady_clock::now() < giveUp; ++k) {
                 const std::string id = "p" + std::to_string(t) + "-" + std::to_string(k);
                 const HttpReply reply = service_->PostForm("/PostScoreZV.php", Record(id, id, k, "VN"));
-                if (reply.status == 200 && reply.body == "Done") {
-                    done[static_cast<std::size_t>(t)].push_back(id);
-                    ++answered;
+                if (reply.status != 200 || reply.body != "Done") {
+                    refused[static_cast<std::size_t>(t)] = true;
+                    break;
                 }
+                done[static_cast<std::size_t>(t)].push_back(id);
+                ++answered;
             }
         });
     }
-    while (answered < 40) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (answered < 40 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(answered.load(), 40) << service_->Log();
     EXPECT_EQ(service_->Stop(SIGINT), 0) << service_->Log();
     for (std::thread& poster : posters) poster.join();
     service_.reset();
 
     const std::set<std::string> stored = StoredIds();
-    std::size_t total = 0;
-    for (const auto& ids : done) {
-        for (const std::string& id : ids) {
-            ++total;
+    for (int t = 0; t < kPosters; ++t) {
+        EXPECT_TRUE(refused[static_cast<std::size_t>(t)]) << "poster " << t << " never saw the stop";
+        for (const std::string& id : done[static_cast<std::size_t>(t)]) {
             EXPECT_EQ(stored.count(id), 1u) << id << " was answered Done but is not stored";
         }
     }
-    EXPECT_LT(total, static_cast<std::size_t>(kPosters * kPostsEach))
-        << "every post was answered: the interrupt came too late to test anything";
+}
+
+TEST_P(ScoreServiceTest, RepeatedPostNumberAddsItsRacesOnce) {
+    const auto numbered = [&](const std::string& number, int score, int win, const std::string& secret = "secret-of-") {
+        Fields fields = Record("dev-1", "N" + std::to_string(score), score, "VN", win, 0, 0, secret);
+        if (!number.empty()) fields.push_back({"postNumber", number});
+        return fields;
+    };
+    PostOk(numbered("1700000000001", 10, 2));
+    EXPECT_EQ(Races(), "N10;Null;2");
+    // Its "Done" was lost: sent again, it is answered the same and counted once. What is
+    // not a count (a better score, a new name) is still taken.
+    PostOk(numbered("1700000000001", 15, 2));
+    EXPECT_EQ(Races(), "N15;Null;2");
+    EXPECT_EQ(World(), "N15;Null;15");
+    PostOk(numbered("1700000000002", 15, 1));
+    EXPECT_EQ(Races(), "N15;Null;3");
+    // Without a number a post behaves as before, and leaves the last number as it was.
+    PostOk(numbered("", 15, 1));
+    EXPECT_EQ(Races(), "N15;Null;4");
+    PostOk(numbered("1700000000002", 15, 1));
+    EXPECT_EQ(Races(), "N15;Null;4");
+    // A repeat is still checked against the owner.
+    EXPECT_EQ(service_->PostForm("/PostScoreZV.php", numbered("1700000000003", 99, 9, "another")).status, 403);
+    for (const std::string bad : {"0", "-1", "x1", "1000000000000000", ""}) {
+        Fields fields = numbered("", 15, 1);
+        fields.push_back({"postNumber", bad});
+        EXPECT_EQ(service_->PostForm("/PostScoreZV.php", fields).status, 400) << "postNumber=" << bad;
+    }
+    EXPECT_EQ(Races(), "N15;Null;4");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServiceTest,

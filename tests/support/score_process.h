@@ -42,6 +42,7 @@ public:
 
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
 
     // Sends `signal` (SIGTERM by default), then waits; returns the exit code (negative:
     // killed by a signal).
