@@ -9,6 +9,8 @@
 
 #include "content/cast.h"
 #include "content/icons.h"
+#include "content/pickup_effects.h"
+#include "engine/particles/particle_system.h"
 #include "engine/animation/clip_player.h"
 #include "engine/log.h"
 #include "engine/render/blob_shadow.h"
@@ -53,6 +55,21 @@ protected:
         const float t = static_cast<float>(world().time().time);
         const float yaw = spin ? baseYaw + t * 30.0f + phase * 40.0f : baseYaw + swing * std::sin(t * rate + phase);
         object().SetLocalEulerAngles(Vec3(tilt, yaw, 0.0f));
+    }
+};
+
+// Drives an object along z at `speed` (negative: towards the camera), back to `from` after `to`.
+class Drive : public engine::Component {
+public:
+    float speed = -3.0f;
+    float from = 40.0f, to = -20.0f;
+
+protected:
+    void Update() override {
+        Vec3 p = object().localPosition();
+        p.z += speed * world().time().deltaTime;
+        if ((speed < 0.0f && p.z < to) || (speed > 0.0f && p.z > to)) p.z = from;
+        object().SetLocalPosition(p);
     }
 };
 
@@ -345,15 +362,210 @@ void PowerUps(Stage& s, Cast& cast) {
     }
 }
 
+// ---- the street's library ------------------------------------------------------------------
+
+constexpr float kLane = 5.0f;        // lanes are this far apart
+constexpr float kRoadHalf = 7.5f;    // the road is three lanes wide
+
+// A model of data/models placed in the world, turned by `yaw` degrees; null when it is missing.
+engine::SceneObject* Put(Stage& s, Cast& cast, const std::string& model, Vec3 at, float yaw = 0.0f, float scale = 1.0f,
+                         engine::SceneObject* parent = nullptr) {
+    const auto m = cast.Model(model);
+    if (!m) return nullptr;
+    engine::SceneObject* o = m->Instantiate(s.world, parent, model);
+    o->SetLocalPosition(at);
+    o->SetLocalEulerAngles(Vec3(0, yaw, 0));
+    o->SetLocalScale(Vec3(scale));
+    return o;
+}
+
+// The road of a run from `z0` to `z1`: asphalt, lane dashes, kerbs and pavements.
+void Road(Stage& s, float z0, float z1) {
+    engine::MeshBuilder b;
+    const float mid = 0.5f * (z0 + z1), len = z1 - z0;
+    b.AddBox(Vec3(0, -0.05f, mid), Vec3(2.0f * kRoadHalf, 0.1f, len), Color(0.46f, 0.47f, 0.6f, 1));
+    for (float x : {-0.5f * kLane, 0.5f * kLane}) {
+        for (float z = z0 + 1.0f; z < z1; z += 6.0f) b.AddBox(Vec3(x, 0.005f, z + 1.5f), Vec3(0.22f, 0.02f, 3.0f), Color(0.96f, 0.94f, 0.86f, 1));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        b.AddBox(Vec3(side * (kRoadHalf + 0.2f), 0.1f, mid), Vec3(0.4f, 0.2f, len), Color(0.95f, 0.9f, 0.86f, 1));
+        b.AddBox(Vec3(side * (kRoadHalf + 4.4f), 0.08f, mid), Vec3(8.0f, 0.16f, len), Color(0.9f, 0.8f, 0.78f, 1));
+    }
+    s.world.CreateObject("Road")->AddComponent<engine::MeshRenderer>(b.Build("road"), s.lit);
+}
+
+// A scenery model on a kerb: it is made for the right one, facing the road; turned round on the left.
+engine::SceneObject* Kerb(Stage& s, Cast& cast, const std::string& model, float side, float x, float z) {
+    return Put(s, cast, model, Vec3(side * x, 0.16f, z), side > 0 ? 0.0f : 180.0f);
+}
+
+// A street is seen down its length: the haze starts further off than on the plaza.
+void StreetAir() {
+    engine::RenderSettings::fogStartDistance = 45.0f;
+    engine::RenderSettings::fogEndDistance = 190.0f;
+}
+
+void Obstacles(Stage& s, Cast& cast) {
+    StreetAir();
+    Camera(s, Vec3(0, 12.0f, -25.0f), Vec3(0, 1.0f, 12.0f), 52.0f);
+    Road(s, -30.0f, 120.0f);
+    s.labelSize = 11.0f;
+    // The near row: what is jumped, rolled under or stumbled over.
+    Put(s, cast, "barrier_low", Vec3(-kLane, 0, 0));
+    s.labels.push_back({Vec3(-kLane, 0, -0.8f), "Low barrier"});
+    Put(s, cast, "cone", Vec3(-0.9f, 0, -0.5f));
+    Put(s, cast, "bin", Vec3(0.9f, 0, 0.2f), -15.0f);
+    s.labels.push_back({Vec3(0, 0, -1.2f), "Cone, bin"});
+    Put(s, cast, "barrier_high", Vec3(kLane, 1.6f, 0));
+    s.labels.push_back({Vec3(kLane, 0, -0.8f), "High barrier"});
+    // Further on: a wall, a ramp up onto a standing train, a train driving at the runner.
+    Put(s, cast, "wall", Vec3(-kLane, 0, 12.0f));
+    s.labels.push_back({Vec3(-kLane, 0, 8.6f), "Wall"});
+    Put(s, cast, "ramp", Vec3(0, 0, 11.0f));
+    s.labels.push_back({Vec3(0, 0, 5.6f), "Ramp"});
+    Put(s, cast, "train", Vec3(0, 0, 26.0f));
+    s.labels.push_back({Vec3(0, 4.2f, 24.0f), "Train"});
+    if (engine::SceneObject* train = Put(s, cast, "train_moving", Vec3(kLane, 0, 26.0f))) {
+        auto* drive = train->AddComponent<Drive>();
+        drive->from = 60.0f;
+        drive->to = -30.0f;
+        drive->speed = -2.0f;
+    }
+    s.labels.push_back({Vec3(kLane, 0, 13.2f), "Moving train"});
+    // A tunnel at the end of the street.
+    Put(s, cast, "tunnel_portal", Vec3(0, 0, 52.0f));
+    for (int i = 0; i < 3; ++i) Put(s, cast, "tunnel_section", Vec3(0, 0, 64.0f + 20.0f * i));
+    s.labels.push_back({Vec3(0, 9.6f, 52.0f), "Tunnel"});
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z = -20.0f; z < 50.0f; z += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, z);
+    }
+}
+
+void Scenery(Stage& s, Cast& cast) {
+    StreetAir();
+    // From the left lane looking over to the right kerb and on down the street.
+    Camera(s, Vec3(-3.0f, 10.0f, -24.0f), Vec3(9.0f, 2.5f, 20.0f), 50.0f);
+    // A car going up the street.
+    if (engine::SceneObject* car = Put(s, cast, "police_car", Vec3(kLane, 0, 4.0f))) {
+        auto* drive = car->AddComponent<Drive>();
+        drive->speed = 5.0f;
+        drive->from = -20.0f;
+        drive->to = 120.0f;
+    }
+    Road(s, -40.0f, 160.0f);
+    s.labelSize = 11.0f;
+    const char* buildings[] = {"building_shop", "building_house", "building_tower", "building_brick"};
+    const float widths[] = {10.0f, 9.0f, 9.0f, 12.0f};
+    const char* names[] = {"Shop", "House", "Tower", "Warehouse"};
+    for (float side : {-1.0f, 1.0f}) {
+        float z = side > 0 ? -2.0f : 4.0f;
+        for (int i = 0; i < 10; ++i) {
+            const int k = (i + (side > 0 ? 0 : 2)) % 4;
+            Kerb(s, cast, buildings[k], side, kRoadHalf + 8.4f, z + 0.5f * widths[k]);
+            if (side > 0 && i < 4) s.labels.push_back({Vec3(kRoadHalf + 4.9f, 5.2f, z + 0.5f * widths[k]), names[k]});
+            z += widths[k] + 1.5f;
+        }
+        for (float zz = -30.0f; zz < 150.0f; zz += 10.0f) Kerb(s, cast, "fence", side, kRoadHalf + 0.6f, zz);
+    }
+    // The kerb's furniture in front of them, spread from near to far.
+    struct Furniture {
+        const char* model;
+        float x, z;
+        const char* name;
+    };
+    const Furniture furniture[] = {{"traffic_light", 1.2f, 2.0f, "Traffic light"}, {"tree_round", 2.6f, 8.0f, "Tree"},
+                                   {"street_lamp", 1.2f, 14.0f, "Lamp"},            {"sign_street", 1.4f, 19.0f, "Sign"},
+                                   {"tree_pine", 2.6f, 25.0f, "Pine"},              {"billboard", 3.2f, 34.0f, "Billboard"}};
+    for (const Furniture& f : furniture) {
+        Kerb(s, cast, f.model, 1.0f, kRoadHalf + f.x, f.z);
+        s.labels.push_back({Vec3(kRoadHalf + f.x, 0, f.z - 1.2f), f.name});
+    }
+    s.labels.push_back({Vec3(kRoadHalf + 0.6f, 0, -3.0f), "Fence"});
+    for (float z : {40.0f, 60.0f, 80.0f, 100.0f}) {
+        Kerb(s, cast, "tree_round", 1.0f, kRoadHalf + 2.6f, z);
+        Kerb(s, cast, "street_lamp", 1.0f, kRoadHalf + 1.2f, z + 6.0f);
+    }
+    for (float z : {0.0f, 20.0f, 40.0f, 60.0f, 80.0f}) {
+        Kerb(s, cast, "tree_pine", -1.0f, kRoadHalf + 2.6f, z + 4.0f);
+        Kerb(s, cast, "street_lamp", -1.0f, kRoadHalf + 1.2f, z + 10.0f);
+    }
+    Kerb(s, cast, "traffic_light", -1.0f, kRoadHalf + 1.2f, 30.0f);
+}
+
+void Pickups(Stage& s, Cast& cast) {
+    StreetAir();
+    Camera(s, Vec3(0, 13.5f, -7.6f), Vec3(0, 0.0f, 6.5f), 47.0f);
+    s.labelSize = 10.0f;
+    struct Shown {
+        const char* model;
+        const char* name;
+        float scale;
+    };
+    const Shown shown[] = {
+        {"coin", "Coin", 1.3f},           {"key", "Key", 1.3f},
+        {"pickup_sneaker", "Power shoes", 1.0f}, {"pickup_magnet", "Magnet", 1.0f},
+        {"pickup_jetpack", "Jetpack", 1.0f},     {"pickup_hoverboard", "Hoverboard", 1.0f},
+        {"pickup_hoverbike", "Hoverbike", 1.0f}, {"pickup_balloon", "Balloon", 0.9f},
+        {"trampoline", "Trampoline", 0.5f},      {"xpoint", "X-point", 1.0f},
+        {"score_booster", "Score booster", 1.0f}, {"head_start", "Head start", 1.0f},
+        {"mystery_box", "Mystery box", 1.0f},    {"mission_gem", "Mission gem", 1.2f},
+        {"mission_star", "Mission star", 1.0f},  {"mission_donut", "Mission donut", 1.1f},
+        {"mission_trophy", "Trophy", 1.1f},      {"camera_gate", "Camera gate", 0.3f},
+        {"bonus_item", "Bonus road", 1.0f},      {"bonus_tile", "Sky tile", 0.3f},
+        {"reward_box", "Reward box", 0.65f},
+    };
+    const int columns = 4;
+    const int count = static_cast<int>(sizeof shown / sizeof shown[0]);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns, col = i % columns;
+        const Vec3 at((static_cast<float>(col) - 1.5f) * 1.8f, 0, -0.6f + static_cast<float>(row) * 2.05f);
+        engine::SceneObject* stand = Pedestal(s, at, 0.55f, kRims[i % 5]);
+        engine::SceneObject* turn = s.world.CreateObject("Turntable", stand);
+        auto* spin = turn->AddComponent<Turntable>();
+        spin->baseYaw = 0.0f;
+        spin->swing = 28.0f;
+        spin->phase = static_cast<float>(i) * 0.8f;
+        const float y = std::string(shown[i].model) == "bonus_tile" ? 0.25f : 0.0f;
+        engine::SceneObject* item = Put(s, cast, shown[i].model, Vec3(0, y, 0), 0.0f, shown[i].scale, turn);
+        // The coin and the key glint as on the road; the magnet shows the burst of being taken.
+        if (item && (i == 0 || i == 1)) {
+            engine::SceneObject* fx = s.world.CreateObject("Sparkle", stand);
+            fx->SetLocalPosition(Vec3(0, 0.5f, 0));
+            PickupEffects::AddSparkle(*fx, i == 0 ? Color(1.0f, 0.8f, 0.2f, 1) : Color(0.3f, 0.8f, 1.0f, 1), 0.55f)->randomSeed = 7u + static_cast<std::uint32_t>(i);
+        }
+        if (item && i == 3) {
+            engine::SceneObject* fx = s.world.CreateObject("Eat", stand);
+            fx->SetLocalPosition(Vec3(0, 0.6f, 0));
+            auto* eat = PickupEffects::AddEat(*fx, Color(1.0f, 0.45f, 0.4f, 1));
+            eat->looping = true;
+            eat->duration = 1.3f;
+        }
+        s.labels.push_back({at + Vec3(0, -0.05f, -0.62f), shown[i].name});
+    }
+    // The letters of the challenges, a banner of two rows at the back.
+    if (const auto letters = cast.Model("letters")) {
+        for (int i = 0; i < 26; ++i) {
+            const int row = i / 13, col = i % 13;
+            engine::SceneObject* o = letters->Instantiate(s.world, nullptr, "Letter");
+            const std::string keep = std::string("Letter_") + static_cast<char>('A' + i);
+            for (std::size_t c = 0; c < o->childCount(); ++c) o->child(c)->SetActive(o->child(c)->name() == keep);
+            o->SetLocalPosition(Vec3((static_cast<float>(col) - 6.0f) * 0.62f, 0.0f, 14.6f - 1.9f * row));
+            o->SetLocalScale(Vec3(0.9f));
+        }
+        s.labels.push_back({Vec3(0, 0.0f, 12.1f), "Letters A-Z"});
+    }
+}
+
 }  // namespace
 
 bool Showcase::Known(std::string_view kind) {
-    return kind == "heroes" || kind == "boards" || kind == "chaser" || kind == "powerups" || kind == "icons";
+    return kind == "heroes" || kind == "boards" || kind == "chaser" || kind == "powerups" || kind == "icons" || kind == "obstacles" ||
+           kind == "pickups" || kind == "scenery";
 }
 
 bool Showcase::Build(engine::World& world, Cast& cast, std::string_view kind) {
     if (!Known(kind)) {
-        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (heroes, boards, chaser, powerups, icons)");
+        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (heroes, boards, chaser, powerups, icons, obstacles, pickups, scenery)");
         return false;
     }
     if (kind == "icons") {
@@ -367,6 +579,9 @@ bool Showcase::Build(engine::World& world, Cast& cast, std::string_view kind) {
     if (kind == "boards") Boards(s, cast);
     if (kind == "chaser") Chaser(s, cast);
     if (kind == "powerups") PowerUps(s, cast);
+    if (kind == "obstacles") Obstacles(s, cast);
+    if (kind == "pickups") Pickups(s, cast);
+    if (kind == "scenery") Scenery(s, cast);
     Labels(s);
     return true;
 }

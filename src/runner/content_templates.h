@@ -1,13 +1,15 @@
 #pragma once
 // Makes the obstacle, pick-up and decoration templates that track pieces copy, from their text
-// definitions: simple boxes in the template's colour until the real models take their place.
+// definitions: the model a template names (data/models), or a box in its colour.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "track/track_data.h"
 
 namespace engine {
+class GltfModel;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -21,11 +23,13 @@ public:
     /// The template of that name, or null.
     engine::SceneObject* Find(std::string_view name) const;
 
-    /// One template (inactive) under `holder`.
-    static engine::SceneObject* Make(engine::World& world, const TemplateDef& def, engine::SceneObject* holder);
+    /// One template (inactive) under `holder`, drawn as `model` when given, else as a box.
+    static engine::SceneObject* Make(engine::World& world, const TemplateDef& def, engine::SceneObject* holder,
+                                     const engine::GltfModel* model = nullptr);
 
 private:
     std::map<std::string, engine::SceneObject*, std::less<>> byName_;
+    std::map<std::string, std::shared_ptr<engine::GltfModel>, std::less<>> models_;
 };
 
 }  // namespace zelvaro

@@ -242,6 +242,9 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             }
         } else if (key == "color") {
             ReadColor(r, current.color);
+        } else if (key == "model") {
+            if (r.words.size() != 2) r.Error("model is one model name");
+            else current.model = std::string(r.words[1]);
         } else if (key == "length" && obstacle) {
             if (ReadFloats(r, 1, v, 1)) current.length = v[0];
         } else if (key == "speed" && obstacle) {
@@ -446,6 +449,7 @@ void TrackContent::Validate() {
 
 TrackContent TrackContent::Load(const std::string& folder) {
     TrackContent content;
+    content.modelsFolder = folder + "/../models";
     auto read = [&](const char* name, void (TrackContent::*parse)(std::string_view, const std::string&)) {
         const std::string path = folder + "/" + name;
         std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,8 @@ struct TemplateDef {
     Kind kind = Kind::obstacle;
     engine::Vec3 size{1.0f};
     engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    /// A model of the content's models folder (without ".glb") drawn instead of the box.
+    std::string model;
     // obstacles
     float length = 0.0f;
     float speed = 0.0f;
@@ -81,6 +83,8 @@ struct TrackContent {
     std::vector<SceneDef> scenes;
     /// "file:line: what is wrong", in the order found.
     std::vector<std::string> errors;
+    /// Where the templates' models are (the content folder's models/), set by Load.
+    std::string modelsFolder;
 
     const TemplateDef* FindTemplate(std::string_view name) const;
     const PieceDef* FindPiece(std::string_view code) const;

@@ -71,7 +71,8 @@ TEST_P(Showcase, DrawsAFullSceneThatMoves) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Showcase, ::testing::Values("heroes", "boards", "chaser", "powerups", "icons"));
+INSTANTIATE_TEST_SUITE_P(Kinds, Showcase, ::testing::Values("heroes", "boards", "chaser", "powerups", "icons", "obstacles",
+                                                         "pickups", "scenery"));
 
 TEST(ShowcaseOption, UnknownKindStopsTheGame) {
     if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";

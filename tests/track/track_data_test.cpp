@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "pages/run_scene.h"
+#include "engine/render/mesh_renderer.h"
 #include "runner/barrier_controller.h"
+#include "runner/content_templates.h"
 #include "runner/item_information.h"
 #include "support/run_fixture.h"
 #include "track/create_pool_terrains.h"
@@ -130,6 +132,40 @@ TEST(TrackData, TemplateMistakesAreRefusedToo) {
 }
 
 class ShippedContentTest : public testing::RunTest {};
+
+TEST_F(ShippedContentTest, TemplatesAreDrawnAsTheModelsTheyNameOrAsBoxes) {
+    TrackContent c = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+    ASSERT_TRUE(c.errors.empty());
+    // One template whose model is missing: it is still made, as its box.
+    c.ParseTemplates("template lost obstacle\n  model no_such_model\n  size 1 1 1\n", "extra.txt");
+    ASSERT_TRUE(c.errors.empty()) << c.errors.front();
+    engine::SceneObject* holder = world.CreateObject("Templates");
+    ContentTemplates templates;
+    templates.Build(world, c, holder);
+    int withModels = 0;
+    for (const TemplateDef& def : c.templates) {
+        engine::SceneObject* t = templates.Find(def.name);
+        ASSERT_NE(t, nullptr) << def.name;
+        const auto meshes = t->GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_FALSE(meshes.empty()) << def.name << " draws something";
+        engine::SceneObject* model = t->FindDescendant("Model");
+        if (def.model.empty() || def.model == "no_such_model") {
+            EXPECT_TRUE(!model || model->childCount() == 0) << def.name << " is a box";
+            continue;
+        }
+        ++withModels;
+        ASSERT_NE(model, nullptr) << def.name;
+        EXPECT_GT(model->childCount(), 0u) << def.name << " holds the model's nodes";
+        if (def.kind == TemplateDef::Kind::obstacle) {
+            EXPECT_EQ(t->GetComponent<engine::MeshRenderer>(), nullptr) << def.name << ": no box as well";
+        }
+    }
+    EXPECT_GE(withModels, 10) << "the shipped obstacles and pick-ups have their models";
+    // A decoration repeats its model along both kerbs: the 10-long fence four times a side.
+    engine::SceneObject* fence = templates.Find("fence");
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->childCount(), 8u);
+}
 
 TEST_F(ShippedContentTest, TheShippedTrackLoadsWithoutErrorsAndBuildsItsPools) {
     const TrackContent c = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");

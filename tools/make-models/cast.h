@@ -16,6 +16,13 @@ ModelDef Chaser();
 std::vector<ModelDef> Boards();
 /// Power shoes (left and right), magnet, jetpack, hoverbike and balloon.
 std::vector<ModelDef> PowerUps();
+/// The street's obstacles: barriers, wall, cone, bin, trains, ramp, tunnel portal and section.
+std::vector<ModelDef> Obstacles();
+/// The street either side of the road: buildings, fence, traffic light, trees, signs, lamp.
+std::vector<ModelDef> Scenery();
+/// The pick-ups: coin, key, the power-ups in their halos, the specials, mission items, the
+/// letters (one file, a node per letter), camera gate, the bonus road's item, tile and box.
+std::vector<ModelDef> Pickups();
 /// The police car of the menu street.
 ModelDef PoliceCar();
 

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     for (ModelDef& m : makemodels::Boards()) models.push_back(std::move(m));
     for (ModelDef& m : makemodels::PowerUps()) models.push_back(std::move(m));
     models.push_back(makemodels::PoliceCar());
+    for (ModelDef& m : makemodels::Obstacles()) models.push_back(std::move(m));
+    for (ModelDef& m : makemodels::Scenery()) models.push_back(std::move(m));
+    for (ModelDef& m : makemodels::Pickups()) models.push_back(std::move(m));
     bool ok = true;
     std::size_t bytes = 0, triangles = 0;
     for (const ModelDef& m : models) {

@@ -45,6 +45,21 @@ int ModelDef::GlowMaterial(const std::string& name, vec3 emissive) {
     return static_cast<int>(materials_.size()) - 1;
 }
 
+void ModelDef::Absorb(int node, const ModelDef& other, const mat4& t) {
+    for (std::size_t i = 0; i < other.nodes_.size(); ++i) {
+        const mat4 m = t * other.RestTransform(static_cast<int>(i));
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        for (const auto& [material, shape] : other.nodes_[i].parts) {
+            const MaterialDef& def = other.materials_[static_cast<std::size_t>(material)];
+            const int into = material == 0 ? 0 : GlowMaterial(def.name, def.emissive);
+            Shape moved = shape;
+            for (vec3& p : moved.positions) p = vec3(m * vec4(p, 1.0f));
+            for (vec3& n : moved.normals) n = glm::normalize(nm * n);
+            Part(node, into).Append(moved);
+        }
+    }
+}
+
 mat4 ModelDef::RestTransform(int node) const {
     mat4 m(1.0f);
     for (int n = node; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {

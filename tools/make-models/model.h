@@ -43,6 +43,9 @@ public:
     Shape& Part(int node, int material = 0);
     /// A glowing material (emission added to the vertex colour); same name, same index.
     int GlowMaterial(const std::string& name, vec3 emissive);
+    /// Every part of `other` (all its nodes in their rest pose), moved by `t`, added to `node`
+    /// with the same materials: a worn power-up shown large as a pick-up.
+    void Absorb(int node, const ModelDef& other, const mat4& t);
     /// Where a node's origin is in the model's space, in the rest pose.
     mat4 RestTransform(int node) const;
 

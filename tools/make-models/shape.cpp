@@ -193,6 +193,27 @@ void Shape::RoundBox(vec3 center, vec3 size, float radius, vec4 color, int steps
     }
 }
 
+void Shape::Box(vec3 center, vec3 size, vec4 color) {
+    const vec3 h = size * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            vec3 n(0.0f);
+            n[axis] = side;
+            std::uint32_t q[4];
+            for (int k = 0; k < 4; ++k) {
+                vec3 p(0.0f);
+                p[axis] = side * h[axis];
+                p[u] = (k == 1 || k == 2) ? h[u] : -h[u];
+                p[v] = k >= 2 ? h[v] : -h[v];
+                q[k] = Vertex(center + p, n, color);
+            }
+            Triangle(q[0], q[1], q[2]);
+            Triangle(q[0], q[2], q[3]);
+        }
+    }
+}
+
 void Shape::Cylinder(vec3 base, float rBottom, float rTop, float height, vec4 color, int segments) {
     const mat4 saved = transform;
     transform = saved * At(base);

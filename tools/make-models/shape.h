@@ -47,6 +47,8 @@ public:
     void Capsule(vec3 a, vec3 b, float ra, float rb, vec4 color, int segments = 10, int capRings = 3);
     /// A box with rounded edges of `radius` (smooth) or bevelled (flat, one step).
     void RoundBox(vec3 center, vec3 size, float radius, vec4 color, int steps = 2);
+    /// A plain box with flat faces (12 triangles): windows, planks, posts.
+    void Box(vec3 center, vec3 size, vec4 color);
     /// An upright cylinder (or a cone frustum) with flat caps, standing on `base`.
     void Cylinder(vec3 base, float rBottom, float rTop, float height, vec4 color, int segments = 12);
     /// A ring around the y axis: centre-line radius `major`, tube radius `minor`.

@@ -1,0 +1,74 @@
+#include "content/pickup_effects.h"
+
+#include <memory>
+
+#include "engine/particles/particle_system.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/scene_object.h"
+
+namespace zelvaro {
+
+namespace {
+
+std::shared_ptr<engine::Material> Glow() {
+    static const auto material = [] {
+        auto m = std::make_shared<engine::Material>(engine::ShaderKind::particle);
+        m->name = "pick-up glow";
+        m->blend = engine::BlendMode::additive;
+        return m;
+    }();
+    return material;
+}
+
+engine::Color Faded(engine::Color c) { return engine::Color(c.r, c.g, c.b, 0.0f); }
+
+}  // namespace
+
+engine::ParticleSystem* PickupEffects::AddSparkle(engine::SceneObject& o, engine::Color tint, float radius) {
+    auto* fx = o.AddComponent<engine::ParticleSystem>();
+    fx->looping = true;
+    fx->duration = 2.0f;
+    fx->maxParticles = 24;
+    fx->rateOverTime = 7.0f;
+    fx->lifetimeMin = 0.45f;
+    fx->lifetimeMax = 0.9f;
+    fx->speedMin = 0.1f;
+    fx->speedMax = 0.4f;
+    fx->sizeMin = 0.1f;
+    fx->sizeMax = 0.22f;
+    // White-hot glints that cool to the pick-up's own colour as they fade.
+    fx->startColor = engine::Color(1.0f, 1.0f, 0.95f, 1.0f);
+    fx->endColor = Faded(tint);
+    fx->shape = engine::ParticleShape::sphere;
+    fx->radius = radius;
+    fx->simulationSpace = engine::ParticleSpace::local;
+    o.AddComponent<engine::ParticleRenderer>(Glow());
+    return fx;
+}
+
+engine::ParticleSystem* PickupEffects::AddEat(engine::SceneObject& o, engine::Color tint) {
+    auto* fx = o.AddComponent<engine::ParticleSystem>();
+    fx->looping = false;
+    fx->duration = 0.4f;
+    fx->maxParticles = 32;
+    fx->rateOverTime = 0.0f;
+    fx->bursts = {{0.0f, 18}};
+    fx->lifetimeMin = 0.25f;
+    fx->lifetimeMax = 0.5f;
+    fx->speedMin = 2.5f;
+    fx->speedMax = 4.5f;
+    fx->sizeMin = 0.16f;
+    fx->sizeMax = 0.32f;
+    fx->startColor = engine::Color(tint.r, tint.g, tint.b, 1.0f);
+    fx->endColor = Faded(tint);
+    fx->gravityModifier = 0.4f;
+    fx->shape = engine::ParticleShape::sphere;
+    fx->radius = 0.15f;
+    // The flecks stay where they flew while the runner moves on.
+    fx->simulationSpace = engine::ParticleSpace::world;
+    o.AddComponent<engine::ParticleRenderer>(Glow());
+    return fx;
+}
+
+}  // namespace zelvaro
