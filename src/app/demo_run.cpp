@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
+#include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_types.h"
 #include "state/modules.h"
@@ -118,6 +119,12 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.indexRunTerrain = 0;
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
+    // The automatic player runs into a stumble obstacle after a while and later stops dodging,
+    // so that a demo run shows a stumble and ends with a crash.
+    if (scene.autopilot) {
+        scene.autopilot->stumbleAfter = 5.0f;
+        scene.autopilot->crashAfter = 75.0f;
+    }
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();

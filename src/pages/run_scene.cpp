@@ -241,6 +241,32 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
 
     scene.cameraController = scene.camera->AddComponent<CameraController>();
     scene.enemy = RunChaser::Build(world);
+    // The crash and the bonus road move the chaser, the camera and the streamer.
+    {
+        HeroController& h = *scene.heroController;
+        auto enemy = scene.enemy->HandleAs<EnemyController>();
+        auto camera = scene.cameraController->HandleAs<CameraController>();
+        auto terrain = scene.terrain->HandleAs<TerrainController>();
+        // FIXME(item panels): the hoverboard's panel closes and removes it; until the panels
+        // exist, losing it removes it here.
+        h.onLoseSkis = [hero = h.HandleAs<HeroController>()] {
+            if (hero) hero->RemoveSkisItem(true);
+        };
+        h.onChaserCatch = [enemy] {
+            if (enemy) enemy->SetNearFarPoint(false);
+        };
+        h.onShowChaser = [enemy] {
+            if (enemy) enemy->ShowMesh();
+        };
+        h.onCameraBack = [camera] {
+            if (camera) camera->SetObjectFollow(Modules.mainCharacter.get());
+        };
+        h.onBonusScene = [enemy, camera, terrain] {
+            if (enemy) enemy->HideMesh();
+            if (terrain) terrain->SetBonusScene();
+            if (camera) camera->SetPointAngle(Vec3(0.0f, 19.5f, -5.5f), Vec3(25.0f, 0.0f, 0.0f), Modules.timeShowChest, 1.0f);
+        };
+    }
 
     // The sky coins and items of flights: pooled copies of the sky templates, off until used.
     engine::SceneObject* others = world.CreateObject("PoolOthers");

@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_types.h"
 #include "runner/type_items.h"
 
@@ -214,6 +215,60 @@ public:
     /// The attached model of that name, or null.
     engine::SceneObject* FindModel(const std::string& nameItem);
     // ---- end of power-ups and pick-ups ----
+
+    // ---- collisions and crash ----------------------------------------------------------------
+    /// The last contact's classification.
+    TypeCollider typeCollider = TypeCollider::front;
+    /// Obstacle colliders near the hero when a bounce-back started; being pushed back into one
+    /// is fatal.
+    std::vector<engine::Handle<engine::SceneObject>> listCollCheck;
+    /// A camera target detached from the track; destroyed when the camera comes back to the hero.
+    engine::Handle<engine::SceneObject> itemCamera;
+    /// Closes the hoverboard's in-run item panel, which removes the hoverboard; without it the
+    /// hoverboard flag is cleared here.
+    std::function<void()> onLoseSkis;
+    /// The chaser is placed next to the hero (a catch).
+    std::function<void()> onChaserCatch;
+    /// The camera goes back to following the hero.
+    std::function<void()> onCameraBack;
+    /// The save-me box's message starts (after the box is switched on).
+    std::function<void()> onShowSaveMe;
+    /// An online race is cancelled instead of offering the save-me box.
+    std::function<void()> onCancelRoom;
+    /// The chaser is shown again after the bonus road.
+    std::function<void()> onShowChaser;
+    /// The hoverboard model's sparks on a wall ride (true: left).
+    std::function<void(bool left)> onSkisSparks;
+
+    /// What a contact means, from its last contact point in the hero collider's frame and the
+    /// touched obstacle's record (`bar`, null when it has none).
+    TypeCollider ClassifyContact(const engine::Collision& collision, const BarrierInformation*& bar) const;
+    void ColliderObjectSlowSpeed();
+    void GetCollWhenBack();
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void RebornSkis();
+    void ShowBoxSaveMe();
+    void ShowPanelCrack();
+    void SetStopGame();
+    void SetBackObjectFollow();
+    /// The bonus-road pick-up: the climb to the sky road (the lane snap is the caller's).
+    void EnterBonusRoad();
+    void SetAniAddBonus();
+    /// Leave the bonus road: 0 a fall, 1 a crash, 2 the reward box.
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+    /// At the bonus climb's apex: hides the hero while the screen is covered, waits for the sky
+    /// road and then lets him drop onto it (true: the normal fall goes on).
+    bool BonusApex();
+    /// The streamer switches to the bonus scene (the screen is covered).
+    std::function<void()> onBonusScene;
+    /// The reward box on the bonus road: a random prize, then the way down.
+    void EatBonusBox();
+    /// Clears obstacles (not neverDestroy) and pick-ups (not gates or tunnels) around the hero.
+    void ClearAround(float radius);
+    /// Pushed back into a collected obstacle during a bounce-back: the hoverboard goes or the run.
+    bool CheckBackIntoBarrier();
+    // ---- end of collisions and crash ----------------------------------------------------------
 
     /// A clip of the role: the only one, or a random one of its list; null when there is none.
     engine::ClipRef PickClip(TypeAniRun role) const;

@@ -224,7 +224,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
         started("balloon");
         break;
-    default: break;  // gates, tunnels and the bonus road have their own owners
+    case TypeItems::roadBonus:
+        SetLaneFollowItem(pointXItems);
+        EnterBonusRoad();
+        break;
+    case TypeItems::boxBonus: EatBonusBox(); break;
+    default: break;  // gates and tunnels have their own owners
     }
 }
 
