@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -234,6 +235,23 @@ TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
     EXPECT_TRUE(Modules.useJumper);
     EXPECT_EQ(hero->numberLaneOld, 0);
     EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.5f);
+}
+
+TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewardBoxEnds) {
+    ItemInformation* road = AddItem(TypeItems::roadBonus, Vec3(3.7f, 0.0f, 0.0f));
+    hero->EatItem(*road);
+    EXPECT_EQ(hero->numberLaneNew, 1) << "snapped to the item's lane";
+    EXPECT_TRUE(Modules.useBonus);
+    EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
+    EXPECT_FALSE(road->startNow) << "spent, but left in place";
+
+    Modules.statusGame = StatusGame::play;  // on the sky road
+    const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart,
+              boosters = Modules.totalScoreBooster;
+    hero->EatItem(*AddItem(TypeItems::boxBonus, Vec3(0.0f)));
+    EXPECT_NE(std::make_tuple(Modules.totalKey, Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster),
+              std::make_tuple(keys, skis, starts, boosters))
+        << "the reward box grants one of its prizes";
 }
 
 TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptyStock) {
