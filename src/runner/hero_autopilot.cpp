@@ -56,10 +56,12 @@ void HeroAutopilot::Update() {
     const int lane = h->numberLaneOld;
     const LaneView here = Look(lane);
     const float now = static_cast<float>(world().time().time);
-    if (crashAfter >= 0.0f && now >= crashAfter) {
-        if (Modules.speedAddMoreUse < 1.0f) h->MoveUp(true);  // a halted track starts again at the apex
+    // A stumble halts the track until the hero moves again; a jump starts it at the apex.
+    if (Modules.speedAddMoreUse < 1.0f) {
+        h->MoveUp(true);
         return;
     }
+    if (crashAfter >= 0.0f && now >= crashAfter) return;
     if (stumbleAfter >= 0.0f && now >= stumbleAfter && !stumbled_) {
         if (here.stumble && here.distance < reactDistance) {
             if (here.distance <= 0.0f) stumbled_ = true;  // run into it
