@@ -79,15 +79,33 @@ struct Run {
         scene.terrain->maxShowTerrainFront = kChain;
         scene.FinishPools(world, kFrame);
         scene.StartRun();
+        // The magnet pulls coins all the way (without an item panel it never ends).
+        scene.heroController->RunFunctionItem(zelvaro::TypeItems::magnet, 0.0f, false);
         // Into the run: every piece of the sequence placed and recycled at least once.
-        for (int i = 0; i < 60 * 20; ++i) world.Frame(kFrame);
+        for (int i = 0; i < 60 * 20; ++i) {
+            world.Frame(kFrame);
+            KeepAlive();
+        }
     }
     ~Run() { zelvaro::GameContext::world = nullptr; }
+    /// The automatic player crashes now and then on this dense track: the run goes on as after a
+    /// paid revive (the state reset, the hero restarted, the road around him cleared).
+    void KeepAlive() {
+        if (zelvaro::Modules.statusGame != zelvaro::StatusGame::over) return;
+        ++revives;
+        zelvaro::Modules.RebornGame();
+        scene.heroController->ReStart();
+        scene.heroController->ClearAround(zelvaro::Modules.rangeReborn * zelvaro::Modules.speedGame);
+    }
+    int revives = 0;
 };
 
 void BM_RunFrame(benchmark::State& state) {
     Run run;
-    for (auto _ : state) run.world.Frame(kFrame);
+    for (auto _ : state) {
+        run.world.Frame(kFrame);
+        run.KeepAlive();
+    }
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +121,10 @@ void PrintHeadline() {
     for (const auto& piece : run.scene.terrain->listShowTerrain) {
         objects += static_cast<int>(zelvaro::TerrainController::Info(piece)->listDisplays.size());
     }
+    const int coinsBefore = zelvaro::Modules.coinPlayer;
+    const int revivesBefore = run.revives;
     for (int i = 0; i < kFrames; ++i) {
+        run.KeepAlive();
         const std::size_t a0 = bench::Allocations();
         const auto t0 = Clock::now();
         run.world.Frame(kFrame);
@@ -122,6 +143,8 @@ void PrintHeadline() {
     std::printf("chain: %zu pieces, %d objects; status %d, score %.0f, lane %d\n", run.scene.terrain->listShowTerrain.size(),
                 objects, static_cast<int>(zelvaro::Modules.statusGame), static_cast<double>(zelvaro::Modules.scorePlayer),
                 run.scene.heroController->numberLaneOld);
+    std::printf("coins_collected=%d (magnet on: %s)\n", zelvaro::Modules.coinPlayer - coinsBefore, zelvaro::Modules.useMagnet ? "yes" : "no");
+    std::printf("revives=%d in %d frames\n", run.revives - revivesBefore, kFrames);
     std::printf("frames_allocating=%zu of %d\n", framesAllocating, kFrames);
     std::printf("allocations_mean_per_frame=%.2f\n", static_cast<double>(total) / kFrames);
     std::printf("run_frame_p95_us=%.1f us\n", frameUs[frameUs.size() * 95 / 100]);

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
+#include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_types.h"
 #include "state/modules.h"
@@ -56,6 +57,24 @@ void DressHero(engine::World& world, const RunScene& scene) {
     if (boxes) world.Destroy(boxes);
     if (boxClips) world.Destroy(boxClips);
     world.SweepDestroyed();  // the hero's clip player is now the model's
+    // Power-up models go on the model's bones as the catalogue's entries for its body say.
+    HeroController& hero = *scene.heroController;
+    hero.codeBody = entry->codeBody;
+    hero.attachModel = [&world, body = model->handle()](engine::SceneObject&, const std::string& nameItem, engine::SceneObject*,
+                                                        bool autoScale) -> engine::SceneObject* {
+        Cast& cast = TheCast();
+        const CastItem* item = cast.catalog().FindItem(nameItem);
+        engine::SceneObject* bodyObject = body.get();
+        if (!item || !bodyObject) return nullptr;
+        std::string file = item->model;
+        if (file.empty() && nameItem == "Skis") {
+            const CastEntry* board = cast.catalog().FindHoverboard(Modules.codeSkisUse);
+            if (board) file = board->model;
+        }
+        if (file.empty()) return nullptr;
+        const std::string codeBody = Modules.mainCharacter ? Modules.mainCharacter->GetComponent<HeroController>()->codeBody : "";
+        return cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+    };
     for (int role = 1; role < kTypeAniRunCount; ++role) {
         if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
             scene.heroController->SetClip(static_cast<TypeAniRun>(role), clip);
@@ -86,6 +105,9 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
     DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
+    // Flights climb to the sky coins' line (27) with the hero's collider.
+    HeroController& hero = *scene.heroController;
+    hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };
@@ -97,6 +119,12 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.indexRunTerrain = 0;
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
+    // The automatic player runs into a stumble obstacle after a while and later stops dodging,
+    // so that a demo run shows a stumble and ends with a crash.
+    if (scene.autopilot) {
+        scene.autopilot->stumbleAfter = 5.0f;
+        scene.autopilot->crashAfter = 75.0f;
+    }
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();

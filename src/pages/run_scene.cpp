@@ -30,6 +30,7 @@
 #include "runner/camera_controller.h"
 #include "runner/content_templates.h"
 #include "runner/enemy_controller.h"
+#include "runner/high_items_controller.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "state/all_languages.h"
@@ -127,6 +128,9 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedMoveBack = 8.0f;
     controller->speedJumpNormal = 7.0f;
     controller->speedJumpPower = 8.0f;
+    controller->speedJumpJumper = 10.0f;
+    controller->speedJumpRocket = 10.0f;
+    controller->speedJumpCable = 10.0f;
     GiveClips(*controller);
     return hero;
 }
@@ -237,6 +241,50 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
 
     scene.cameraController = scene.camera->AddComponent<CameraController>();
     scene.enemy = RunChaser::Build(world);
+    // The crash and the bonus road move the chaser, the camera and the streamer.
+    {
+        HeroController& h = *scene.heroController;
+        auto enemy = scene.enemy->HandleAs<EnemyController>();
+        auto camera = scene.cameraController->HandleAs<CameraController>();
+        auto terrain = scene.terrain->HandleAs<TerrainController>();
+        // FIXME(item panels): the hoverboard's panel closes and removes it; until the panels
+        // exist, losing it removes it here.
+        h.onLoseSkis = [hero = h.HandleAs<HeroController>()] {
+            if (hero) hero->RemoveSkisItem(true);
+        };
+        h.onChaserCatch = [enemy] {
+            if (enemy) enemy->SetNearFarPoint(false);
+        };
+        h.onShowChaser = [enemy] {
+            if (enemy) enemy->ShowMesh();
+        };
+        h.onCameraBack = [camera] {
+            if (camera) camera->SetObjectFollow(Modules.mainCharacter.get());
+        };
+        h.onBonusScene = [enemy, camera, terrain] {
+            if (enemy) enemy->HideMesh();
+            if (terrain) terrain->SetBonusScene();
+            if (camera) camera->SetPointAngle(Vec3(0.0f, 19.5f, -5.5f), Vec3(25.0f, 0.0f, 0.0f), Modules.timeShowChest, 1.0f);
+        };
+    }
+
+    // The sky coins and items of flights: pooled copies of the sky templates, off until used.
+    engine::SceneObject* others = world.CreateObject("PoolOthers");
+    auto* sky = others->AddComponent<HighItemsController>();
+    sky->terrain = scene.terrain->HandleAs<TerrainController>();
+    Modules.poolOthers = others->handle();
+    const auto pooled = [&](engine::SceneObject* original) {
+        engine::SceneObject* copy = world.Instantiate(*original, others);
+        copy->SetActive(false);
+        return copy->handle();
+    };
+    if (engine::SceneObject* coin = templates->Find("coin_sky")) {
+        for (int i = 0; i < 14; ++i) sky->listCoins.push_back(pooled(coin));
+    }
+    for (const TemplateDef& def : content.templates) {
+        if (def.kind != TemplateDef::Kind::pickup || !def.sky || def.item == "coin") continue;
+        if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
+    }
 
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     if (options.autopilot) {

@@ -5,6 +5,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "runner/barrier_controller.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
 #include "state/modules.h"
@@ -39,6 +40,8 @@ HeroAutopilot::LaneView HeroAutopilot::Look(int lane) const {
                 // short ones on the ground can be jumped.
                 view.rollable = p.y > 1.1f;
                 view.jumpable = p.y <= 0.1f && barrier->lengthBarrier <= 3.0f;
+                const auto* record = o->GetComponentInChildren<BarrierInformation>();
+                view.stumble = record && record->typeBarrier == TypeBarrier::slowSpeed;
             }
         }
     }
@@ -53,6 +56,27 @@ void HeroAutopilot::Update() {
     const int lane = h->numberLaneOld;
     const LaneView here = Look(lane);
     const float now = static_cast<float>(world().time().time);
+    // A stumble halts the track until the hero moves again; a jump starts it at the apex.
+    if (Modules.speedAddMoreUse < 1.0f) {
+        h->MoveUp(true);
+        return;
+    }
+    if (crashAfter >= 0.0f && now >= crashAfter) return;
+    if (stumbleAfter >= 0.0f && now >= stumbleAfter && !stumbled_) {
+        if (here.stumble && here.distance < reactDistance) {
+            if (here.distance <= 0.0f) stumbled_ = true;  // run into it
+            return;
+        }
+        // A stumble obstacle in the next lane with nothing else before it: go and meet it.
+        for (int other : {lane - 1, lane + 1}) {
+            if (other < -1 || other > 1) continue;
+            const LaneView there = Look(other);
+            if (!there.stumble || there.distance < 8.0f || there.distance > lookAhead - 1.0f) continue;
+            if (here.distance < 8.0f) break;
+            other < lane ? h->MoveLeft(true) : h->MoveRight(true);
+            return;
+        }
+    }
     if (here.distance < reactDistance) {
         int best = lane;
         float bestDistance = here.distance;

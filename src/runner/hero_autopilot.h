@@ -21,6 +21,11 @@ public:
     float reactDistance = 26.0f;
     /// Seconds between lane changes of its own.
     float wanderInterval = 1.5f;
+    /// From this game time on (when not negative) the next stumble obstacle in the lane is not
+    /// avoided, once.
+    float stumbleAfter = -1.0f;
+    /// From this game time on (when not negative) nothing is avoided any more: the run ends.
+    float crashAfter = -1.0f;
 
     /// Distance to the nearest live obstacle ahead in a lane (lookAhead when none), and whether
     /// it is low enough to jump over or raised enough to roll under.
@@ -28,6 +33,8 @@ public:
         float distance = 0.0f;
         bool jumpable = false;
         bool rollable = false;
+        /// The nearest one is a stumble obstacle.
+        bool stumble = false;
     };
     LaneView Look(int lane) const;
 
@@ -36,6 +43,7 @@ protected:
 
 private:
     float nextWander_ = 0.0f;
+    bool stumbled_ = false;
 };
 
 }  // namespace zelvaro

@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "runner/barrier_information.h"
+#include "runner/bonus_road_down.h"
 #include "state/all_languages.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
@@ -95,7 +96,11 @@ void HeroController::Update() {
     if (InPlay()) {
         const Vec3 p = object().position();
         if (Modules.useBonus && p.y < -5.0f) {
-            if (onDownBonusRoad) onDownBonusRoad(0);
+            if (onDownBonusRoad) {
+                onDownBonusRoad(0);
+            } else {
+                SetDownBonusRoad(0);
+            }
             return;
         }
         if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
@@ -361,7 +366,7 @@ void HeroController::SetFallJumpHero() {
     }
     RemoveSpeedSlow();
     if (holdsFlight && holdsFlight()) return;
-    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad) return;  // the bonus road takes over
+    if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusApex()) return;  // the bonus road takes over
     const float dt = DeltaTime();
     if (Modules.useJumper) {
         if (countTimeFallJumper < timeFallJumper) {
@@ -385,6 +390,7 @@ void HeroController::SetFallJumpHero() {
         auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
             flag = false;
             CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+            EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
         };
@@ -479,8 +485,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
     const auto hit = physics->Raycast(origin, Vec3(0, -1, 0), engine::PhysicsWorld::infinity, groundMask,
                                       engine::QueryTriggers::ignore);
     if (!hit) return true;
-    // FIXME: a sinking bonus-road tile counts as ground unless it is falling away; the tiles
-    // arrive with the bonus road and answer that here.
+    // A bonus-road tile falling away is no ground.
+    if (const auto* tile = hit->object->GetComponentInParent<BonusRoadDown>(); tile && tile->GetStatusTrap()) return false;
     return origin.y - hit->point.y <= heightCheck;
 }
 
@@ -521,33 +527,6 @@ float HeroController::GetGroundNear() {
         origin = hit->point - Vec3(0.0f, 0.1f, 0.0f);
     }
     return 0.0f;
-}
-
-// Landing on what the hero touches from above. Side and head-on hits belong to the collision
-// rules of the obstacles and are classified there.
-void HeroController::OnContactBegin(const engine::Collision& collision) {
-    if (onlyShowMenu > 0) return;
-    if (Modules.statusGame != StatusGame::play && Modules.statusGame != StatusGame::flyScene) {
-        checkEnterExitCol = collision.other;
-        return;
-    }
-    doneJumpHero = true;
-    if (Modules.statusGame != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
-    bool bottom = false;
-    if (!collision.contacts.empty()) {
-        const Vec3 c = collision.contacts.back().point;
-        const engine::SceneObject* frame = myCollider ? myCollider.get() : &object();
-        const Vec3 local = frame->InverseTransformPoint(c);
-        bottom = local.y < (isDown ? -0.1f : -0.4f);
-    }
-    if (!bottom) return;
-    checkEnterExitCol = collision.other;
-    if (Flying() || !checkFalling) return;
-    if (Modules.statusGame != StatusGame::flyScene) {
-        HandleOnTerrain();
-        if (!isDown) SetReturnRunBasic(false);
-        AutoControlLast();
-    }
 }
 
 void HeroController::OnContactEnd(const engine::Collision& collision) {
@@ -591,6 +570,7 @@ void HeroController::HandleBackHero(float timeMore) {
 void HeroController::RunBackHero() {
     if (Modules.statusGame == StatusGame::flyScene) mesStartBack = false;
     if (!mesStartBack) return;
+    CheckBackIntoBarrier();
     const Vec3 p = object().position();
     const Vec3 target(oldPointBefore.x, p.y, p.z);
     object().SetPosition(MoveTowards(p, target, speedBack * DeltaTime()));
@@ -688,7 +668,7 @@ void HeroController::ReturnRunBasic() {
         }
     }
     if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB && finished) {
-        if (Modules.panelCrackGlass) Modules.panelCrackGlass->SetActive(true);
+        ShowPanelCrack();
     }
     if (InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
 }
@@ -721,6 +701,7 @@ void HeroController::UseSkis() {
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
     RunEvents::Emit("hoverboard lane=%d", numberLaneOld);
+    UseSkisItem();
     if (onUseSkis) onUseSkis();
 }
 

@@ -8,13 +8,16 @@
 // fall waiting to land (`checkFalling`), a roll (`isDown`), a bounce-back (`mesStartBack`).
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_types.h"
+#include "runner/type_items.h"
 
 namespace engine {
 class ClipPlayer;
@@ -24,6 +27,8 @@ struct Collision;
 }  // namespace engine
 
 namespace zelvaro {
+
+class ItemInformation;
 
 class HeroController : public engine::Component {
 public:
@@ -146,6 +151,125 @@ public:
     static void RemoveSpeedSlow();
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
 
+    // ---- power-ups and pick-ups ----
+    /// The body shape attachments are chosen for.
+    std::string codeBody = "Runner";
+    /// The chosen hoverboard's template, the attached one and the one hidden during a flight.
+    engine::Handle<engine::SceneObject> mySkis, skisNow, skisHide;
+    engine::Handle<engine::SceneObject> myHotAirBalloon;
+    float speedFlying = 0.0f, timeFlying = 5.0f, runTimeFlying = 0.0f;
+    bool isFlying = false, mesFlyBalloon = false;
+    /// The flight under way (jetpack, trampoline or hoverbike), coin when none.
+    TypeItems flightItem = TypeItems::coin;
+    /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
+    /// layer fills it in. Unset: a copy of `itemTemplate` (or an empty object) under the hero.
+    std::function<engine::SceneObject*(engine::SceneObject& hero, const std::string& nameItem,
+                                       engine::SceneObject* itemTemplate, bool autoScale)>
+        attachModel;
+    /// An in-run item panel opens for a timed power-up (kind, icon index).
+    std::function<void(TypeItems, int)> onItemPanel;
+    /// Every in-run item panel of a kind closes.
+    std::function<void(TypeItems)> onRemoveProgress;
+    /// A challenge letter or mission item counted (the panels refresh).
+    std::function<void()> onMissionsChanged;
+    /// The challenge letter being eaten: its text and its place in the list.
+    std::string valueChallenge;
+    int indexChallenge = -1;
+
+    /// The run HUD's coin text shows `coinPlayer`.
+    static void SetHudCoins();
+    /// The hero touched a live pick-up.
+    void EatItem(ItemInformation& item);
+    void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+    /// The hoverboard ride from stock, when the rules allow it.
+    void UseSkisItem();
+    void RemoveSkisItem(bool setAni);
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveXPointItem();
+    void RemoveRocketItem(bool setAni);
+    void RemoveJumperItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void RemoveProgress(TypeItems codeItem);
+    void ResetItemUse();
+    void UpdateXPoint();
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void SetLaneFollowItem(float pointItems);
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniAddBalloon();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveSkis();
+    void SetAniAfterFall();
+    void SetAniRemoveJumperRocketCable();
+    void FlyBalloon();
+    void SetFallBalloon();
+    /// The flight that just fell at its apex takes its model and speed-up away.
+    void EndFlightItems();
+    engine::SceneObject* SetModelUseItem(engine::SceneObject* itemTemplate, const std::string& nameItem, bool autoScale);
+    void RemoveModelUseItem(const std::string& nameItem);
+    engine::SceneObject* HideModelUseItem(const std::string& nameItem);
+    /// The attached model of that name, or null.
+    engine::SceneObject* FindModel(const std::string& nameItem);
+    // ---- end of power-ups and pick-ups ----
+
+    // ---- collisions and crash ----------------------------------------------------------------
+    /// The last contact's classification.
+    TypeCollider typeCollider = TypeCollider::front;
+    /// Obstacle colliders near the hero when a bounce-back started; being pushed back into one
+    /// is fatal.
+    std::vector<engine::Handle<engine::SceneObject>> listCollCheck;
+    /// A camera target detached from the track; destroyed when the camera comes back to the hero.
+    engine::Handle<engine::SceneObject> itemCamera;
+    /// Closes the hoverboard's in-run item panel, which removes the hoverboard; without it the
+    /// hoverboard flag is cleared here.
+    std::function<void()> onLoseSkis;
+    /// The chaser is placed next to the hero (a catch).
+    std::function<void()> onChaserCatch;
+    /// The camera goes back to following the hero.
+    std::function<void()> onCameraBack;
+    /// The save-me box's message starts (after the box is switched on).
+    std::function<void()> onShowSaveMe;
+    /// An online race is cancelled instead of offering the save-me box.
+    std::function<void()> onCancelRoom;
+    /// The chaser is shown again after the bonus road.
+    std::function<void()> onShowChaser;
+    /// The hoverboard model's sparks on a wall ride (true: left).
+    std::function<void(bool left)> onSkisSparks;
+
+    /// What a contact means, from its last contact point in the hero collider's frame and the
+    /// touched obstacle's record (`bar`, null when it has none).
+    TypeCollider ClassifyContact(const engine::Collision& collision, const BarrierInformation*& bar) const;
+    void ColliderObjectSlowSpeed();
+    void GetCollWhenBack();
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void RebornSkis();
+    void ShowBoxSaveMe();
+    void ShowPanelCrack();
+    void SetStopGame();
+    void SetBackObjectFollow();
+    /// The bonus-road pick-up: the climb to the sky road (the lane snap is the caller's).
+    void EnterBonusRoad();
+    void SetAniAddBonus();
+    /// Leave the bonus road: 0 a fall, 1 a crash, 2 the reward box.
+    void SetDownBonusRoad(int typeAni);
+    void CheckEffectBonusDone();
+    /// At the bonus climb's apex: hides the hero while the screen is covered, waits for the sky
+    /// road and then lets him drop onto it (true: the normal fall goes on).
+    bool BonusApex();
+    /// The streamer switches to the bonus scene (the screen is covered).
+    std::function<void()> onBonusScene;
+    /// The reward box on the bonus road: a random prize, then the way down.
+    void EatBonusBox();
+    /// Clears obstacles (not neverDestroy) and pick-ups (not gates or tunnels) around the hero.
+    void ClearAround(float radius);
+    /// Pushed back into a collected obstacle during a bounce-back: the hoverboard goes or the run.
+    bool CheckBackIntoBarrier();
+    // ---- end of collisions and crash ----------------------------------------------------------
+
     /// A clip of the role: the only one, or a random one of its list; null when there is none.
     engine::ClipRef PickClip(TypeAniRun role) const;
     engine::ClipPlayer* player() const;
@@ -156,7 +280,7 @@ public:
     void RunMoveHero();
     void RunJumpHero();
     void RunBackHero();
-    void RunFlyBalloon() {}
+    void RunFlyBalloon();
     void MoveHero(bool moveLeft);
     void SetDoneMoveLeftRight();
     void AutoControlLast();

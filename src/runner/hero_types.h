@@ -38,6 +38,9 @@ inline constexpr std::array<std::string_view, kTypeAniRunCount> kTypeAniRunNames
     "dieCatch",
 };
 
+/// What one contact of the hero means. top is never assigned.
+enum class TypeCollider : std::int32_t { top = 0, bottom, right, left, front, slower };
+
 inline constexpr bool IsRunClip(TypeAniRun t) { return t >= TypeAniRun::runNormal && t <= TypeAniRun::runBonus; }
 inline constexpr bool IsJumpClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::jumpSkisMagnetPower; }
 inline constexpr bool IsJumpOrFallClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::fallJumper; }

@@ -3,6 +3,10 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "runner/barrier_controller.h"
+#include "runner/hero_controller.h"
+#include "runner/high_items_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "state/game_random.h"
 #include "state/modules.h"
 
@@ -12,6 +16,37 @@ void ItemInformation::OnCopied(const engine::CopyMap& map) {
     objectOther = map.Remap(objectOther);
     pointFllow = map.Remap(pointFllow);
     meshShow = map.Remap(meshShow);
+}
+
+namespace {
+std::vector<ItemInformation*>& LiveList() {
+    static std::vector<ItemInformation*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<ItemInformation*>& ItemInformation::Live() { return LiveList(); }
+
+void ItemInformation::OnEnabled() { LiveList().push_back(this); }
+
+void ItemInformation::OnDisabled() {
+    auto& list = LiveList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == this) {
+            // Keeps the order: the magnet's scan order is part of a replayable run.
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void ItemInformation::OnTriggerEnter(engine::Collider& other) {
+    engine::SceneObject* hero = Modules.mainCharacter.get();
+    if (!hero) return;
+    engine::RigidBody* body = other.attachedRigidBody();
+    engine::SceneObject* touching = body ? &body->object() : &other.object();
+    if (touching != hero) return;
+    if (auto* controller = hero->GetComponent<HeroController>()) controller->EatItem(*this);
 }
 
 void ItemInformation::ResetItem() {
@@ -87,6 +122,9 @@ void ItemInformation::UpdateShowItems() {
     const engine::SceneObject* hero = Modules.mainCharacter.get();
     const float heroZ = hero ? hero->position().z : 0.0f;
     if (z > Modules.rangeShowCoin || z <= heroZ) return;
+    if (Modules.reducedEffect < 2 && Modules.statusGame == StatusGame::play) {
+        if (HighItemsController* effects = HighItemsController::instance()) effects->PlayEffectCoin(&object());
+    }
     SetChildrenActive(true);
     checkShowItems = false;
 }

@@ -2,12 +2,14 @@
 // A pick-up on a track piece (coin, key, power-up …): when its piece is placed it decides whether
 // it shows; coins and sky items stay hidden until the hero is near enough to reveal them.
 #include <string>
+#include <vector>
 
 #include "engine/handle.h"
 #include "runner/type_items.h"
 #include "track/piece_content.h"
 
 namespace engine {
+class Collider;
 class SceneObject;
 }
 
@@ -34,10 +36,16 @@ public:
     Kind contentKind() const override { return Kind::pickUp; }
     void CallStart() override;
     void ResetItem();
+    /// The pick-ups switched on now, in the order they came on (the magnets scan them).
+    static const std::vector<ItemInformation*>& Live();
 
 protected:
     void FixedUpdate() override;
     void OnCopied(const engine::CopyMap& map) override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    /// The hero's collider entering the item's trigger eats it.
+    void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     void SetChildrenActive(bool active);

@@ -13,5 +13,7 @@ inline constexpr int kTypeItemsCount = 20;
 
 /// The kind named as in content files ("coin", "jetpack" …); false for an unknown name.
 bool ParseTypeItems(std::string_view name, TypeItems& out);
+/// The content-file name of a kind.
+std::string_view TypeItemsName(TypeItems kind);
 
 }  // namespace zelvaro

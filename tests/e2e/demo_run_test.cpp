@@ -25,11 +25,11 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     /// Standard output of one headless demo run in a fresh data folder.
-    std::string Run(int seed, const std::string& name) {
+    std::string Run(int seed, const std::string& name, int seconds = 30) {
         const std::filesystem::path data = dir / name;
         const std::filesystem::path out = dir / (name + ".txt");
         const std::string command = std::string("'") + ZELVARO_BINARY_DIR + "/src/app/zelvaro' --headless --demo-run --seed " +
-                                    std::to_string(seed) + " --frame-time 0.0166667 --seconds 30 --data-dir '" + data.string() +
+                                    std::to_string(seed) + " --frame-time 0.0166667 --seconds " + std::to_string(seconds) + " --data-dir '" + data.string() +
                                     "' >'" + out.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -61,6 +61,18 @@ TEST_F(DemoRunTest, TwoSeededRunsPrintTheSameEventsAndAnotherSeedOthers) {
     std::string line;
     while (std::getline(lines, line)) EXPECT_EQ(line.rfind("t=", 0), 0u) << line;
     EXPECT_EQ(Count(first, "hero_left_world"), 0) << "the automatic player stays on the street";
+}
+
+TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
+    const std::string run = Run(8, "whole", 120);
+    EXPECT_EQ(run, Run(8, "again", 120));
+    EXPECT_GT(Count(run, " stumble chaser="), 0);
+    ASSERT_EQ(Count(run, " crash kind="), 1);
+    ASSERT_EQ(Count(run, " save_me"), 1);
+    const std::size_t crash = run.find(" crash kind=");
+    EXPECT_LT(crash, run.find(" save_me"));
+    EXPECT_LT(run.find(" stumble"), crash);
+    EXPECT_EQ(run.find(" score value=", crash), std::string::npos) << "the run is over: no more score";
 }
 
 }  // namespace

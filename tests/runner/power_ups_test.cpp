@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/physics/box_collider.h"
+#include "engine/ui/label.h"
+#include "runner/hero_controller.h"
+#include "runner/high_items_controller.h"
+#include "runner/hoverboard_helpers.h"
+#include "runner/item_information.h"
+#include "runner/magnet_controller.h"
+#include "runner/power_up_time.h"
+#include "support/run_fixture.h"
+
+namespace zelvaro {
+namespace {
+
+using engine::Vec3;
+
+class PowerUpTest : public testing::RunTest {
+protected:
+    void SetUp() override { MakeHero(); }
+
+    /// A live pick-up with one visible child and a trigger box, as the track places them.
+    ItemInformation* AddItem(TypeItems kind, const Vec3& at) {
+        engine::SceneObject* o = world.CreateObject("Item");
+        o->SetLocalPosition(at);
+        auto* item = o->AddComponent<ItemInformation>();
+        item->typeItem = kind;
+        o->AddComponent<engine::BoxCollider>(Vec3(1.0f))->SetTrigger(true);
+        world.CreateObject("Model", o);
+        item->startNow = true;
+        return item;
+    }
+    engine::ui::Label* HudLabel(ObjectRef& slot) {
+        engine::SceneObject* o = world.CreateObject("Text");
+        slot = o->handle();
+        return o->AddComponent<engine::ui::Label>();
+    }
+};
+
+TEST_F(PowerUpTest, XPointDoublesTheMultiplierOnceAndItsEndTakesBackOnlyWhatItAdded) {
+    engine::ui::Label* text = HudLabel(Modules.textXPointPlay);
+    hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    ASSERT_EQ(Modules.xPointPlayer, 3);
+    hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
+    EXPECT_EQ(Modules.xPointPlayer, 6);
+    EXPECT_EQ(Modules.numberXpoint, 3);
+    EXPECT_TRUE(Modules.useXPoint);
+    hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
+    EXPECT_EQ(Modules.xPointPlayer, 6) << "a second x-point while active does not double again";
+    hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    EXPECT_EQ(Modules.xPointPlayer, 7);
+    EXPECT_EQ(text->text, "x7");
+    hero->RemoveXPointItem();
+    EXPECT_EQ(Modules.xPointPlayer, 4) << "the booster used during the x-point stays";
+    EXPECT_FALSE(Modules.useXPoint);
+    EXPECT_EQ(text->text, "x4");
+    hero->RemoveXPointItem();
+    EXPECT_EQ(Modules.xPointPlayer, 4) << "ending twice takes nothing more";
+    EXPECT_EQ(Modules.totalScoreBooster, 0) << "a used booster is not a picked-up one";
+}
+
+TEST_F(PowerUpTest, ReviveStripsTheModelsAndUndoesTheXPoint) {
+    hero->RunFunctionItem(TypeItems::sneaker, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
+    ASSERT_EQ(Modules.xPointPlayer, 2);
+    hero->ResetItemUse();
+    for (const char* name : {"ShoeLeft", "ShoeRight", "Magnet"}) EXPECT_EQ(hero->FindModel(name), nullptr) << name;
+    EXPECT_EQ(Modules.xPointPlayer, 1);
+}
+
+TEST_F(PowerUpTest, DurationsGrowThreeSecondsALevelAndBecomePhysicsSteps) {
+    struct Case {
+        TypeItems kind;
+        int* level;
+        float lo0, hi0;
+    };
+    const Case cases[] = {
+        {TypeItems::hoverboard, &Modules.levelUpgradeSkis, 10, 12}, {TypeItems::sneaker, &Modules.levelUpgradePower, 5, 10},
+        {TypeItems::magnet, &Modules.levelUpgradeMagnet, 5, 10},    {TypeItems::jetpack, &Modules.levelUpgradeRocket, 5, 10},
+        {TypeItems::xpoint, &Modules.levelUpgradeXPoint, 5, 10},    {TypeItems::hoverbike, &Modules.levelUpgradeCable, 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TypeItemsName(c.kind).data());
+        Modules = GameModules{};
+        EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0, c.hi0));
+        *c.level = 10;
+        EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 30, c.hi0 + 30));
+        Modules.levelUpgradeSkis = c.kind == TypeItems::hoverboard ? 10 : 0;
+        *c.level = 4;
+        EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 12, c.hi0 + 12)) << "only its own level counts";
+    }
+    EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(35), 1750);
+    EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(1, 0.3f), 4);
+    EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(0), 0);
+}
+
+TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
+    struct Case {
+        TypeItems kind;
+        int* count;
+        int start, after;
+    };
+    const Case cases[] = {
+        {TypeItems::hoverboard, &Modules.totalSkis, 9999, 9999}, {TypeItems::hoverboard, &Modules.totalSkis, 5, 6},
+        {TypeItems::scoreBooster, &Modules.totalScoreBooster, 7, 7}, {TypeItems::scoreBooster, &Modules.totalScoreBooster, 2, 3},
+        {TypeItems::headStart, &Modules.totalHeadStart, 10, 10},     {TypeItems::key, &Modules.totalKey, 3, 4},
+        {TypeItems::mysteryBox, &Modules.totalMysteryBox, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TypeItemsName(c.kind).data());
+        *c.count = c.start;
+        ItemInformation* item = AddItem(c.kind, Vec3(0, 0, 20));
+        hero->EatItem(*item);
+        EXPECT_EQ(*c.count, c.after);
+        EXPECT_FALSE(item->object().activeSelf()) << "eaten items go";
+    }
+    EXPECT_FALSE(Modules.useSkis) << "a picked-up hoverboard is stock, not a ride";
+}
+
+TEST_F(PowerUpTest, AChallengeLetterCountsOnlyInItsTurn) {
+    Modules.dataChallengeUse = "AB";
+    Modules.listTextRequire = {"A", "B"};
+    auto letter = [&](const char* text, int index) {
+        ItemInformation* item = AddItem(TypeItems::challenge, Vec3(0, 0, 20));
+        item->valueText = text;
+        item->indexText = index;
+        hero->EatItem(*item);
+        EXPECT_FALSE(item->object().activeSelf()) << "eaten in any case";
+    };
+    letter("B", 1);
+    EXPECT_TRUE(Modules.listTextColect.empty()) << "out of order: not counted";
+    letter("A", 0);
+    ASSERT_EQ(Modules.listTextColect, std::vector<std::string>{"A"});
+    letter("A", 0);
+    EXPECT_EQ(Modules.listTextColect.size(), 1u) << "the same letter twice counts once";
+    letter("B", 1);
+    EXPECT_EQ(Modules.listTextColect, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(Modules.dataChallengeUse.empty()) << "the challenge is done";
+    EXPECT_EQ(Modules.dataChallengeOld, "AB");
+}
+
+TEST_F(PowerUpTest, ACoinTouchedCountsOnceAndAHiddenOneNotAtAll) {
+    engine::ui::Label* text = HudLabel(Modules.textCoinPlay);
+    ItemInformation* coin = AddItem(TypeItems::coin, heroObject->position() + Vec3(0, 0.5f, 0));
+    ASSERT_TRUE(FramesUntil([&] { return !coin->object().activeSelf(); }, 30)) << "the hero's collider eats it";
+    Frames(5);
+    EXPECT_EQ(Modules.coinPlayer, 1);
+    EXPECT_EQ(text->text, "1");
+    ItemInformation* hidden = AddItem(TypeItems::coin, Vec3(0, 0, 20));
+    hidden->object().child(0)->SetActive(false);
+    hero->EatItem(*hidden);
+    EXPECT_EQ(Modules.coinPlayer, 1) << "a coin not yet shown is not eaten";
+    EXPECT_TRUE(hidden->object().activeSelf());
+}
+
+TEST_F(PowerUpTest, AMagnetPullsACoinThatCountsOnceWhenItArrives) {
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    ASSERT_NE(hero->FindModel("Magnet"), nullptr);
+    ItemInformation* coin = AddItem(TypeItems::coin, Vec3(3.0f, 0.5f, 6.0f));
+    ItemInformation* far = AddItem(TypeItems::coin, Vec3(0.0f, 0.5f, 40.0f));
+    ASSERT_TRUE(FramesUntil([&] { return coin->pulled; }, 30));
+    hero->EatItem(*coin);
+    EXPECT_EQ(Modules.coinPlayer, 0) << "a pulled coin is not collected by touch";
+    ASSERT_TRUE(FramesUntil([&] { return !coin->object().activeSelf(); }, 600));
+    Frames(30);
+    EXPECT_EQ(Modules.coinPlayer, 1);
+    EXPECT_FALSE(coin->pulled);
+    EXPECT_FALSE(far->pulled) << "out of the magnet's reach";
+    EXPECT_TRUE(far->object().activeSelf());
+}
+
+TEST_F(PowerUpTest, EachPowerUpSetsItsFlagsAndModelsAndItsRemovalUndoesThem) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::vector<const char*> models;
+        std::function<bool()> flag;
+        float speed;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"sneaker", [&] { hero->RunFunctionItem(TypeItems::sneaker, 0, false); }, {"ShoeLeft", "ShoeRight"},
+         [] { return Modules.usePower; }, 1.0f, [&] { hero->RemovePowerItem(); }},
+        {"magnet", [&] { hero->RunFunctionItem(TypeItems::magnet, 0, false); }, {"Magnet"}, [] { return Modules.useMagnet; }, 1.0f,
+         [&] { hero->RemoveMagnetItem(true); }},
+        {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 0, false); }, {"Rocket"}, [] { return Modules.useRocket; }, 2.0f,
+         [&] { hero->RemoveRocketItem(true); }},
+        {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, 0, false); }, {"Cable"}, [] { return Modules.useCable; },
+         2.0f, [&] { hero->RemoveCableItem(true); }},
+        {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, {}, [] { return Modules.useJumper; }, 1.5f,
+         [&] { hero->RemoveJumperItem(true); }},
+        {"hoverboard", [&] { hero->UseSkisItem(); }, {"Skis"}, [] { return Modules.useSkis; }, 1.0f, [&] { hero->RemoveSkisItem(true); }},
+        {"xpoint", [&] { hero->RunFunctionItem(TypeItems::xpoint, 0, false); }, {}, [] { return Modules.useXPoint; }, 1.0f,
+         [&] { hero->RemoveXPointItem(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero->ReStart();
+        Frames(30);
+        c.start();
+        EXPECT_TRUE(c.flag());
+        for (const char* m : c.models) EXPECT_NE(hero->FindModel(m), nullptr) << m;
+        EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, c.speed);
+        c.remove();
+        EXPECT_FALSE(c.flag());
+        for (const char* m : c.models) EXPECT_EQ(hero->FindModel(m), nullptr) << m;
+        EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.0f);
+        EXPECT_TRUE(hero->typeAniRun == TypeAniRun::runNormal || hero->typeAniRun == TypeAniRun::runJumper ||
+                    hero->typeAniRun == TypeAniRun::runRocket || hero->typeAniRun == TypeAniRun::runCable)
+            << "no magnet or hoverboard style left";
+        Frames(200);  // lands
+        EXPECT_EQ(Modules.xPointPlayer, 1);
+    }
+}
+
+TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
+    hero->RunFunctionItem(TypeItems::jetpack, 3.7f, false);
+    EXPECT_EQ(hero->numberLaneOld, 1);
+    EXPECT_EQ(hero->numberLaneNew, 1);
+    EXPECT_FLOAT_EQ(X(), hero->moveLeftRight);
+    EXPECT_EQ(Modules.distanceEnemy, 2) << "the chaser falls back";
+    EXPECT_EQ(hero->typeAniRun, TypeAniRun::runRocket);
+    hero->RunFunctionItem(TypeItems::trampoline, -0.4f, false);
+    EXPECT_FALSE(Modules.useRocket) << "the trampoline cancels the jetpack";
+    EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
+    EXPECT_TRUE(Modules.useJumper);
+    EXPECT_EQ(hero->numberLaneOld, 0);
+    EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.5f);
+}
+
+TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewardBoxEnds) {
+    ItemInformation* road = AddItem(TypeItems::roadBonus, Vec3(3.7f, 0.0f, 0.0f));
+    hero->EatItem(*road);
+    EXPECT_EQ(hero->numberLaneNew, 1) << "snapped to the item's lane";
+    EXPECT_TRUE(Modules.useBonus);
+    EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
+    EXPECT_FALSE(road->startNow) << "spent, but left in place";
+
+    Modules.statusGame = StatusGame::play;  // on the sky road
+    const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart,
+              boosters = Modules.totalScoreBooster;
+    hero->EatItem(*AddItem(TypeItems::boxBonus, Vec3(0.0f)));
+    EXPECT_NE(std::make_tuple(Modules.totalKey, Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster),
+              std::make_tuple(keys, skis, starts, boosters))
+        << "the reward box grants one of its prizes";
+}
+
+TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptyStock) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"jetpack", [] { Modules.useRocket = true; }},   {"trampoline", [] { Modules.useJumper = true; }},
+        {"hoverbike", [] { Modules.useCable = true; }},  {"bonus road", [] { Modules.useBonus = true; }},
+        {"no stock", [] { Modules.totalSkis = 0; }},     {"already riding", [] { Modules.useSkis = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+        Modules.totalSkis = 3;
+        c.set();
+        const int stock = Modules.totalSkis;
+        hero->UseSkisItem();
+        EXPECT_EQ(Modules.totalSkis, stock);
+        EXPECT_EQ(hero->FindModel("Skis"), nullptr);
+    }
+    Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+    hero->UseSkis();  // the double tap
+    EXPECT_TRUE(Modules.useSkis);
+    EXPECT_EQ(Modules.totalSkis, 2);
+    EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
+}
+
+TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
+    engine::SceneObject* collider = hero->myCollider.get();
+    const float width = collider->localScale().x;
+    hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
+    EXPECT_FLOAT_EQ(collider->localScale().x, 2.0f * width) << "wider, to catch the sky coins";
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.useRocket; }, 1200)) << "without a panel holding it, it falls at the apex";
+    EXPECT_GT(Y(), 10.0f);
+    EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
+    EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.0f);
+    EXPECT_FLOAT_EQ(collider->localScale().x, width);
+    EXPECT_EQ(hero->flightItem, TypeItems::coin);
+    ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
+}
+
+TEST_F(PowerUpTest, TheBalloonRisesHoversAndDropsTheHero) {
+    hero->balloonHeight = 6.0f;
+    hero->speedBalloonFly = 4.0f;
+    hero->timeFlying = 0.5f;
+    hero->RunFunctionItem(TypeItems::balloon, 4.2f, false);
+    EXPECT_EQ(Modules.statusGame, StatusGame::flyScene);
+    EXPECT_EQ(hero->numberLaneOld, 1);
+    hero->FlyBalloon();  // the balloonUp clip's end
+    ASSERT_TRUE(FramesUntil([&] { return hero->isFlying; }, 600));
+    EXPECT_NEAR(Y(), 6.0f, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return !hero->mesFlyBalloon; }, 600));
+    EXPECT_FALSE(hero->isFlying);
+    EXPECT_TRUE(hero->checkFalling) << "the hero drops";
+}
+
+// Moves its object one unit towards the hero every physics step, as the track does.
+class Conveyor : public engine::Component {
+protected:
+    void FixedUpdate() override { object().Translate(Vec3(0, 0, -1.0f)); }
+};
+
+TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch) {
+    engine::SceneObject* holder = world.CreateObject("PoolOthers");
+    holder->AddComponent<Conveyor>();
+    auto* sky = holder->AddComponent<HighItemsController>();
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject* c = world.CreateObject("SkyCoin", holder);
+        auto* info = c->AddComponent<ItemInformation>();
+        info->heightItem = true;
+        world.CreateObject("Model", c);
+        c->SetActive(false);
+        sky->listCoins.push_back(c->handle());
+    }
+    sky->totalCoinLane = 6;
+    Modules.useRocket = true;
+    for (int step = 0; step < 5 * 9 + 1; ++step) world.Frame(0.02f);
+    std::vector<engine::SceneObject*> live;
+    for (const auto& h : sky->listCoins) {
+        if (h->activeSelf()) live.push_back(h.get());
+    }
+    std::sort(live.begin(), live.end(), [](auto* a, auto* b) { return a->position().z < b->position().z; });
+    ASSERT_GE(live.size(), 9u);
+    int halfWay = -1;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_FLOAT_EQ(live[i]->position().y, 27.0f);
+        if (i > 0) {
+            EXPECT_FLOAT_EQ(live[i]->position().z - live[i - 1]->position().z, 5.0f) << i;
+        }
+        if (std::fabs(std::fabs(live[i]->position().x) - 2.5f) < 1e-4f) {
+            EXPECT_EQ(halfWay, -1) << "one half-way coin";
+            halfWay = static_cast<int>(i);
+        }
+    }
+    ASSERT_EQ(halfWay, 7) << "after the first coin and a line of six";
+    for (int i = 0; i < halfWay; ++i) EXPECT_FLOAT_EQ(live[static_cast<std::size_t>(i)]->position().x, 0.0f);
+    const float side = live[static_cast<std::size_t>(halfWay)]->position().x > 0 ? 1.0f : -1.0f;
+    for (std::size_t i = static_cast<std::size_t>(halfWay) + 1; i < live.size(); ++i) EXPECT_FLOAT_EQ(live[i]->position().x, 5.0f * side);
+
+    Modules.useRocket = false;
+    world.Frame(0.02f);
+    for (const auto& h : sky->listCoins) EXPECT_FALSE(h->activeSelf()) << "the flight's end clears the sky";
+}
+
+}  // namespace
+}  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+TEST_F(PowerUpTest, TheSpareBoardShowsOnlyWhileOwnedAndNotRidden) {
+    engine::SceneObject* body = world.CreateObject("BodyLook", heroObject);
+    engine::SceneObject* bone = world.CreateObject("Root", body);
+    engine::SceneObject* spare = world.CreateObject("SkisBack", body);
+    auto* check = body->AddComponent<CheckUseSkis>();
+    check->boneControllSkis = bone->handle();
+    check->meshShowSkis = spare->handle();
+    struct Case {
+        const char* name;
+        int stock;
+        bool riding;
+        bool shown;
+    };
+    const Case cases[] = {{"owned", 2, false, true}, {"none owned", 0, false, false}, {"riding", 2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modules.totalSkis = c.stock;
+        engine::SceneObject* board = c.riding ? world.CreateObject("Skis", bone) : nullptr;
+        Frames(3);
+        EXPECT_EQ(spare->activeSelf(), c.shown);
+        if (board) {
+            world.Destroy(board);
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(PowerUpTest, AddChangeMeshAddsItsCopyOnStart) {
+    engine::SceneObject* look = world.CreateObject("Look");
+    engine::SceneObject* holder = world.CreateObject("Holder");
+    auto* add = holder->AddComponent<AddChangeMesh>();
+    add->objectCheck = look->handle();
+    Frames(2);
+    ASSERT_EQ(holder->childCount(), 1u);
+    EXPECT_EQ(holder->child(0)->name(), "Look");
+}
+
+}  // namespace
+}  // namespace zelvaro
