@@ -277,7 +277,16 @@ TEST_P(ScoreServiceTest, HealthMetricsAndAccessLog) {
     EXPECT_NE(metrics.body.find("zelvaro_score_errors_total 1"), std::string::npos);
     EXPECT_NE(metrics.body.find("zelvaro_score_request_duration_seconds_count{endpoint=\"GetScoreZV\"} 2"),
               std::string::npos);
-    const std::string log = service_->Log();
+    // Access-log lines are written off the reply path: wait for them with a deadline.
+    std::string log;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        log = service_->Log();
+        if (log.find("POST /PostScoreZV.php 200 4 ") != std::string::npos &&
+            log.find("POST /GetScoreZV.php 400 ") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
     EXPECT_NE(log.find("POST /PostScoreZV.php 200 4 "), std::string::npos) << log;
     EXPECT_NE(log.find("POST /GetScoreZV.php 400 "), std::string::npos) << log;
     EXPECT_EQ(log.find("secret-of-m"), std::string::npos) << "the secret is never logged";
