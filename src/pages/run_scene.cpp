@@ -181,8 +181,7 @@ void BuildLook(engine::World& world, RunScene& scene) {
     auto* root = engine::ui::RectTransform::Create(world, "RunCanvas", nullptr);
     root->object().AddComponent<engine::ui::Canvas>()->referenceResolution = Modules.KTCScenes;
     auto* box = engine::ui::RectTransform::Create(world, "TextScorePlay", &root->object());
-    box->SetPlacement(engine::Vec2(0.0f), engine::Vec2(0.0f), engine::Vec2(200.0f, 40.0f),
-                      engine::Vec2(Modules.KTCScenes.x - 112.0f, Modules.KTCScenes.y - 32.0f));
+    box->SetPlacement(engine::Vec2(1.0f), engine::Vec2(1.0f), engine::Vec2(200.0f, 40.0f), engine::Vec2(-112.0f, -32.0f));
     auto* label = box->object().AddComponent<engine::ui::Label>();
     auto font = std::make_shared<engine::ui::Font>();
     const FontChoice& choice = AllLanguages::listFontLangA[0];
