@@ -362,6 +362,19 @@ void PhysicsWorld::ReattachCollider(Collider& c) {
     FlushExits();
 }
 
+// Swap with the last, so removal costs nothing; the item's place is cleared.
+template <class T>
+void PhysicsWorld::Unlist(std::vector<T*>& list, T& item) {
+    const int i = item.parkedIndex_;
+    if (i >= 0 && static_cast<std::size_t>(i) < list.size() && list[i] == &item) {
+        T* last = list.back();
+        list[i] = last;
+        last->parkedIndex_ = i;
+        list.pop_back();
+    }
+    item.parkedIndex_ = -1;
+}
+
 void PhysicsWorld::Park(Collider& c) {
     c.keeper_ = this;
     c.parkedIndex_ = static_cast<int>(parked_.size());
@@ -369,14 +382,7 @@ void PhysicsWorld::Park(Collider& c) {
 }
 
 void PhysicsWorld::Unpark(Collider& c) {
-    const int i = c.parkedIndex_;
-    if (i >= 0 && static_cast<std::size_t>(i) < parked_.size() && parked_[i] == &c) {
-        Collider* last = parked_.back();
-        parked_[i] = last;
-        last->parkedIndex_ = i;
-        parked_.pop_back();
-    }
-    c.parkedIndex_ = -1;
+    Unlist(parked_, c);
     c.keeper_ = nullptr;
 }
 
@@ -472,14 +478,7 @@ void PhysicsWorld::DropTriggersOf(RigidBody& b, SceneObject& o) {
 }
 
 void PhysicsWorld::ReleaseParkedBody(RigidBody& b) {
-    const int i = b.parkedIndex_;
-    if (i >= 0 && static_cast<std::size_t>(i) < parkedBodies_.size() && parkedBodies_[i] == &b) {
-        RigidBody* last = parkedBodies_.back();
-        parkedBodies_[i] = last;
-        last->parkedIndex_ = i;
-        parkedBodies_.pop_back();
-    }
-    b.parkedIndex_ = -1;
+    Unlist(parkedBodies_, b);
     b.keeper_ = nullptr;
     b.rb_.reset();
     b.compound_.reset();

@@ -186,6 +186,9 @@ private:
     void LeaveBroadphase(Collider& c);
     void Park(Collider& c);
     void Unpark(Collider& c);
+    /// Takes `item` out of a parked list that records each member's place in `parkedIndex_`.
+    template <class T>
+    static void Unlist(std::vector<T*>& list, T& item);
     void PlaceOwnObject(Collider& c, const ColliderShape& shape);
     void MoveOwnObject(Collider& c);
     void RebuildCompound(RigidBody& b);
