@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/animation/animator.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/message_save_me.h"
+#include "pages/ui_components.h"
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "state/game_context.h"
@@ -40,23 +40,6 @@ void RunEnd::ConnectHero(HeroController& hero) {
 
 void RunEnd::ShowInterstitial() {
     if (Modules.pageHooks.showInterstitial) Modules.pageHooks.showInterstitial();
-}
-
-void RunEnd::OpenBox(engine::SceneObject* box) {
-    if (!box) return;
-    box->SetActive(true);
-    if (auto* animator = box->GetComponent<engine::Animator>(); animator && animator->controller())
-        animator->SetTrigger("TriOpen");
-}
-
-void RunEnd::CloseBox(engine::SceneObject* box) {
-    if (!box) return;
-    auto* animator = box->GetComponent<engine::Animator>();
-    if (animator && animator->controller() && box->activeInHierarchy()) {
-        animator->SetTrigger("TriClose");
-    } else {
-        box->SetActive(false);
-    }
 }
 
 int RunEnd::ContinuePrice() {

@@ -37,12 +37,6 @@ struct RunEnd {
     static void ConnectHero(HeroController& hero);
     /// The run's hero (on `Modules.mainCharacter`), or null.
     static HeroController* Hero();
-
-    /// Opens a box: switches it on and sets "TriOpen" on its animator.
-    static void OpenBox(engine::SceneObject* box);
-    /// Closes a box: "TriClose" on its animator, whose close clip switches it off; a box
-    /// without an animator, or not on screen, is switched off at once.
-    static void CloseBox(engine::SceneObject* box);
 };
 
 }  // namespace zelvaro

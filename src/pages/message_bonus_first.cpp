@@ -4,6 +4,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/handle_game_over.h"
+#include "pages/ui_components.h"
 #include "state/modules.h"
 
 namespace zelvaro {
@@ -12,7 +13,7 @@ void MessageBonusFirst::ButtonCloseBox() {
     // A second press during the close animation would book the run twice.
     if (closing_) return;
     closing_ = true;
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
     RunEnd::HandleGameOver();
     Modules.PlayAudioClipFree(Modules.audioButton, false);
 }

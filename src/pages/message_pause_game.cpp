@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/handle_game_over.h"
+#include "pages/ui_components.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 
@@ -29,7 +30,7 @@ void MessagePauseGame::ShowMessageBox() {
 void MessagePauseGame::ButtonCloseClick() {
     if (!open_) return;
     open_ = false;
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
     if (engine::SceneObject* box = countTimeResume.get()) {
         box->SetActive(true);
         if (auto* count = box->GetComponent<MessageTimeCount>()) {
@@ -47,7 +48,7 @@ void MessagePauseGame::ButtonHomeClick() {
     open_ = false;
     world().time().timeScale = 1.0f;
     RunEnd::BookRunGoneHome();
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
     Modules.autoTapPlay = false;
     RunEvents::Emit("go_home coins=%d", Modules.coinPlayer);
     if (resetGame) resetGame();

@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/handle_game_over.h"
+#include "pages/ui_components.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 
@@ -52,7 +53,7 @@ void MessageSaveMe::FixedUpdate() {
     mesShow = false;
     RunEvents::Emit("save_me_timeout");
     RunEnd::DeclineSaveMe();
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {
@@ -61,11 +62,11 @@ void MessageSaveMe::ButtonSaveMeClick() {
     PlayButton();
     if (!Modules.HandleReborn()) {
         if (engine::SceneObject* box = Modules.mesNotEnoughKey.get()) {
-            RunEnd::OpenBox(box);
+            OpenBox(box);
             if (auto* buy = box->GetComponent<MessageBuyKeys>()) buy->StartShowMessage();
         }
     }
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
     tunTime = 0;
     mesShow = false;
 }
@@ -75,7 +76,7 @@ void MessageSaveMe::PanelOutsideClick() {
     mesShow = false;
     RunEvents::Emit("save_me_declined");
     RunEnd::DeclineSaveMe();
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
 }
 
 void MessageSaveMe::Update() {
@@ -112,14 +113,14 @@ void MessageBuyKeys::ButtonApply() {
         RunEnd::DeclineSaveMe();
         PlayButton();
     }
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
 }
 
 void MessageBuyKeys::ButtonCancel() {
     if (!waiting_) return;
     waiting_ = false;
     RunEnd::DeclineSaveMe();
-    RunEnd::CloseBox(&object());
+    CloseBox(&object());
     PlayButton();
 }
 
