@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/animation/clip_player.h"
 #include "engine/particles/particle_system.h"
@@ -78,6 +79,7 @@ void HeroController::EatItem(ItemInformation& item) {
         break;
     case TypeItems::nextGate:
         item.startNow = false;
+        FollowCameraGate(item);
         break;
     case TypeItems::startTunner:
     case TypeItems::endTunner:
@@ -220,6 +222,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules.distanceEnemy = 2;
         Modules.statusGame = StatusGame::flyScene;
         SetAniAddBalloon();
+        if (onCameraRaise) onCameraRaise(Vec3(0.0f, 3.0f, 0.0f));
         if (HighItemsController* sky = HighItemsController::instance()) sky->ResetAllItems();
         if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
         started("balloon");
@@ -387,7 +390,9 @@ void HeroController::SetAniAddRocket() {
     if (Modules.useCable) {
         Modules.useCable = false;
         RemoveModelUseItem("Cable");
+        RunEvents::Emit("power_up end kind=hoverbike");
     }
+    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
     PlayRunClip(typeAniRun);
@@ -399,7 +404,9 @@ void HeroController::SetAniAddCable() {
     if (Modules.useRocket) {
         Modules.useRocket = false;
         RemoveModelUseItem("Rocket");
+        RunEvents::Emit("power_up end kind=jetpack");
     }
+    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
     PlayRunClip(typeAniRun);
@@ -412,10 +419,12 @@ void HeroController::SetAniAddJumper() {
     if (Modules.useCable) {
         Modules.useCable = false;
         RemoveModelUseItem("Cable");
+        RunEvents::Emit("power_up end kind=hoverbike");
     }
     if (Modules.useRocket) {
         Modules.useRocket = false;
         RemoveModelUseItem("Rocket");
+        RunEvents::Emit("power_up end kind=jetpack");
     }
     typeAniRun = TypeAniRun::runJumper;
     CallAniNew(PickClip(TypeAniRun::runJumper), TypeAniRun::runJumper, false, 1.0f, 0.0f, -1.0f);
@@ -426,11 +435,13 @@ void HeroController::SetAniAddBalloon() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    Modules.useCable = false;
+    for (auto [flag, kind] : {std::pair{&Modules.useCable, "hoverbike"}, std::pair{&Modules.useRocket, "jetpack"},
+                              std::pair{&Modules.useJumper, "trampoline"}}) {
+        if (*flag) RunEvents::Emit("power_up end kind=%s", kind);
+        *flag = false;
+    }
     RemoveModelUseItem("Cable");
-    Modules.useRocket = false;
     RemoveModelUseItem("Rocket");
-    Modules.useJumper = false;
     SetAniAfterFall();
     CallAniNew(PickClip(TypeAniRun::balloonUp), TypeAniRun::balloonUp, false, 1.0f, 0.0f, -1.0f);
 }
@@ -532,6 +543,8 @@ void HeroController::RunFlyBalloon() {
     if (!isFlying) {
         isFlying = true;
         RunEvents::Emit("balloon top");
+        // Up here the street is out of sight: the hero comes down into another scene.
+        if (onNormalScene) onNormalScene();
     }
     runTimeFlying += dt;
     if (runTimeFlying >= timeFlying) SetFallBalloon();
@@ -543,6 +556,7 @@ void HeroController::SetFallBalloon() {
     checkFalling = true;
     mesFlyBalloon = false;
     SetRigibodyNormal();
+    if (onCameraRaiseEnd) onCameraRaiseEnd();
     RunEvents::Emit("power_up end kind=balloon");
 }
 
