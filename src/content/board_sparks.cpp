@@ -26,9 +26,9 @@ std::shared_ptr<engine::Material> Hot() {
 engine::SceneObject* Emitter(engine::SceneObject& board, const char* name, float side) {
     engine::SceneObject* o = board.world().CreateObject(name, &board);
     o->SetActive(false);
-    // At the board's rear edge on that side, spraying back and outwards.
+    // At the board's rear edge on that side, spraying back and away from the wall.
     o->SetLocalPosition(engine::Vec3(side * 0.3f, 0.05f, -0.35f));
-    o->SetLocalEulerAngles(engine::Vec3(-15.0f, side * 150.0f, 0.0f));
+    o->SetLocalEulerAngles(engine::Vec3(-15.0f, -side * 150.0f, 0.0f));
     auto* fx = o->AddComponent<engine::ParticleSystem>();
     fx->playOnEnable = false;
     fx->looping = false;
@@ -49,7 +49,7 @@ engine::SceneObject* Emitter(engine::SceneObject& board, const char* name, float
     fx->coneAngle = 30.0f;
     // Flung off the board, the sparks fly on their own while the rider moves along the wall.
     fx->simulationSpace = engine::ParticleSpace::world;
-    fx->randomSeed = side > 0.0f ? 31u : 37u;
+    fx->randomSeed = side < 0.0f ? 31u : 37u;
     o->AddComponent<engine::ParticleRenderer>(Hot());
     o->SetActive(true);
     return o;
@@ -60,8 +60,8 @@ engine::SceneObject* Emitter(engine::SceneObject& board, const char* name, float
 PlaySparksSkis* BoardSparks::Add(engine::SceneObject& board) {
     auto* sparks = board.GetComponent<PlaySparksSkis>();
     if (!sparks) sparks = board.AddComponent<PlaySparksSkis>();
-    sparks->parLeft = Emitter(board, "SparksLeft", 1.0f)->handle();
-    sparks->parRight = Emitter(board, "SparksRight", -1.0f)->handle();
+    sparks->parLeft = Emitter(board, "SparksLeft", -1.0f)->handle();
+    sparks->parRight = Emitter(board, "SparksRight", 1.0f)->handle();
     return sparks;
 }
 

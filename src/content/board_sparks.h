@@ -10,8 +10,9 @@ namespace zelvaro {
 class PlaySparksSkis;
 
 struct BoardSparks {
-    /// Gives `board` a spark emitter on each side ("SparksLeft" on +x, the rider's left, and
-    /// "SparksRight") and the PlaySparksSkis that restarts them; both wait to be played.
+    /// Gives `board` a spark emitter on each edge and the PlaySparksSkis that restarts them;
+    /// both wait to be played. Sides are the lanes' (left is −x, the way MoveLeft goes), so a
+    /// wall on the left sprays from "SparksLeft".
     static PlaySparksSkis* Add(engine::SceneObject& board);
 };
 

@@ -238,12 +238,30 @@ TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
 }
 
 TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewardBoxEnds) {
+    // Power-ups under way when the item is taken.
+    hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::sneaker, 0.0f, false);
+    ASSERT_EQ(Modules.xPointPlayer, 4);
+    ASSERT_NE(hero->FindModel("Magnet"), nullptr);
+    std::vector<std::string> events;
+    RunEvents::sink = [&](std::string_view line) { events.emplace_back(line); };
+
     ItemInformation* road = AddItem(TypeItems::roadBonus, Vec3(3.7f, 0.0f, 0.0f));
     hero->EatItem(*road);
     EXPECT_EQ(hero->numberLaneNew, 1) << "snapped to the item's lane";
     EXPECT_TRUE(Modules.useBonus);
     EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
     EXPECT_FALSE(road->startNow) << "spent, but left in place";
+    // Nothing comes along onto the sky road: no flag, no model (the magnet's pull goes with its
+    // model) and the multiplier without the x-point's share.
+    EXPECT_FALSE(Modules.useMagnet || Modules.usePower || Modules.useXPoint);
+    EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
+    EXPECT_EQ(hero->FindModel("ShoeLeft"), nullptr);
+    EXPECT_EQ(Modules.xPointPlayer, 2) << "the booster stays, the x-point goes";
+    for (const char* kind : {"magnet", "sneaker", "xpoint"})
+        EXPECT_NE(std::find(events.begin(), events.end(), std::string("power_up end kind=") + kind), events.end()) << kind;
 
     Modules.statusGame = StatusGame::play;  // on the sky road
     const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart,
