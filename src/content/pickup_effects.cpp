@@ -58,13 +58,13 @@ engine::ParticleSystem* PickupEffects::AddEat(engine::SceneObject& o, engine::Co
     fx->duration = 0.4f;
     fx->maxParticles = 32;
     fx->rateOverTime = 0.0f;
-    fx->bursts = {{0.0f, 18}};
+    fx->bursts = {{0.0f, 22}};
     fx->lifetimeMin = 0.25f;
     fx->lifetimeMax = 0.5f;
     fx->speedMin = 2.5f;
     fx->speedMax = 4.5f;
-    fx->sizeMin = 0.16f;
-    fx->sizeMax = 0.32f;
+    fx->sizeMin = 0.2f;
+    fx->sizeMax = 0.38f;
     fx->startColor = engine::Color(tint.r, tint.g, tint.b, 1.0f);
     fx->endColor = Faded(tint);
     fx->gravityModifier = 0.4f;
@@ -104,6 +104,8 @@ void PickupEffects::FillPools(engine::World& world, HighItemsController& pools, 
         pools.listParCoins, kSparkles);
     add("EatCoin", [&](engine::SceneObject& o) { return AddEat(o, gold); }, pools.listParEatCoins, kCoinBursts);
     add("EatItem", [&](engine::SceneObject& o) { return AddEat(o, blue); }, pools.listParEatItems, kItemBursts);
+    // Pick-ups stand on their base and are about a metre tall: effects play at their middle.
+    pools.effectHeight = 0.5f;
     pools.audioCoin = std::move(coin);
     pools.audioItem = std::move(item);
 }

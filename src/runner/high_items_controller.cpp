@@ -62,16 +62,16 @@ void HighItemsController::PlayEffectCoin(engine::SceneObject* parent) {
     // The sparkle rides with the item's piece, so it stays on the item as the street moves; it
     // is not the item's own child, whose children are its looks.
     engine::SceneObject* carrier = parent->parent() ? parent->parent() : &object();
-    PlayFirstIdle(listParCoins, *carrier, parent->position());
+    PlayFirstIdle(listParCoins, *carrier, parent->position() + engine::Vec3(0.0f, effectHeight, 0.0f));
 }
 
 void HighItemsController::PlayEffectEatCoins(const engine::Vec3& point) {
-    PlayFirstIdle(listParEatCoins, object(), point);
+    PlayFirstIdle(listParEatCoins, object(), point + engine::Vec3(0.0f, effectHeight, 0.0f));
     Modules.PlayAudioClipFree(audioCoin, true);
 }
 
 void HighItemsController::PlayEffectEatItems(const engine::Vec3& point) {
-    PlayFirstIdle(listParEatItems, object(), point);
+    PlayFirstIdle(listParEatItems, object(), point + engine::Vec3(0.0f, effectHeight, 0.0f));
     Modules.PlayAudioClipFree(audioItem, false);
 }
 

@@ -34,6 +34,8 @@ public:
     int indexLane = 0;
     int oldLane = 0;
     float distance = 5.0f;
+    /// How far above a pick-up's origin its effects play.
+    float effectHeight = 0.0f;
     /// The sounds of the eat effects: the coin's ("EatCoin") rises in pitch over a run of coins.
     SoundRef audioCoin, audioItem;
     /// What sky coins travel with: the newest track piece. Unset: they stay where placed.

@@ -61,7 +61,9 @@ TEST_F(EffectPoolTest, EatBurstsPlayWhereTakenUntilThePoolIsBusyAndAreFreeAgainW
     pools->PlayEffectEatCoins(at);
     engine::SceneObject* first = pools->listParEatCoins.front().get();
     EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->isPlaying());
-    EXPECT_EQ(first->position(), at);
+    const Vec3 lift(0.0f, pools->effectHeight, 0.0f);
+    EXPECT_GT(lift.y, 0.0f) << "pick-ups stand on their base: effects play at their middle";
+    EXPECT_EQ(first->position(), at + lift);
     world.Frame(kFrame);
     EXPECT_GT(first->GetComponent<engine::ParticleSystem>()->particleCount(), 0u) << "the burst is out";
 
@@ -74,7 +76,7 @@ TEST_F(EffectPoolTest, EatBurstsPlayWhereTakenUntilThePoolIsBusyAndAreFreeAgainW
         << "each burst ends by itself";
     pools->PlayEffectEatCoins(Vec3(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->isPlaying()) << "the first idle one is used again";
-    EXPECT_EQ(first->position(), Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(first->position(), Vec3(1.0f, 2.0f, 3.0f) + lift);
 }
 
 TEST_F(EffectPoolTest, CoinBurstsRaiseThePitchOverARunOfCoinsAndItemBurstsPlayAtNormalPitch) {
@@ -115,7 +117,8 @@ TEST_F(EffectPoolTest, ASparkleRidesWithThePieceOfThePickUpItShowsOn) {
     EXPECT_EQ(sparkle->parent(), piece) << "not the pick-up's own child: its children are its looks";
     EXPECT_EQ(coinObject->childCount(), 0u);
     piece->SetPosition(Vec3(0.0f, 0.0f, -12.0f));
-    EXPECT_EQ(sparkle->position(), coinObject->position()) << "the street moves the sparkle with the coin";
+    EXPECT_EQ(sparkle->position(), coinObject->position() + Vec3(0.0f, pools->effectHeight, 0.0f))
+        << "the street moves the sparkle with the coin";
     ASSERT_TRUE(FramesUntil([&] { return !sparkle->GetComponent<engine::ParticleSystem>()->isPlaying(); }, 240))
         << "a pooled sparkle glints for a moment only";
     // Its piece recycled, a sparkle is still free for the next pick-up.
