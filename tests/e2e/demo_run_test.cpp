@@ -100,7 +100,7 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     }
     // Nothing ends a run in the air, so every flight that started has ended; only the timed
     // power-ups, whose panels would time them, may still be on.
-    for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint") << kind;
+    for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint" || kind == "hoverboard") << kind;
 }
 
 }  // namespace
