@@ -161,8 +161,9 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             HandleOnTerrain();
             if (!isDown) SetReturnRunBasic(false);
             AutoControlLast();
+        } else if (mesAniRunNow == TypeAniRun::balloonDriver || balloonLanding) {
+            LandBalloon(collision.other.get());
         }
-        // Landing from the balloon belongs to the balloon's own flight.
         break;
     case TypeCollider::left:
     case TypeCollider::right: {

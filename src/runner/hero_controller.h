@@ -161,6 +161,8 @@ public:
     engine::Handle<engine::SceneObject> myHotAirBalloon;
     float speedFlying = 0.0f, timeFlying = 5.0f, runTimeFlying = 0.0f;
     bool isFlying = false, mesFlyBalloon = false;
+    /// The balloon has let the hero drop: the next landing ends the flight.
+    bool balloonLanding = false;
     /// The flight under way (jetpack, trampoline or hoverbike), coin when none.
     TypeItems flightItem = TypeItems::coin;
     /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
@@ -209,6 +211,11 @@ public:
     void SetAniRemoveJumperRocketCable();
     void FlyBalloon();
     void SetFallBalloon();
+    /// Down from the balloon onto `ground`: the landing clip, the balloon left behind, the fog
+    /// back to the street's; the run resumes when the clip ends.
+    void LandBalloon(engine::SceneObject* ground);
+    /// The height fog on the main camera follows the flight (on) or is back to the street's.
+    void HeightFog(bool on);
     /// The flight that just fell at its apex takes its model and speed-up away.
     void EndFlightItems();
     engine::SceneObject* SetModelUseItem(engine::SceneObject* itemTemplate, const std::string& nameItem, bool autoScale);

@@ -18,6 +18,7 @@
 #include "runner/magnet_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "track/change_height_fog.h"
 
 namespace zelvaro {
 
@@ -62,6 +63,7 @@ void HeroController::EatItem(ItemInformation& item) {
         object().SetPosition(pos);
         if (engine::SceneObject* old = myHotAirBalloon.get()) world().Destroy(old);
         engine::SceneObject* copy = world().Instantiate(o, &object());
+        copy->SetName("Parasol");  // a revive strips it with the other models
         copy->SetPosition(pos);
         CollidersEnabled(*copy, false);
         if (auto* info = copy->GetComponent<ItemInformation>()) info->startNow = false;
@@ -225,7 +227,14 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         if (onCameraRaise) onCameraRaise(Vec3(0.0f, 3.0f, 0.0f));
         if (HighItemsController* sky = HighItemsController::instance()) sky->ResetAllItems();
         if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
+        balloonLanding = false;
         started("balloon");
+        // The flight waits for the rising clip's end; a hero without that clip rises at once
+        // (nothing else would ever start it, and the run would stand still in flyScene).
+        if (!PickClip(TypeAniRun::balloonUp)) {
+            CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
+            onFlyBalloon();
+        }
         break;
     case TypeItems::roadBonus:
         SetLaneFollowItem(pointXItems);
@@ -524,7 +533,35 @@ void HeroController::FlyBalloon() {
         b->SetInterpolation(false);
     }
     mesFlyBalloon = true;
+    HeightFog(true);
     runTimeFlying = 0.0f;
+}
+
+void HeroController::LandBalloon(engine::SceneObject* ground) {
+    balloonLanding = false;
+    HandleOnTerrain();
+    // The balloon stays behind on what the hero landed on, and goes a little later.
+    if (engine::SceneObject* balloon = myHotAirBalloon.get()) {
+        balloon->SetParent(ground, true);
+        world().Destroy(balloon, 3.0f);  // not a timed call: a crash's CancelInvoke must not keep it
+    }
+    myHotAirBalloon = {};
+    HeightFog(false);
+    RunEvents::Emit("balloon land");
+    if (engine::ClipRef down = PickClip(TypeAniRun::balloonDown)) {
+        CallAniNew(down, TypeAniRun::balloonDown, false, 1.0f, 0.0f, -1.0f);  // its end resumes the run
+    } else {
+        SetReturnRunBasic(true);
+        Modules.statusGame = StatusGame::play;
+    }
+}
+
+void HeroController::HeightFog(bool on) {
+    engine::SceneObject* camera = world().Find("MainCamera");
+    auto* fog = camera ? camera->GetComponent<ChangeHeightFog>() : nullptr;
+    if (!fog) return;
+    if (!on) fog->ResetValue();
+    fog->SetEnabled(on);
 }
 
 void HeroController::RunFlyBalloon() {
@@ -555,6 +592,7 @@ void HeroController::SetFallBalloon() {
     isFlying = false;
     checkFalling = true;
     mesFlyBalloon = false;
+    balloonLanding = true;
     SetRigibodyNormal();
     if (onCameraRaiseEnd) onCameraRaiseEnd();
     RunEvents::Emit("power_up end kind=balloon");

@@ -16,6 +16,7 @@
 #include "runner/magnet_controller.h"
 #include "runner/power_up_time.h"
 #include "support/run_fixture.h"
+#include "track/change_height_fog.h"
 
 namespace zelvaro {
 namespace {
@@ -313,19 +314,38 @@ TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
     ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
 }
 
-TEST_F(PowerUpTest, TheBalloonRisesHoversAndDropsTheHero) {
+TEST_F(PowerUpTest, TheBalloonRisesHoversDropsTheHeroAndTheRunGoesOnWhereHeLands) {
+    // The main camera's height fog, switched off on the street as the main page leaves it.
+    auto* fog = world.CreateObject("MainCamera")->AddComponent<ChangeHeightFog>();
+    fog->SetEnabled(false);
     hero->balloonHeight = 6.0f;
     hero->speedBalloonFly = 4.0f;
     hero->timeFlying = 0.5f;
-    hero->RunFunctionItem(TypeItems::balloon, 4.2f, false);
+    ItemInformation* item = AddItem(TypeItems::balloon, Vec3(4.2f, 0.0f, 0.0f));
+    hero->EatItem(*item);
     EXPECT_EQ(Modules.statusGame, StatusGame::flyScene);
     EXPECT_EQ(hero->numberLaneOld, 1);
-    hero->FlyBalloon();  // the balloonUp clip's end
+    engine::SceneObject* balloon = hero->myHotAirBalloon.get();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->parent(), heroObject) << "the balloon carries the hero";
+    EXPECT_TRUE(hero->mesFlyBalloon) << "without a rising clip the flight starts at once";
+    EXPECT_TRUE(fog->enabled());
     ASSERT_TRUE(FramesUntil([&] { return hero->isFlying; }, 600));
     EXPECT_NEAR(Y(), 6.0f, 1e-3f);
     ASSERT_TRUE(FramesUntil([&] { return !hero->mesFlyBalloon; }, 600));
     EXPECT_FALSE(hero->isFlying);
     EXPECT_TRUE(hero->checkFalling) << "the hero drops";
+
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 600)) << "landed, the run goes on";
+    EXPECT_FALSE(hero->checkFalling);
+    EXPECT_NEAR(Y(), 0.05f, 0.2f);
+    EXPECT_EQ(balloon->parent(), world.Find("Road")) << "left behind on the road landed on";
+    EXPECT_FALSE(fog->enabled()) << "the street's fog again";
+    hero->MoveLeft(false);
+    EXPECT_TRUE(hero->mesStartMove) << "the hero answers the swipes again";
+    Frames(static_cast<int>(3.2f / kFrame));
+    world.SweepDestroyed();
+    EXPECT_EQ(world.Find("Parasol"), nullptr) << "the balloon goes 3 s after the landing";
 }
 
 // Moves its object one unit towards the hero every physics step, as the track does.
