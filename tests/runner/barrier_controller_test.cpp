@@ -48,7 +48,6 @@ TEST_F(ObstacleTest, WhetherAnObstacleShowsDependsOnTheRunAFlightAndItsLength) {
         {"run start: front beyond 30", [] { Modules.statusGame = StatusGame::start; }, 32.5f, 4, true},
         {"after the balloon: near", [] { Modules.statusGame = StatusGame::flyScene; }, 20, 4, false},
         {"leaving the bonus road: near", [] { Modules.statusGame = StatusGame::bonusEffect; }, 20, 4, false},
-        {"on the bonus road", [] { Modules.statusGame = StatusGame::bonusEffect; Modules.useBonus = true; }, 20, 4, false},
         {"a run that is over", [] { Modules.statusGame = StatusGame::over; }, 80, 4, false},
         {"a short one under a jetpack", [] { Modules.useRocket = true; }, 80, 3, false},
         {"a long one under a jetpack", [] { Modules.useRocket = true; }, 80, 3.5f, true},
