@@ -12,7 +12,9 @@
 #include <string>
 
 #include "content/cast.h"
+#include "pages/run_scene.h"
 #include "runner/type_items.h"
+#include "support/run_fixture.h"
 
 namespace zelvaro {
 namespace {
@@ -130,6 +132,51 @@ INSTANTIATE_TEST_SUITE_P(
                   "the blocking obstacles of lines 6 and 7 follow too closely for a lane change"},
         PieceCase{"a moving wagon is no roof", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place moving_train lane 0 depth 0\n",
                   "no lane is passable"}));
+
+// The checker's runner moves as the hero does: the same jump, frame by frame, at both paces, and
+// the same lane change.
+class ReachOfTheHero : public testing::RunTest {};
+
+TEST_F(ReachOfTheHero, JumpsAndChangesLaneAsTheHeroDoes) {
+    const RunnerReach& reach = GameReach();
+    ASSERT_EQ(reach.paces.size(), 2u);
+    HeroController& h = MakeHero();
+    for (const RunnerReach::Pace& pace : reach.paces) {
+        SCOPED_TRACE(pace.name);
+        Modules.speedGame = pace.worldSpeed / RunScene::Options{}.trackSpeed;
+        ASSERT_FLOAT_EQ(pace.jumpStep, kFrame);
+        const float ground = Y();
+        h.MoveUp(true);
+        std::size_t frame = 0;
+        float apex = 0.0f;
+        // Until the hero stands again: its feet within a hand's breadth of the checker's.
+        for (; frame < pace.jumpFeet.size() && frame < 300 && (frame < 5 || !h.doneJumpHero || h.checkFalling); ++frame) {
+            const float feet = Y() - ground;
+            if (pace.jumpFeet[frame] > 0.0f) {
+                EXPECT_NEAR(feet, pace.jumpFeet[frame], 0.3f) << "frame " << frame;
+            }
+            apex = std::max(apex, feet);
+            world.Frame(kFrame);
+        }
+        EXPECT_NEAR(apex, h.jumpNormalHeight, 0.05f);
+        // It lands about when the checker's jump comes down through the road.
+        std::size_t down = 1;
+        while (down < pace.jumpFeet.size() && !(pace.jumpFeet[down] <= 0.0f && pace.jumpFeet[down - 1] > 0.0f)) ++down;
+        EXPECT_NEAR(static_cast<double>(frame), static_cast<double>(down), 3.0);
+        Frames(30);
+    }
+    const float x = X();
+    h.MoveRight(true);
+    EXPECT_TRUE(FramesUntil([&] { return h.doneMoveLeftRight; }));
+    EXPECT_NEAR(X() - x, reach.laneWidth, 0.01f);
+    int frames = 0;
+    h.MoveLeft(true);
+    while (!h.doneMoveLeftRight && frames < 600) {
+        world.Frame(kFrame);
+        ++frames;
+    }
+    EXPECT_NEAR(static_cast<float>(frames) * kFrame, reach.laneChangeTime, 1.5f * kFrame);
+}
 
 // A content folder of the test's own: the shipped models and clips, a cast catalogue and track
 // files it writes.
