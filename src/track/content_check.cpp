@@ -224,14 +224,16 @@ constexpr Move kMoves[] = {{false, 0, false, false}, {false, 0, false, true}, {t
                            {false, 1, false, false}, {true, -1, false, false}, {true, 1, false, false}, {true, -1, true, false},
                            {true, 1, true, false}};
 
-// Why the runner cannot get through at this pace, or empty.
-std::string Problem(const PieceDef& piece, const std::vector<Box>& boxes, const RunnerReach& reach, const RunnerReach::Pace& pace) {
-    float nearEnd = -piece.length * 0.5f, farEnd = piece.length * 0.5f;
+// Why the runner cannot get through the stretch of road of `length` around depth 0 at this
+// pace, or empty. `what` names the stretch.
+std::string Problem(const std::string& what, float length, const std::vector<Box>& boxes, const RunnerReach& reach,
+                    const RunnerReach::Pace& pace) {
+    float nearEnd = -length * 0.5f, farEnd = length * 0.5f;
     for (const Box& b : boxes) {
         nearEnd = std::min(nearEnd, b.z0);
         farEnd = std::max(farEnd, b.z1);
     }
-    const float start = std::min(-piece.length * 0.5f, nearEnd - pace.worldSpeed * kRunUp) - reach.bodyDepth;
+    const float start = std::min(-length * 0.5f, nearEnd - pace.worldSpeed * kRunUp) - reach.bodyDepth;
     const PieceRun run(boxes, reach, pace, start, farEnd + reach.bodyDepth);
     const int levels = run.levelCount();
     const float apex = run.ApexTime();
@@ -296,7 +298,7 @@ std::string Problem(const PieceDef& piece, const std::vector<Box>& boxes, const 
         }
         return lines;
     };
-    const std::string who = "piece " + Quote(piece.code) + " cannot be got through at " + pace.name;
+    const std::string who = what + " cannot be got through at " + pace.name;
     for (int k = 1; k <= run.last(); ++k) {
         if (!(blocked(-1, k) && blocked(0, k) && blocked(1, k))) continue;
         int end = k;
@@ -354,6 +356,31 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+std::string FirstProblem(const std::string& what, float length, const std::vector<Box>& boxes, const RunnerReach& reach) {
+    if (boxes.empty()) return {};
+    for (const RunnerReach::Pace& pace : reach.paces) {
+        if (pace.worldSpeed <= 0.0f) continue;
+        std::string problem = Problem(what, length, boxes, reach, pace);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+// The pieces that may stand at a place of `scene` whose own code is `code`: it and the
+// substitutes it may draw that the scene holds.
+std::vector<const PieceDef*> StandIns(const TrackContent& content, const SceneDef& scene, const std::string& code) {
+    std::vector<const PieceDef*> out;
+    const PieceDef* own = content.FindPiece(code);
+    if (!own) return out;
+    out.push_back(own);
+    if (own->percentRan <= 0) return out;
+    for (const std::string& sub : own->substitutes) {
+        const PieceDef* p = content.FindPiece(sub);
+        if (p && Contains(scene.codes, sub) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ContentFinding::Text() const { return file + ":" + std::to_string(line) + ": " + message; }
@@ -380,14 +407,20 @@ std::string ContentReport::Summary() const {
 }
 
 std::string TrackCheck::PieceProblem(const TrackContent& content, const PieceDef& piece, const RunnerReach& reach) {
-    const std::vector<Box> boxes = Boxes(content, piece, reach);
-    if (boxes.empty()) return {};
-    for (const RunnerReach::Pace& pace : reach.paces) {
-        if (pace.worldSpeed <= 0.0f) continue;
-        std::string problem = Problem(piece, boxes, reach, pace);
-        if (!problem.empty()) return problem;
+    return FirstProblem("piece " + Quote(piece.code), piece.length, Boxes(content, piece, reach), reach);
+}
+
+std::string TrackCheck::SeamProblem(const TrackContent& content, const PieceDef& first, const PieceDef& next, const RunnerReach& reach) {
+    // The two end to end, the seam at depth 0.
+    std::vector<Box> boxes = Boxes(content, first, reach);
+    for (Box& b : boxes) b.z0 -= first.length * 0.5f, b.z1 -= first.length * 0.5f;
+    for (Box b : Boxes(content, next, reach)) {
+        b.z0 += next.length * 0.5f;
+        b.z1 += next.length * 0.5f;
+        boxes.push_back(b);
     }
-    return {};
+    const float half = std::max(first.length, next.length);
+    return FirstProblem("piece " + Quote(first.code) + " followed by " + Quote(next.code), 2.0f * half, boxes, reach);
 }
 
 void TrackCheck::Run(const TrackContent& content, const TrackRules& rules, ContentReport& report) {
@@ -440,9 +473,31 @@ void TrackCheck::Run(const TrackContent& content, const TrackRules& rules, Conte
             }
         }
     }
+    std::set<std::string> unfair;
     for (const PieceDef& piece : content.pieces) {
         const std::string problem = PieceProblem(content, piece, rules.reach);
-        if (!problem.empty()) report.Add(piece.file, piece.line, problem);
+        if (problem.empty()) continue;
+        report.Add(piece.file, piece.line, problem);
+        unfair.insert(piece.code);
+    }
+    // Where one fair piece meets the next in a sequence (a normal scene's wraps round), with
+    // every substitute either may draw.
+    std::set<std::pair<std::string, std::string>> judged;
+    for (const SceneDef& scene : content.scenes) {
+        const std::size_t n = scene.codes.size();
+        for (std::size_t i = 0; i < n && n > 1; ++i) {
+            if (scene.bonus && i + 1 == n) break;
+            const std::size_t j = (i + 1) % n;
+            for (const PieceDef* a : StandIns(content, scene, scene.codes[i])) {
+                for (const PieceDef* b : StandIns(content, scene, scene.codes[j])) {
+                    if (unfair.count(a->code) || unfair.count(b->code) || !judged.insert({a->code, b->code}).second) continue;
+                    const std::string problem = SeamProblem(content, *a, *b, rules.reach);
+                    if (problem.empty()) continue;
+                    const int line = j < scene.codeLines.size() ? scene.codeLines[j] : scene.line;
+                    report.Add(scene.file, line, "in scene " + std::to_string(scene.index) + ", " + problem);
+                }
+            }
+        }
     }
 }
 

@@ -18,7 +18,8 @@
 // The piece passes when some sequence of those moves, started in any lane on the free road
 // before it, reaches its far end without touching a box, both at the run's start speed (where a
 // jump or a roll covers the least road) and at the top speed (where a lane change does). The
-// stretch before and after a piece counts as free road: pieces are judged one at a time.
+// road before and after a piece counts as free; where two fair pieces meet in a scene's sequence
+// (with any substitute either may draw) the two are judged together the same way.
 //
 // A piece that fails is named with what stops it: a depth at which no lane can be passed by
 // running, jumping or rolling, or else the two blocking obstacles that follow too closely for a
@@ -106,6 +107,8 @@ public:
     static void Run(const TrackContent& content, const TrackRules& rules, ContentReport& report);
     /// Why a careful player cannot get through `piece` (naming it), or empty when one can.
     static std::string PieceProblem(const TrackContent& content, const PieceDef& piece, const RunnerReach& reach);
+    /// The same for the road where `first` ends and `next` begins.
+    static std::string SeamProblem(const TrackContent& content, const PieceDef& first, const PieceDef& next, const RunnerReach& reach);
 };
 
 }  // namespace zelvaro

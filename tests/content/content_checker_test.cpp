@@ -133,6 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"a moving wagon is no roof", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place moving_train lane 0 depth 0\n",
                   "no lane is passable"}));
 
+// Two pieces, each fair alone, whose walls meet too closely where one follows the other: through
+// a substitute drawn in the first one's place.
+TEST(SeamFairness, APieceAndTheNextAreJudgedTogether) {
+    TrackContent content;
+    content.ParseTemplates(kTemplates, "templates.txt");
+    content.ParsePieces("piece S1\n  length 40\n  substitutes S3\n  percentRan 50\n  place tall_wall lane 0 depth 0\n"
+                        "piece S2\n  length 40\n  place tall_wall lane -1 depth -19\n  place tall_wall lane 0 depth -19\n"
+                        "piece S3\n  length 40\n  place tall_wall lane 0 depth 18\n  place tall_wall lane 1 depth 18\n"
+                        "piece F\n  length 40\n",
+                        "pieces.txt");
+    content.ParseScenes("scene 0 normal\n  codes S1\n  codes S2\n  codes S3 F F F\nscene 1 normal\n  codes F F F F F F\n", "scenes.txt");
+    content.Validate();
+    ASSERT_TRUE(content.errors.empty()) << content.errors.front();
+    TrackRules rules;
+    rules.reach = GameReach();
+    ContentReport report;
+    TrackCheck::Run(content, rules, report);
+    ASSERT_EQ(report.findings.size(), 1u) << report.findings.front().Text();
+    const ContentFinding& f = report.findings.front();
+    EXPECT_EQ(f.file + ":" + std::to_string(f.line), "scenes.txt:3");
+    EXPECT_EQ(f.message.rfind("in scene 0, piece 'S3' followed by 'S2' cannot be got through at ", 0), 0u) << f.message;
+    EXPECT_NE(f.message.find("follow too closely for a lane change"), std::string::npos) << f.message;
+}
+
 // The checker's runner moves as the hero does: the same jump, frame by frame, at both paces, and
 // the same lane change.
 class ReachOfTheHero : public testing::RunTest {};
