@@ -447,7 +447,8 @@ void TrackContent::Validate() {
         scene.codeLines = std::move(lines);
         if (static_cast<int>(scene.codes.size()) < kMinSceneLength) {
             errors.push_back(scene.file + ":" + std::to_string(scene.line) + ": scene " + std::to_string(scene.index) + " has " +
-                             std::to_string(scene.codes.size()) + " usable pieces; it needs at least " + std::to_string(kMinSceneLength));
+                             std::to_string(scene.codes.size()) + " usable pieces; it needs at least " + std::to_string(kMinSceneLength) +
+                             ", more than the street shows at once");
             continue;
         }
         keptScenes.push_back(std::move(scene));
