@@ -276,7 +276,7 @@ std::string Problem(const std::string& what, float length, const std::vector<Box
             for (int l = 0; l < levels; ++l) {
                 const float level = run.level(l);
                 const float x = run.LaneX(lane);
-                if (run.FloorBelow(x, run.At(k), level) != level && l != 0) continue;
+                if (l != 0 && std::fabs(run.FloorBelow(x, run.At(k), level) - level) >= kTouch) continue;  // no floor there
                 if (run.Hits(x, level, reach.standHeight, run.At(k))) continue;
                 for (const Move& m : kMoves) {
                     if (m.dir != 0 || m.atApex) continue;
