@@ -311,8 +311,8 @@ std::string Problem(const std::string& what, float length, const std::vector<Box
         const std::string depth = end > k ? "depths " + Number(run.At(k)) + " to " + Number(run.At(end)) : "depth " + Number(run.At(k));
         return who + ": at " + depth + " no lane is passable by running, jumping or rolling (" + Lines(lines) + ")";
     }
-    // Every depth has a passable lane, so the way between them is too short: find the first
-    // blocked stretch ahead of where the runner got to and the nearest one in another lane.
+    // Every depth has a passable lane, so the road between two blocked stretches in different
+    // lanes is too short to change from one lane to the other.
     struct Span {
         int lane, from, to;
     };

@@ -11,9 +11,11 @@
 // whole stretch in which it may meet the hero (see RunnerReach::movingRange). The runner is the
 // hero's collider box: it runs, jumps, rolls and changes lane exactly as the hero's tuning says
 // (RunnerReach, filled in from the game's own values by the content checker), while the piece
-// comes towards it at the world's speed. Landing on the top of a standing `normal` or `neverFall`
-// obstacle is a floor to run on (a train roof); touching any box in any other way is a stumble
-// or a crash, and a careful player does neither.
+// comes towards it at the world's speed: it may run on, roll, jump, change lane on the ground,
+// on taking off or at the top of a jump. While a lane change runs the runner counts as in both
+// lanes, so a lane change needs road that both have free for as long as it lasts. Landing on the
+// top of a standing `normal` or `neverFall` obstacle is a floor to run on (a train roof);
+// touching any box in any other way is a stumble or a crash, and a careful player does neither.
 //
 // The piece passes when some sequence of those moves, started in any lane on the free road
 // before it, reaches its far end without touching a box, both at the run's start speed (where a
