@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "content/cast.h"
@@ -245,11 +246,15 @@ ContentReport ContentChecker::Check(const std::string& contentDir) {
         engine::QuietLog quiet;  // each error is a finding of the report
         track = TrackContent::Load(contentDir + "/track");
     }
-    Cast cast(contentDir);
-    TrackCheck::Run(track, GameRules(cast), report);
+    std::optional<Cast> cast;
+    {
+        engine::QuietLog quiet;  // a broken catalogue is a finding too
+        cast.emplace(contentDir);
+    }
+    TrackCheck::Run(track, GameRules(*cast), report);
     Models models(contentDir + "/models");
     CheckTemplateModels(track, models, report);
-    CheckCast(contentDir, cast, models, report);
+    CheckCast(contentDir, *cast, models, report);
     return report;
 }
 

@@ -433,14 +433,16 @@ void TrackCheck::Run(const TrackContent& content, const TrackRules& rules, Conte
     const std::string templatesFile = content.folder + "/templates.txt";
     const std::string scenesFile = content.folder + "/scenes.txt";
     // Every kind the game knows has something to place. Where a template of it would go: the
-    // file's top.
-    for (const std::string& kind : rules.itemKinds) {
+    // file's top. (Without a single template the file's own error says enough.)
+    const std::vector<std::string> none;
+    const bool anyTemplate = !content.templates.empty();
+    for (const std::string& kind : anyTemplate ? rules.itemKinds : none) {
         const bool found = std::any_of(content.templates.begin(), content.templates.end(), [&](const TemplateDef& t) {
             return t.kind == TemplateDef::Kind::pickup && t.item == kind;
         });
         if (!found) report.Add(templatesFile, 1, "no pick-up template has item " + kind + ": the game has nothing to place for it");
     }
-    for (const std::string& type : rules.obstacleTypes) {
+    for (const std::string& type : anyTemplate ? rules.obstacleTypes : none) {
         const bool found = std::any_of(content.templates.begin(), content.templates.end(), [&](const TemplateDef& t) {
             return t.kind == TemplateDef::Kind::obstacle && t.type == type;
         });
