@@ -51,7 +51,7 @@ std::vector<Box> Boxes(const TrackContent& content, const PieceDef& piece, const
     for (const PlacementDef& p : piece.contents) {
         if (p.row) continue;  // rows are pick-ups
         for (const std::string* name : {&p.templateName, &p.alternative}) {
-            if (name->empty()) continue;
+            if (name->empty() || (name == &p.templateName && p.chance == 0)) continue;  // chance 0: never shown
             const TemplateDef* t = content.FindTemplate(*name);
             if (!t || t->kind != TemplateDef::Kind::obstacle) continue;
             Box b{};

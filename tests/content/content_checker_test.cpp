@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"an else obstacle counts beside the one it replaces",
                   "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place low_bar lane 0 depth 0 chance 50 else gate\n",
                   "no lane is passable"},
+        PieceCase{"an obstacle of chance 0 never stands", "  place tall_wall lane -1 depth 0\n  place tall_wall lane 0 depth 0\n"
+                                                     "  place tall_wall lane 1 depth 0 chance 0 else coin\n",
+                  nullptr},
         PieceCase{"a low wall too long to jump", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place long_low_wall lane 0 depth 0\n",
                   "no lane is passable"},
         PieceCase{"a gate too high to jump and too low to roll under",
