@@ -8,6 +8,7 @@
 #include "content/cast.h"
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
+#include "content/game_sounds.h"
 #include "content/pickup_effects.h"
 #include "content/ui_kit.h"
 #include "engine/animation/animation_clip.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
@@ -530,6 +532,9 @@ MainScene MainScene::Build(engine::World& world, Cast& cast, const TrackContent&
         while (!scene.pools.pool->done()) scene.pools.pool->BuildOne();
     }
     if (options.look) scene.run.BuildWorldLook(world);
+    // The pick-up effects join the pools once; pools from the loading screen may have them.
+    if (scene.pools.sky->listParCoins.empty())
+        PickupEffects::FillPools(world, *scene.pools.sky, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     scene.page = scene.run.page;
 
     Builder builder(world, cast, scene);
