@@ -106,6 +106,9 @@ TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
     EXPECT_TRUE(page->mainCamera->GetComponent<engine::Animator>()->IsInState("CameraMenuRun") ||
                 !page->mainCamera->GetComponent<engine::Animator>()->enabled());
     EXPECT_EQ(Hero()->statusHero, StatusHero::run);
+    Frames(120);
+    EXPECT_GT(Modules.scorePlayer, 0.0f) << "the street runs";
+    EXPECT_NE(Text(page->textScorePlay), "0000000");
 }
 
 TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
