@@ -111,6 +111,35 @@ TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
     EXPECT_NE(Text(page->textScorePlay), "0000000");
 }
 
+TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
+    struct Case {
+        bool rivals;
+        std::string name;
+        float toBeat;
+    };
+    const Case cases[] = {{false, AllLanguages::playHighScore[0], 4321.0f}, {true, "ZOE", 9000.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rivals ? "rivals" : "no rivals");
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        Modules.gameGuide = "NO";
+        Modules.totalScore = 4321.0f;
+        Build();
+        if (c.rivals) {
+            Modules.fbHighScore = {12000.0f, 9000.0f};  // the nearest last
+            Modules.fbNameEnemy = {"Max", "Zoe"};
+            Modules.fbAvatarEnemy = {"Null", "Null"};
+        }
+        PlayToRun();
+        Frames(8);  // five retries on consecutive frames at most
+        EXPECT_TRUE(page->panelHighScoreNow->activeSelf());
+        EXPECT_FLOAT_EQ(Modules.totalScoreNow, c.toBeat);
+        EXPECT_EQ(page->panelHighScoreNow->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, c.name);
+    }
+}
+
 TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     Modules.gameGuide = "NO";
     Build();
