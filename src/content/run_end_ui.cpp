@@ -15,6 +15,7 @@
 #include "pages/message_pause_game.h"
 #include "pages/message_save_me.h"
 #include "pages/page_high_score.h"
+#include "pages/page_main_game.h"
 #include "pages/run_banners.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
@@ -79,7 +80,7 @@ engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::Scen
 
 // ---- the save-me box -------------------------------------------------------------------------
 
-MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent) {
+MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     UiKit::Box box = kit.MessageBox("MesSaveMeBox", parent, Vec2(360.0f, 430.0f), AllLanguages::playSaveMe, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageSaveMe>();
@@ -118,26 +119,24 @@ MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent) {
     kit.MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)), ButtonStyle::Round("glyph_close"), decline);
     TapOutside(box.box, decline);
     Modules.mesSaveMeBox = box.box->handle();
+    if (page) page->mesSaveMeBox = Modules.mesSaveMeBox;
     return message;
 }
 
 // ---- the not-enough-keys box -----------------------------------------------------------------
 
-MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent) {
+MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     UiKit::Box box = kit.MessageBox("MesNotEnoughKey", parent, Vec2(350.0f, 380.0f), AllLanguages::menuGetKeys, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBuyKeys>();
     kit.Icon("IconKey", panel, Place::Centre(Vec2(0.0f, 70.0f), Vec2(110.0f)), "icon_key");
     engine::ui::Label* need = kit.Text("TextNeedKeys", panel, Place::Centre(Vec2(0.0f, -8.0f), Vec2(300.0f, 46.0f)), "", Dark(30.0f));
     engine::ui::Label* owned = DarkCounter(kit, "TextTotalKeySave", panel, Place::Centre(Vec2(0.0f, -62.0f), Vec2(150.0f, 44.0f)));
-    message->updateNeedKeys = [h = H(need)](int price) {
-        if (!h) return;
-        SetLangFont(h.get());
-        h->text = LangText(AllLanguages::playKeyNeed) + " " + std::to_string(price);
-    };
-    message->updateKeys = [h = H(owned)] {
-        if (h) h->text = std::to_string(Modules.totalKey);
-    };
+    if (page) {
+        page->textNeedKeys = need->object().handle();
+        page->textTotalKeySave = owned->object().handle();
+        message->page = page->HandleAs<PageMainGame>();
+    }
     auto self = message->HandleAs<MessageBuyKeys>();
     kit.MakeButton("ButtonApply", panel, Place::Bottom(Vec2(-78.0f, 24.0f), Vec2(146.0f, 72.0f)),
                    ButtonStyle::Green(LangText(AllLanguages::menuApply)), [self] {
@@ -148,31 +147,39 @@ MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent)
                        if (self) self->ButtonCancel();
                    });
     Modules.mesNotEnoughKey = box.box->handle();
+    if (page) page->mesNotEnoughKey = Modules.mesNotEnoughKey;
     return message;
 }
 
 // ---- the first-time bonus box ----------------------------------------------------------------
 
-MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent) {
+MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     UiKit::Box box = kit.MessageBox("BonusFirstBox", parent, Vec2(370.0f, 450.0f), AllLanguages::playBonusTitle, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBonusFirst>();
     kit.Icon("IconCoin", panel, Place::Centre(Vec2(-68.0f, 92.0f), Vec2(108.0f)), "icon_coin");
     kit.Icon("IconHoverboard", panel, Place::Centre(Vec2(68.0f, 92.0f), Vec2(108.0f)), "icon_hoverboard");
     TextStyle body = TextStyle::Body(23.0f);
-    kit.Text("TextContentBonusFirst", panel, Place::Centre(Vec2(0.0f, -28.0f), Vec2(290.0f, 124.0f)), AllLanguages::playBonusContent, body);
+    engine::ui::Label* content = kit.Text("TextContentBonusFirst", panel, Place::Centre(Vec2(0.0f, -28.0f), Vec2(290.0f, 124.0f)), AllLanguages::playBonusContent, body);
     auto self = message->HandleAs<MessageBonusFirst>();
-    kit.MakeButton("ButtonCloseBox", panel, Place::Bottom(Vec2(0.0f, 26.0f), Vec2(220.0f, 80.0f)),
-                   ButtonStyle::Green(LangText(AllLanguages::playBonusButton)), [self] {
-                       if (self) self->ButtonCloseBox();
-                   });
+    UiKit::ButtonParts ok = kit.MakeButton("ButtonCloseBox", panel, Place::Bottom(Vec2(0.0f, 26.0f), Vec2(220.0f, 80.0f)),
+                                           ButtonStyle::Green(LangText(AllLanguages::playBonusButton)), [self] {
+                                               if (self) self->ButtonCloseBox();
+                                           });
     Modules.bonusFirstBox = box.box->handle();
+    if (page) {
+        // The main page writes these texts when the language changes.
+        page->bonusFirstBox = Modules.bonusFirstBox;
+        page->textTitleBonusFirst = box.title->object().handle();
+        page->textContentBonusFirst = content->object().handle();
+        page->textButtonBonusFirst = ok.text->object().handle();
+    }
     return message;
 }
 
 // ---- the pause box and the resume countdown --------------------------------------------------
 
-MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent) {
+MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     engine::SceneObject* box = kit.Page("MesCountTime", parent);
     engine::ui::Image* dim = kit.Image("Backdrop", box, Place{}, "", Color(0.04f, 0.03f, 0.12f, 0.35f));
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
@@ -193,10 +200,12 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent) {
     number->object().SetActive(false);
     count->effectTimeShow = number->object().handle();
     box->SetActive(false);
+    if (page) page->mesCountTime = box->handle();
     return count;
 }
 
-MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, MessageTimeCount* countTime) {
+MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, MessageTimeCount* countTime,
+                                      PageMainGame* page) {
     UiKit::Box box = kit.MessageBox("MesPauseGame", parent, Vec2(340.0f, 420.0f), std::string(), false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessagePauseGame>();
@@ -214,9 +223,9 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
         if (self) self->ButtonCloseClick();
     });
     UiKit::ButtonParts setting = kit.MakeButton("ButtonSetting", panel, Place::Centre(Vec2(0.0f, -50.0f), Vec2(250.0f, 74.0f)),
-                                                ButtonStyle::Blue(LangText(AllLanguages::playSetting)), [&world = kit.world()] {
-                                                    engine::SceneObject* settings = world.Find("mesSetting", true);
-                                                    if (settings) OpenBox(settings);
+                                                ButtonStyle::Blue(LangText(AllLanguages::playSetting)),
+                                                [main = page ? page->HandleAs<PageMainGame>() : engine::Handle<PageMainGame>()] {
+                                                    if (main) main->ButtonSettingClick();
                                                 });
     message->textSetting = H(setting.text);
     UiKit::ButtonParts home = kit.MakeButton("ButtonHome", panel, Place::Bottom(Vec2(0.0f, 34.0f), Vec2(250.0f, 74.0f)),
@@ -228,6 +237,12 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
                                               ButtonStyle::Blue(LangText(AllLanguages::menuUpVideo)), nullptr);
     message->textButUpVideo = H(video.text);
     video.object->SetActive(false);
+    if (page) {
+        page->mesPauseGame = box.box->handle();
+        message->resetGame = [main = page->HandleAs<PageMainGame>()] {
+            if (main) main->ResetGame();
+        };
+    }
     return message;
 }
 
@@ -303,7 +318,7 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
 
 }  // namespace
 
-void RunEndUi::Banners(UiKit& kit, engine::SceneObject* parent) {
+void RunEndUi::Banners(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     engine::SceneObject* bonus = Banner(kit, parent, "PanelTextEffectBonus", false);
     Animate(*bonus, "TextEffectBonus");
     Modules.panelTextEffectBonus = bonus->handle();
@@ -313,6 +328,10 @@ void RunEndUi::Banners(UiKit& kit, engine::SceneObject* parent) {
     auto* colours = winLose->AddComponent<ColorBGWinLose>();
     colours->imageBackground = H(winLose->child(0)->GetComponent<engine::ui::Image>());
     Modules.panelTextEffectWinLose = winLose->handle();
+    if (page) {
+        page->panelTextEffectBonus = Modules.panelTextEffectBonus;
+        page->panelTextEffectWinLose = Modules.panelTextEffectWinLose;
+    }
 }
 
 }  // namespace zelvaro

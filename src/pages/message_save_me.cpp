@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/handle_game_over.h"
+#include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 #include "state/run_events.h"
@@ -101,8 +102,10 @@ void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
 // ---- MessageBuyKeys --------------------------------------------------------------------------
 
 void MessageBuyKeys::StartShowMessage() {
-    if (updateNeedKeys) updateNeedKeys(RunEnd::ContinuePrice());
-    if (updateKeys) updateKeys();
+    if (PageMainGame* main = page.get()) {
+        main->UpdateNeedKeys(RunEnd::ContinuePrice());
+        main->UpdateKeys();
+    }
     waiting_ = true;
 }
 

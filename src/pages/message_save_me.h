@@ -8,6 +8,8 @@
 
 namespace zelvaro {
 
+class PageMainGame;
+
 class MessageSaveMe : public engine::Component {
 public:
     /// The ring whose fill shows the time left.
@@ -46,9 +48,8 @@ public:
     /// Tries the continue again (keys gained meanwhile count); declines when they still fall short.
     void ButtonApply();
     void ButtonCancel();
-    /// Writes the texts of the keys; filled by the main page (UpdateNeedKeys, UpdateKeys).
-    std::function<void(int price)> updateNeedKeys;
-    std::function<void()> updateKeys;
+    /// The main page, which writes the texts (UpdateNeedKeys, UpdateKeys).
+    engine::Handle<PageMainGame> page;
 
     bool waiting() const { return waiting_; }
 
