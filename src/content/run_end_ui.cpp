@@ -1,6 +1,9 @@
 #include "content/run_end_ui.h"
 
 #include "content/cast.h"
+#include "content/cast_hero.h"
+#include "engine/animation/clip_player.h"
+#include "engine/render/camera.h"
 #include "engine/animation/animation_library.h"
 #include "engine/animation/animator.h"
 #include "engine/log.h"
@@ -249,12 +252,37 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
 // ---- the score page --------------------------------------------------------------------------
 
 PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
-    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.05f, 0.04f, 0.16f, 0.62f));
+    // A light veil: the street and the hero running out of it stay in sight.
+    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.05f, 0.04f, 0.16f, 0.3f));
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
     engine::SceneObject* camera = kit.Container("MainCamera", page, Place{});
     auto* controller = camera->AddComponent<PageHighScore>();
     auto self = controller->HandleAs<PageHighScore>();
+    // The hero of the run, in front of the camera that shows the street, running towards it.
+    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+        engine::SceneObject* eye = nullptr;
+        for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
+            if (!c->target && c->isActiveAndEnabled()) {
+                eye = &c->object();
+                break;
+            }
+        }
+        Cast& cast = SharedCast();
+        const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(code) : nullptr;
+        if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
+        if (!eye || !entry) return nullptr;
+        engine::SceneObject* holder = world.CreateObject("HeroHighScore", eye);
+        engine::SceneObject* model = cast.MakeHero(world, *entry, holder);
+        if (!model) {
+            world.Destroy(holder);
+            return nullptr;
+        }
+        if (auto* player = model->GetComponent<engine::ClipPlayer>()) {
+            if (engine::ClipRef run = cast.HeroClip("runNormal")) player->Play(run, 1.0f, true);
+        }
+        return holder;
+    };
     // The whole page is the tap-to-continue control.
     auto* tap = dim->object().AddComponent<engine::ui::Button>();
     tap->transition = engine::ui::Button::Transition::none;
@@ -264,19 +292,19 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 40.0f), Vec2(420.0f, 360.0f)), "panel", Color(0.12f, 0.09f, 0.35f, 0.7f));
-    engine::ui::Image* ribbon = kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -150.0f), Vec2(410.0f, 92.0f)), "button");
+    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 100.0f), Vec2(420.0f, 330.0f)), "panel", Color(0.12f, 0.09f, 0.35f, 0.72f));
+    engine::ui::Image* ribbon = kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -100.0f), Vec2(410.0f, 92.0f)), "button");
     controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
                                                Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)), AllLanguages::otherNewHighScore,
                                                TextStyle::Title(38.0f)));
-    engine::ui::Image* trophy = kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 112.0f), Vec2(120.0f)), "glyph_trophy");
+    engine::ui::Image* trophy = kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 165.0f), Vec2(120.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
-    engine::ui::Label* value = kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, -20.0f), Vec2(420.0f, 120.0f)), "0", score);
+    engine::ui::Label* value = kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 40.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
-    engine::ui::Label* hint = kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 120.0f), Vec2(400.0f, 50.0f)),
+    engine::ui::Label* hint = kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
                                        AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
     Animate(hint->object(), "TapPulse");
     controller->textTapToContinue = H(hint);
