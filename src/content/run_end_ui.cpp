@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "pages/effect_up_score.h"
+#include "pages/handle_game_over.h"
 #include "pages/message_bonus_first.h"
 #include "pages/message_pause_game.h"
 #include "pages/message_save_me.h"
@@ -81,10 +82,22 @@ engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::Scen
 
 }  // namespace
 
+void RunEndUi::Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud, engine::SceneObject* highScore,
+                     PageMainGame* page, HeroController* hero) {
+    SaveMe(kit, boxes, page);
+    NotEnoughKeys(kit, boxes, page);
+    BonusFirst(kit, boxes, page);
+    MessageTimeCount* count = CountTime(kit, boxes, page);
+    PauseGame(kit, boxes, count, page);
+    if (highScore) HighScore(kit, highScore);
+    Banners(kit, hud, page);
+    if (hero) RunEnd::ConnectHero(*hero);
+}
+
 // ---- the save-me box -------------------------------------------------------------------------
 
 MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("MesSaveMeBox", parent, Vec2(360.0f, 430.0f), AllLanguages::playSaveMe, false);
+    UiKit::Box box = kit.MessageBox("mesSaveMeBox", parent, Vec2(360.0f, 430.0f), AllLanguages::playSaveMe, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageSaveMe>();
     message->textSaveMe = H(box.title);
@@ -129,7 +142,7 @@ MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMai
 // ---- the not-enough-keys box -----------------------------------------------------------------
 
 MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("MesNotEnoughKey", parent, Vec2(350.0f, 380.0f), AllLanguages::menuGetKeys, false);
+    UiKit::Box box = kit.MessageBox("mesNotEnoughKey", parent, Vec2(350.0f, 380.0f), AllLanguages::menuGetKeys, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBuyKeys>();
     kit.Icon("IconKey", panel, Place::Centre(Vec2(0.0f, 70.0f), Vec2(110.0f)), "icon_key");
@@ -157,7 +170,7 @@ MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent,
 // ---- the first-time bonus box ----------------------------------------------------------------
 
 MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("BonusFirstBox", parent, Vec2(370.0f, 450.0f), AllLanguages::playBonusTitle, false);
+    UiKit::Box box = kit.MessageBox("bonusFirstBox", parent, Vec2(370.0f, 450.0f), AllLanguages::playBonusTitle, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBonusFirst>();
     kit.Icon("IconCoin", panel, Place::Centre(Vec2(-68.0f, 92.0f), Vec2(108.0f)), "icon_coin");
@@ -183,7 +196,7 @@ MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent,
 // ---- the pause box and the resume countdown --------------------------------------------------
 
 MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    engine::SceneObject* box = kit.Page("MesCountTime", parent);
+    engine::SceneObject* box = kit.Page("mesCountTime", parent);
     engine::ui::Image* dim = kit.Image("Backdrop", box, Place{}, "", Color(0.04f, 0.03f, 0.12f, 0.35f));
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
@@ -209,7 +222,7 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, P
 
 MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, MessageTimeCount* countTime,
                                       PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("MesPauseGame", parent, Vec2(340.0f, 420.0f), std::string(), false);
+    UiKit::Box box = kit.MessageBox("mesPauseGame", parent, Vec2(340.0f, 420.0f), std::string(), false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessagePauseGame>();
     if (countTime) {
@@ -347,11 +360,11 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
 }  // namespace
 
 void RunEndUi::Banners(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    engine::SceneObject* bonus = Banner(kit, parent, "PanelTextEffectBonus", false);
+    engine::SceneObject* bonus = Banner(kit, parent, "panelTextEffectBonus", false);
     Animate(*bonus, "TextEffectBonus");
     Modules.panelTextEffectBonus = bonus->handle();
 
-    engine::SceneObject* winLose = Banner(kit, parent, "PanelTextEffectWinLose", true);
+    engine::SceneObject* winLose = Banner(kit, parent, "panelTextEffectWinLose", true);
     Animate(*winLose, "TextEffectWinLose");
     auto* colours = winLose->AddComponent<ColorBGWinLose>();
     colours->imageBackground = H(winLose->child(0)->GetComponent<engine::ui::Image>());

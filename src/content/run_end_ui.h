@@ -18,26 +18,32 @@ class MessageSaveMe;
 class MessageTimeCount;
 class PageHighScore;
 class PageMainGame;
+class HeroController;
 
 struct RunEndUi {
-    /// "MesSaveMeBox" (`Modules.mesSaveMeBox`): the cooldown ring, the price, the keys owned; a
+    /// Everything at once: the boxes under `boxes`, the banners under `hud`, the score page's
+    /// content in `highScore`; connects `hero` (may be null) to the save-me box.
+    static void Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud, engine::SceneObject* highScore,
+                      PageMainGame* page, HeroController* hero);
+
+    /// "mesSaveMeBox" (`Modules.mesSaveMeBox`): the cooldown ring, the price, the keys owned; a
     /// tap outside the panel or the close button declines.
     static MessageSaveMe* SaveMe(UiKit& kit, engine::SceneObject* parent, PageMainGame* page);
-    /// "MesNotEnoughKey" (`Modules.mesNotEnoughKey`): the keys needed and owned (the page's
+    /// "mesNotEnoughKey" (`Modules.mesNotEnoughKey`): the keys needed and owned (the page's
     /// `textNeedKeys` and `textTotalKeySave`), apply and cancel.
     static MessageBuyKeys* NotEnoughKeys(UiKit& kit, engine::SceneObject* parent, PageMainGame* page);
-    /// "BonusFirstBox" (`Modules.bonusFirstBox`): the first-time bonus and its OK button.
+    /// "bonusFirstBox" (`Modules.bonusFirstBox`): the first-time bonus and its OK button.
     static MessageBonusFirst* BonusFirst(UiKit& kit, engine::SceneObject* parent, PageMainGame* page);
-    /// "MesCountTime": the resume countdown ("Resume in" and the counting number).
+    /// "mesCountTime": the resume countdown ("Resume in" and the counting number).
     static MessageTimeCount* CountTime(UiKit& kit, engine::SceneObject* parent, PageMainGame* page);
-    /// "MesPauseGame": resume, settings and home (the page's ResetGame); `countTime` is the
+    /// "mesPauseGame": resume, settings and home (the page's ResetGame); `countTime` is the
     /// countdown box it starts.
     static MessagePauseGame* PauseGame(UiKit& kit, engine::SceneObject* parent, MessageTimeCount* countTime,
                                        PageMainGame* page);
     /// The score page's content inside the page container `page` (`containHighScore`): its
     /// controller on the child "MainCamera", the best score counting up, tap to continue.
     static PageHighScore* HighScore(UiKit& kit, engine::SceneObject* page);
-    /// "PanelTextEffectBonus" and "PanelTextEffectWinLose" (`Modules.panelTextEffectBonus`,
+    /// "panelTextEffectBonus" and "panelTextEffectWinLose" (`Modules.panelTextEffectBonus`,
     /// `panelTextEffectWinLose`): the two-line words with their colour ramps.
     static void Banners(UiKit& kit, engine::SceneObject* parent, PageMainGame* page);
 };
