@@ -2,11 +2,11 @@
 
 #include "content/cast.h"
 #include "content/cast_hero.h"
-#include "engine/animation/clip_player.h"
-#include "engine/render/camera.h"
 #include "engine/animation/animation_library.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/clip_player.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -73,17 +73,29 @@ TextStyle Dark(float size) {
 
 const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
 
+/// A kit button whose handler plays the button sound itself (the controllers' operations do,
+/// as the game's rules say), so a press sounds once.
+UiKit::ButtonParts OwnSoundButton(UiKit& kit, const std::string& name, engine::SceneObject* parent,
+                                  const Place& place, const ButtonStyle& style,
+                                  std::function<void()> onClick) {
+    UiKit::ButtonParts parts = kit.MakeButton(name, parent, place, style, nullptr);
+    parts.button->onClick = std::move(onClick);
+    return parts;
+}
+
 /// The keys owned on a dark pill (the kit's pill is white, as the panels are).
-engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::SceneObject* parent, const Place& place) {
+engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::SceneObject* parent,
+                               const Place& place) {
     engine::ui::Label* value = kit.Counter(name, parent, place, "icon_key", std::to_string(Modules.totalKey));
-    if (auto* pill = value->object().parent()->GetComponent<engine::ui::Image>()) pill->color = Color(0.27f, 0.22f, 0.45f, 0.9f);
+    if (auto* pill = value->object().parent()->GetComponent<engine::ui::Image>())
+        pill->color = Color(0.27f, 0.22f, 0.45f, 0.9f);
     return value;
 }
 
 }  // namespace
 
-void RunEndUi::Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud, engine::SceneObject* highScore,
-                     PageMainGame* page, HeroController* hero) {
+void RunEndUi::Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud,
+                     engine::SceneObject* highScore, PageMainGame* page, HeroController* hero) {
     SaveMe(kit, boxes, page);
     NotEnoughKeys(kit, boxes, page);
     BonusFirst(kit, boxes, page);
@@ -97,14 +109,17 @@ void RunEndUi::Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject
 // ---- the save-me box -------------------------------------------------------------------------
 
 MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("mesSaveMeBox", parent, Vec2(360.0f, 430.0f), AllLanguages::playSaveMe, false);
+    UiKit::Box box =
+        kit.MessageBox("mesSaveMeBox", parent, Vec2(360.0f, 430.0f), AllLanguages::playSaveMe, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageSaveMe>();
     message->textSaveMe = H(box.title);
 
     // The ring empties clockwise from the top while the offer runs.
-    kit.Image("RingBack", panel, Place::Centre(Vec2(0.0f, 48.0f), Vec2(190.0f)), "button_round", Color(0.7f, 0.72f, 0.85f, 0.35f));
-    engine::ui::Image* ring = kit.Image("IconCooldown", panel, Place::Centre(Vec2(0.0f, 48.0f), Vec2(190.0f)), "button_round");
+    kit.Image("RingBack", panel, Place::Centre(Vec2(0.0f, 48.0f), Vec2(190.0f)), "button_round",
+              Color(0.7f, 0.72f, 0.85f, 0.35f));
+    engine::ui::Image* ring =
+        kit.Image("IconCooldown", panel, Place::Centre(Vec2(0.0f, 48.0f), Vec2(190.0f)), "button_round");
     ring->fillMethod = engine::ui::FillMethod::radial;
     ring->fillOrigin = 2;
     ring->fillClockwise = true;
@@ -116,23 +131,27 @@ MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMai
     pay.glyph = "icon_key";
     pay.glyphScale = 0.72f;
     pay.textStyle = TextStyle::Caption(40.0f);
-    UiKit::ButtonParts button = kit.MakeButton("ButtonSaveMe", panel, Place::Centre(Vec2(0.0f, -100.0f), Vec2(230.0f, 86.0f)), pay,
-                                               [h = self->HandleAs<MessageSaveMe>()] {
-                                                   if (h) h->ButtonSaveMeClick();
-                                               });
+    UiKit::ButtonParts button =
+        OwnSoundButton(kit, "ButtonSaveMe", panel, Place::Centre(Vec2(0.0f, -100.0f), Vec2(230.0f, 86.0f)),
+                       pay, [h = self->HandleAs<MessageSaveMe>()] {
+                           if (h) h->ButtonSaveMeClick();
+                       });
     message->textKey = H(button.text);
-    message->totalTextKey = H(DarkCounter(kit, "TotalKey", panel, Place::Bottom(Vec2(0.0f, 22.0f), Vec2(150.0f, 44.0f))));
+    message->totalTextKey =
+        H(DarkCounter(kit, "TotalKey", panel, Place::Bottom(Vec2(0.0f, 22.0f), Vec2(150.0f, 44.0f))));
 
     // Sharing a video of the run comes with the social network; the button waits hidden.
-    UiKit::ButtonParts video = kit.MakeButton("ButtonUpVideo", panel, Place::Bottom(Vec2(0.0f, -70.0f), Vec2(220.0f, 60.0f)),
-                                              ButtonStyle::Blue(LangText(AllLanguages::menuUpVideo)), nullptr);
+    UiKit::ButtonParts video =
+        kit.MakeButton("ButtonUpVideo", panel, Place::Bottom(Vec2(0.0f, -70.0f), Vec2(220.0f, 60.0f)),
+                       ButtonStyle::Blue(LangText(AllLanguages::menuUpVideo)), nullptr);
     message->textButUpVideo = H(video.text);
     video.object->SetActive(false);
 
     const auto decline = [h = self->HandleAs<MessageSaveMe>()] {
         if (h) h->PanelOutsideClick();
     };
-    kit.MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)), ButtonStyle::Round("glyph_close"), decline);
+    kit.MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)),
+                   ButtonStyle::Round("glyph_close"), decline);
     TapOutside(box.box, decline);
     Modules.mesSaveMeBox = box.box->handle();
     if (page) page->mesSaveMeBox = Modules.mesSaveMeBox;
@@ -142,23 +161,26 @@ MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMai
 // ---- the not-enough-keys box -----------------------------------------------------------------
 
 MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("mesNotEnoughKey", parent, Vec2(350.0f, 380.0f), AllLanguages::menuGetKeys, false);
+    UiKit::Box box =
+        kit.MessageBox("mesNotEnoughKey", parent, Vec2(350.0f, 380.0f), AllLanguages::menuGetKeys, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBuyKeys>();
     kit.Icon("IconKey", panel, Place::Centre(Vec2(0.0f, 70.0f), Vec2(110.0f)), "icon_key");
-    engine::ui::Label* need = kit.Text("TextNeedKeys", panel, Place::Centre(Vec2(0.0f, -8.0f), Vec2(300.0f, 46.0f)), "", Dark(30.0f));
-    engine::ui::Label* owned = DarkCounter(kit, "TextTotalKeySave", panel, Place::Centre(Vec2(0.0f, -62.0f), Vec2(150.0f, 44.0f)));
+    engine::ui::Label* need = kit.Text(
+        "TextNeedKeys", panel, Place::Centre(Vec2(0.0f, -8.0f), Vec2(300.0f, 46.0f)), "", Dark(30.0f));
+    engine::ui::Label* owned =
+        DarkCounter(kit, "TextTotalKeySave", panel, Place::Centre(Vec2(0.0f, -62.0f), Vec2(150.0f, 44.0f)));
     if (page) {
         page->textNeedKeys = need->object().handle();
         page->textTotalKeySave = owned->object().handle();
         message->page = page->HandleAs<PageMainGame>();
     }
     auto self = message->HandleAs<MessageBuyKeys>();
-    kit.MakeButton("ButtonApply", panel, Place::Bottom(Vec2(-78.0f, 24.0f), Vec2(146.0f, 72.0f)),
+    OwnSoundButton(kit, "ButtonApply", panel, Place::Bottom(Vec2(-78.0f, 24.0f), Vec2(146.0f, 72.0f)),
                    ButtonStyle::Green(LangText(AllLanguages::menuApply)), [self] {
                        if (self) self->ButtonApply();
                    });
-    kit.MakeButton("ButtonCancel", panel, Place::Bottom(Vec2(78.0f, 24.0f), Vec2(146.0f, 72.0f)),
+    OwnSoundButton(kit, "ButtonCancel", panel, Place::Bottom(Vec2(78.0f, 24.0f), Vec2(146.0f, 72.0f)),
                    ButtonStyle::Orange(LangText(AllLanguages::menuCancel)), [self] {
                        if (self) self->ButtonCancel();
                    });
@@ -170,18 +192,22 @@ MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent,
 // ---- the first-time bonus box ----------------------------------------------------------------
 
 MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
-    UiKit::Box box = kit.MessageBox("bonusFirstBox", parent, Vec2(370.0f, 450.0f), AllLanguages::playBonusTitle, false);
+    UiKit::Box box =
+        kit.MessageBox("bonusFirstBox", parent, Vec2(370.0f, 450.0f), AllLanguages::playBonusTitle, false);
     engine::SceneObject* panel = &box.panel->object();
     auto* message = box.box->AddComponent<MessageBonusFirst>();
     kit.Icon("IconCoin", panel, Place::Centre(Vec2(-68.0f, 92.0f), Vec2(108.0f)), "icon_coin");
     kit.Icon("IconHoverboard", panel, Place::Centre(Vec2(68.0f, 92.0f), Vec2(108.0f)), "icon_hoverboard");
     TextStyle body = TextStyle::Body(23.0f);
-    engine::ui::Label* content = kit.Text("TextContentBonusFirst", panel, Place::Centre(Vec2(0.0f, -28.0f), Vec2(290.0f, 124.0f)), AllLanguages::playBonusContent, body);
+    engine::ui::Label* content =
+        kit.Text("TextContentBonusFirst", panel, Place::Centre(Vec2(0.0f, -28.0f), Vec2(290.0f, 124.0f)),
+                 AllLanguages::playBonusContent, body);
     auto self = message->HandleAs<MessageBonusFirst>();
-    UiKit::ButtonParts ok = kit.MakeButton("ButtonCloseBox", panel, Place::Bottom(Vec2(0.0f, 26.0f), Vec2(220.0f, 80.0f)),
-                                           ButtonStyle::Green(LangText(AllLanguages::playBonusButton)), [self] {
-                                               if (self) self->ButtonCloseBox();
-                                           });
+    UiKit::ButtonParts ok =
+        OwnSoundButton(kit, "ButtonCloseBox", panel, Place::Bottom(Vec2(0.0f, 26.0f), Vec2(220.0f, 80.0f)),
+                       ButtonStyle::Green(LangText(AllLanguages::playBonusButton)), [self] {
+                           if (self) self->ButtonCloseBox();
+                       });
     Modules.bonusFirstBox = box.box->handle();
     if (page) {
         // The main page writes these texts when the language changes.
@@ -203,13 +229,15 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, P
     dim->raycastTarget = true;  // the run waits: no swipe reaches it
     auto* count = box->AddComponent<MessageTimeCount>();
     count->textStartIn =
-        H(kit.Text("TextStartIn", box, Place::Centre(Vec2(0.0f, 120.0f), Vec2(400.0f, 60.0f)), AllLanguages::playStartIn, TextStyle::Title(44.0f)));
+        H(kit.Text("TextStartIn", box, Place::Centre(Vec2(0.0f, 120.0f), Vec2(400.0f, 60.0f)),
+                   AllLanguages::playStartIn, TextStyle::Title(44.0f)));
 
     // The number's template: its animation pops it in each second and counts one step.
     TextStyle big = TextStyle::Title(150.0f);
     big.shadow = false;
     big.color = kGold;
-    engine::ui::Label* number = kit.Text("EffectCount", box, Place::Centre(Vec2(0.0f), Vec2(240.0f, 200.0f)), "3", big);
+    engine::ui::Label* number =
+        kit.Text("EffectCount", box, Place::Centre(Vec2(0.0f), Vec2(240.0f, 200.0f)), "3", big);
     auto* update = number->object().AddComponent<UpdateCountTime>();
     update->myText = H(number);
     Animate(number->object(), "CountNumber");
@@ -229,28 +257,33 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
         message->countTimeResume = countTime->object().handle();
         message->effectCount = countTime->effectTimeShow;
     }
-    engine::ui::Image* ribbon = kit.Image("Ribbon", panel, Place::Top(Vec2(0.0f, 34.0f), Vec2(200.0f, 74.0f)), "button_blue");
+    engine::ui::Image* ribbon =
+        kit.Image("Ribbon", panel, Place::Top(Vec2(0.0f, 34.0f), Vec2(200.0f, 74.0f)), "button_blue");
     kit.Icon("IconPause", &ribbon->object(), Place::Centre(Vec2(0.0f, 3.0f), Vec2(46.0f)), "glyph_pause");
     auto self = message->HandleAs<MessagePauseGame>();
     ButtonStyle resume = ButtonStyle::Round("glyph_play");
     resume.picture = "button_green";
     resume.glyphScale = 0.62f;
-    kit.MakeButton("ButtonResume", panel, Place::Top(Vec2(0.0f, -62.0f), Vec2(230.0f, 110.0f)), resume, [self] {
-        if (self) self->ButtonCloseClick();
-    });
-    UiKit::ButtonParts setting = kit.MakeButton("ButtonSetting", panel, Place::Centre(Vec2(0.0f, -50.0f), Vec2(250.0f, 74.0f)),
-                                                ButtonStyle::Blue(LangText(AllLanguages::playSetting)),
-                                                [main = page ? page->HandleAs<PageMainGame>() : engine::Handle<PageMainGame>()] {
-                                                    if (main) main->ButtonSettingClick();
-                                                });
+    OwnSoundButton(kit, "ButtonResume", panel, Place::Top(Vec2(0.0f, -62.0f), Vec2(230.0f, 110.0f)), resume,
+                   [self] {
+                       if (self) self->ButtonCloseClick();
+                   });
+    UiKit::ButtonParts setting =
+        OwnSoundButton(kit, "ButtonSetting", panel, Place::Centre(Vec2(0.0f, -50.0f), Vec2(250.0f, 74.0f)),
+                       ButtonStyle::Blue(LangText(AllLanguages::playSetting)),
+                       [main = page ? page->HandleAs<PageMainGame>() : engine::Handle<PageMainGame>()] {
+                           if (main) main->ButtonSettingClick();
+                       });
     message->textSetting = H(setting.text);
-    UiKit::ButtonParts home = kit.MakeButton("ButtonHome", panel, Place::Bottom(Vec2(0.0f, 34.0f), Vec2(250.0f, 74.0f)),
-                                             ButtonStyle::Orange(LangText(AllLanguages::playGoHome)), [self] {
-                                                 if (self) self->ButtonHomeClick();
-                                             });
+    UiKit::ButtonParts home =
+        kit.MakeButton("ButtonHome", panel, Place::Bottom(Vec2(0.0f, 34.0f), Vec2(250.0f, 74.0f)),
+                       ButtonStyle::Orange(LangText(AllLanguages::playGoHome)), [self] {
+                           if (self) self->ButtonHomeClick();
+                       });
     message->textGoHome = H(home.text);
-    UiKit::ButtonParts video = kit.MakeButton("ButtonUpVideo", panel, Place::Bottom(Vec2(0.0f, -70.0f), Vec2(220.0f, 60.0f)),
-                                              ButtonStyle::Blue(LangText(AllLanguages::menuUpVideo)), nullptr);
+    UiKit::ButtonParts video =
+        kit.MakeButton("ButtonUpVideo", panel, Place::Bottom(Vec2(0.0f, -70.0f), Vec2(220.0f, 60.0f)),
+                       ButtonStyle::Blue(LangText(AllLanguages::menuUpVideo)), nullptr);
     message->textButUpVideo = H(video.text);
     video.object->SetActive(false);
     if (page) {
@@ -273,7 +306,8 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     auto* controller = camera->AddComponent<PageHighScore>();
     auto self = controller->HandleAs<PageHighScore>();
     // The hero of the run, in front of the camera that shows the street, running towards it.
-    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+    controller->makeHero = [&world = kit.world()](const std::string& code,
+                                                  engine::SceneObject*) -> engine::SceneObject* {
         engine::SceneObject* eye = nullptr;
         for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
             if (!c->target && c->isActiveAndEnabled()) {
@@ -305,20 +339,25 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 100.0f), Vec2(420.0f, 330.0f)), "panel", Color(0.12f, 0.09f, 0.35f, 0.72f));
-    engine::ui::Image* ribbon = kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -100.0f), Vec2(410.0f, 92.0f)), "button");
+    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 100.0f), Vec2(420.0f, 330.0f)), "panel",
+              Color(0.12f, 0.09f, 0.35f, 0.72f));
+    engine::ui::Image* ribbon =
+        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -100.0f), Vec2(410.0f, 92.0f)), "button");
     controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
-                                               Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)), AllLanguages::otherNewHighScore,
-                                               TextStyle::Title(38.0f)));
-    engine::ui::Image* trophy = kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 165.0f), Vec2(120.0f)), "glyph_trophy");
+                                                Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
+                                                AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
+    engine::ui::Image* trophy =
+        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 165.0f), Vec2(120.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
-    engine::ui::Label* value = kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 40.0f), Vec2(420.0f, 120.0f)), "0", score);
+    engine::ui::Label* value =
+        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 40.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
-    engine::ui::Label* hint = kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
-                                       AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
+    engine::ui::Label* hint =
+        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
+                 AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
     Animate(hint->object(), "TapPulse");
     controller->textTapToContinue = H(hint);
     return controller;
@@ -329,16 +368,19 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
 namespace {
 
 engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::string& name, bool result) {
-    engine::SceneObject* panel = kit.Container(name, parent, Place::Top(Vec2(0.0f, -170.0f), Vec2(460.0f, 230.0f)));
+    engine::SceneObject* panel =
+        kit.Container(name, parent, Place::Top(Vec2(0.0f, -170.0f), Vec2(460.0f, 230.0f)));
     // A dark band behind the words keeps them readable over the street.
     kit.Image("Background", panel, Place::Centre(Vec2(0.0f), Vec2(460.0f, result ? 230.0f : 200.0f)), "panel",
               Color(0.05f, 0.04f, 0.16f, 0.45f));
-    engine::SceneObject* texts = kit.Container("Texts", panel, Place::Centre(Vec2(0.0f), Vec2(460.0f, 230.0f)));
+    engine::SceneObject* texts =
+        kit.Container("Texts", panel, Place::Centre(Vec2(0.0f), Vec2(460.0f, 230.0f)));
     struct Line {
         float y, size;
         Color end;
     };
-    const Line two[] = {{44.0f, 80.0f, Color(1.0f, 0.59f, 0.0f, 1.0f)}, {-40.0f, 80.0f, Color(1.0f, 0.59f, 0.0f, 1.0f)}};
+    const Line two[] = {{44.0f, 80.0f, Color(1.0f, 0.59f, 0.0f, 1.0f)},
+                        {-40.0f, 80.0f, Color(1.0f, 0.59f, 0.0f, 1.0f)}};
     const Line three[] = {{58.0f, 72.0f, Color(0.0f, 1.0f, 0.0f, 1.0f)},
                           {-14.0f, 44.0f, Color(1.0f, 0.72f, 0.1f, 1.0f)},
                           {-72.0f, 34.0f, Color(1.0f, 0.84f, 0.22f, 1.0f)}};
@@ -346,8 +388,9 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
     for (int i = 0; i < (result ? 3 : 2); ++i) {
         TextStyle style = TextStyle::Title(lines[i].size);
         style.shadow = false;  // the lines are the only children of "Texts": their indexes count
-        engine::ui::Label* line = kit.Text("Line" + std::to_string(i), texts,
-                                           Place::Centre(Vec2(0.0f, lines[i].y), Vec2(440.0f, lines[i].size + 16.0f)), "", style);
+        engine::ui::Label* line =
+            kit.Text("Line" + std::to_string(i), texts,
+                     Place::Centre(Vec2(0.0f, lines[i].y), Vec2(440.0f, lines[i].size + 16.0f)), "", style);
         auto* gradient = line->object().AddComponent<Gradient>();
         gradient->EndColor = lines[i].end;
         gradient->Apply();

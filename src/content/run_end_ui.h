@@ -23,8 +23,8 @@ class HeroController;
 struct RunEndUi {
     /// Everything at once: the boxes under `boxes`, the banners under `hud`, the score page's
     /// content in `highScore`; connects `hero` (may be null) to the save-me box.
-    static void Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud, engine::SceneObject* highScore,
-                      PageMainGame* page, HeroController* hero);
+    static void Build(UiKit& kit, engine::SceneObject* boxes, engine::SceneObject* hud,
+                      engine::SceneObject* highScore, PageMainGame* page, HeroController* hero);
 
     /// "mesSaveMeBox" (`Modules.mesSaveMeBox`): the cooldown ring, the price, the keys owned; a
     /// tap outside the panel or the close button declines.

@@ -36,7 +36,8 @@ void MessageSaveMe::StartShowMessage() {
     }
     if (engine::ui::Label* price = textKey.get()) price->text = std::to_string(RunEnd::ContinuePrice());
     if (engine::ui::Image* ring = iconCooldown.get()) ring->fillAmount = 1.0f;
-    totalTime = static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
+    totalTime =
+        static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
     tunTime = 0;
     mesShow = true;
     RunEvents::Emit("save_me_offer price=%d keys=%d", RunEnd::ContinuePrice(), Modules.totalKey);

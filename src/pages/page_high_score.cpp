@@ -73,9 +73,7 @@ void PageHighScore::TapToContinue() {
     MovePageOver();
 }
 
-void PageHighScore::MovePageOver() {
-    RunEnd::MovePageOver(Modules.containHighScore);
-}
+void PageHighScore::MovePageOver() { RunEnd::MovePageOver(Modules.containHighScore); }
 
 bool PageHighScore::ReceiveMessage(std::string_view method) {
     if (method == "CallStart") return CallStart(), true;

@@ -13,7 +13,7 @@
 namespace zelvaro {
 
 class PageHighScore : public engine::Component {
-public:
+  public:
     /// Carries an EffectUpScore.
     LabelRef textHighScore;
     LabelRef textTitleHighScore, textTapToContinue;
@@ -36,14 +36,14 @@ public:
     void TapToContinue();
     void MovePageOver();
 
-protected:
+  protected:
     void Update() override;
     /// The page was left: its hero goes with it.
     void OnDisabled() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 
-private:
+  private:
     void ShowHero();
     void RemoveHero();
 };

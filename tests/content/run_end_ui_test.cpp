@@ -11,8 +11,8 @@
 #include "engine/world.h"
 #include "pages/message_pause_game.h"
 #include "pages/message_save_me.h"
-#include "pages/page_main_game.h"
 #include "pages/page_hooks.h"
+#include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 
@@ -20,7 +20,7 @@ namespace zelvaro {
 namespace {
 
 class RunEndUiTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Modules = GameModules{};
         InstallPageHooks(Modules);
@@ -70,7 +70,8 @@ TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) 
     EXPECT_EQ(Modules.totalKey, 1);
     const auto* need = world.Find("TextNeedKeys")->GetComponent<engine::ui::Label>();
     EXPECT_NE(need->text.find("8"), std::string::npos) << need->text;
-    EXPECT_EQ(world.Find("TextTotalKeySave")->FindChild("Value")->GetComponent<engine::ui::Label>()->text, "1");
+    EXPECT_EQ(world.Find("TextTotalKeySave")->FindChild("Value")->GetComponent<engine::ui::Label>()->text,
+              "1");
     Frames(10);
     EXPECT_FALSE(Modules.mesSaveMeBox->activeSelf()) << "the save-me box closed";
 }
