@@ -41,9 +41,13 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float step) {
     return from + d * (step / length);
 }
 
+// Sets one of the two page triggers and drops the other, so a reset left pending can never cut
+// the next play animation short.
 void SetTrigger(engine::SceneObject* o, std::string_view trigger) {
     if (!o) return;
     if (auto* animator = o->GetComponent<engine::Animator>(); animator && animator->controller()) {
+        const std::string_view other = trigger == "TriPlay" ? "TriReset" : "TriPlay";
+        if (animator->controller()->FindTrigger(other) >= 0) animator->ResetTrigger(other);
         if (animator->controller()->FindTrigger(trigger) >= 0) animator->SetTrigger(trigger);
     }
 }
@@ -131,13 +135,13 @@ void PageMainGame::ResetGame() {
     Show(containUIPlay, false);
     SetLabel(textCoinPlay, "0");
     if (Modules.audioBackgrond) Modules.PlayAudioClipLoop(Modules.audioBackgrond, &object());
-    // The menu look: the page's animator and the menu camera's start over.
+    // The menu look: the page's animator and the menu camera's start over at once (the reset
+    // state, with no trigger left over), so a play right after the reset starts from the menu.
     for (engine::SceneObject* o : {&object(), mainCamera.get()}) {
         if (!o) continue;
         if (auto* animator = o->GetComponent<engine::Animator>()) {
             animator->SetEnabled(true);
-            SetTrigger(o, "TriReset");
-            animator->ResetTrigger("TriPlay");
+            animator->Rebind();
         }
     }
     Show(containMainGame, true);
@@ -233,7 +237,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
                           animator->controller()->FindTrigger("TriPlay") >= 0;
     SetTrigger(mainCamera.get(), "TriPlay");
     if (animated) {
-        animator->SetTrigger("TriPlay");
+        SetTrigger(&object(), "TriPlay");
     } else {
         StartMainGame();  // no play animation to wait for
     }
@@ -372,7 +376,7 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (image) image->picture = Modules.fbMyAvatar;
         if (name) name->text = upper(Modules.fbName);
     } else {
-        if (image) image->picture = Modules.iconAvatarNull;
+        if (image && Modules.iconAvatarNull) image->picture = Modules.iconAvatarNull;
         if (name) SetLangText(name, AllLanguages::playHighScore);
     }
 }
