@@ -5,6 +5,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
+#include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
@@ -22,6 +23,7 @@
 #include "pages/page_main_game.h"
 #include "pages/run_banners.h"
 #include "pages/ui_components.h"
+#include "state/game_layers.h"
 #include "state/modules.h"
 
 namespace zelvaro {
@@ -72,6 +74,21 @@ TextStyle Dark(float size) {
 }
 
 const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
+
+/// Keeps a camera on while the object it sits on is shown (the score page's hero and the camera
+/// that draws him).
+class ViewWhileShown : public engine::Component {
+public:
+    engine::Handle<engine::SceneObject> view;
+
+protected:
+    void OnEnabled() override {
+        if (view) view->SetActive(true);
+    }
+    void OnDisabled() override {
+        if (view) view->SetActive(false);
+    }
+};
 
 /// A kit button whose handler plays the button sound itself (the controllers' operations do,
 /// as the game's rules say), so a press sounds once.
@@ -298,36 +315,52 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
 // ---- the score page --------------------------------------------------------------------------
 
 PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
-    // A light veil: the street and the hero running out of it stay in sight.
-    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.05f, 0.04f, 0.16f, 0.3f));
+    // A light veil over the page's own view of the hero (the sky behind him); it takes the taps.
+    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.05f, 0.04f, 0.16f, 0.15f));
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
     engine::SceneObject* camera = kit.Container("MainCamera", page, Place{});
     auto* controller = camera->AddComponent<PageHighScore>();
     auto self = controller->HandleAs<PageHighScore>();
-    // The hero of the run, in front of the camera that shows the street, running towards it.
-    controller->makeHero = [&world = kit.world()](const std::string& code,
-                                                  engine::SceneObject*) -> engine::SceneObject* {
-        engine::SceneObject* eye = nullptr;
+    // The hero of the run, in front of the camera that shows the street, running towards it,
+    // drawn by a camera of the page's own over everything the street holds.
+    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+        engine::Camera* street = nullptr;
         for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
-            if (!c->target && c->isActiveAndEnabled()) {
-                eye = &c->object();
-                break;
-            }
+            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) && (!street || c->depth < street->depth))
+                street = c;
         }
         Cast& cast = SharedCast();
         const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(code) : nullptr;
         if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
-        if (!eye || !entry) return nullptr;
+        if (!street || !entry) return nullptr;
+        engine::SceneObject* eye = &street->object();
+        engine::SceneObject* view = eye->FindChild("CameraHighScore");
+        if (!view) {
+            view = world.CreateObject("CameraHighScore", eye);
+            auto* camera = view->AddComponent<engine::Camera>();
+            camera->clear = engine::CameraClear::sky;
+            camera->cullingMask = engine::Layers::Bit(GameLayers::kPreview);
+        }
+        auto* camera = view->GetComponent<engine::Camera>();
+        camera->fieldOfView = street->fieldOfView;
+        camera->nearClip = street->nearClip;
+        camera->depth = street->depth + 1.0f;
+        street->cullingMask &= ~engine::Layers::Bit(GameLayers::kPreview);
+        view->SetActive(false);
+
         engine::SceneObject* holder = world.CreateObject("HeroHighScore", eye);
         engine::SceneObject* model = cast.MakeHero(world, *entry, holder);
         if (!model) {
             world.Destroy(holder);
             return nullptr;
         }
+        Modules.SetLayer(holder, "KVX-Preview", true);
         if (auto* player = model->GetComponent<engine::ClipPlayer>()) {
             if (engine::ClipRef run = cast.HeroClip("runNormal")) player->Play(run, 1.0f, true);
         }
+        holder->AddComponent<ViewWhileShown>()->view = view->handle();
+        view->SetActive(true);
         return holder;
     };
     // The whole page is the tap-to-continue control.
@@ -339,20 +372,20 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 100.0f), Vec2(420.0f, 330.0f)), "panel",
+    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
               Color(0.12f, 0.09f, 0.35f, 0.72f));
     engine::ui::Image* ribbon =
-        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -100.0f), Vec2(410.0f, 92.0f)), "button");
+        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -86.0f), Vec2(410.0f, 92.0f)), "button");
     controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
                                                 Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
                                                 AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
     engine::ui::Image* trophy =
-        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 165.0f), Vec2(120.0f)), "glyph_trophy");
+        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 180.0f), Vec2(110.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
     engine::ui::Label* value =
-        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 40.0f), Vec2(420.0f, 120.0f)), "0", score);
+        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 60.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
     engine::ui::Label* hint =
