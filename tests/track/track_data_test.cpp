@@ -147,7 +147,9 @@ TEST_F(ShippedContentTest, TemplatesAreDrawnAsTheModelsTheyNameOrAsBoxes) {
         engine::SceneObject* t = templates.Find(def.name);
         ASSERT_NE(t, nullptr) << def.name;
         const auto meshes = t->GetComponentsInChildren<engine::MeshRenderer>(true);
-        EXPECT_FALSE(meshes.empty()) << def.name << " draws something";
+        // A marker (a tunnel's entry) is there to be touched, not seen.
+        EXPECT_EQ(meshes.empty(), def.hidden) << def.name << (def.hidden ? " draws nothing" : " draws something");
+        if (def.hidden) continue;
         engine::SceneObject* model = t->FindDescendant("Model");
         if (def.model.empty() || def.model == "no_such_model") {
             EXPECT_TRUE(!model || model->childCount() == 0) << def.name << " is a box";
