@@ -190,17 +190,24 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
         break;
     }
     case TemplateDef::Kind::tile: {
-        // Ground whose top is the object's origin; it sinks and falls away under the hero.
+        // Ground whose top is the object's origin. What is seen sinks under the hero and falls
+        // away behind him; the collider stays, so that a running hero meets no step at the next
+        // tile, and a falling tile is no ground to the hero's ground test.
         root->SetLayer(GameLayers::kTerrain);
-        if (model || def.hidden) {
-            DrawModel(world, def, model, root);
-        } else {
+        engine::SceneObject* shown = DrawModel(world, def, def.hidden ? nullptr : model, root);
+        if (!model && !def.hidden) {
             engine::MeshBuilder mesh;
             mesh.AddBox(engine::Vec3(0.0f, -s.y * 0.5f, 0.0f), s, def.color);
-            root->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
+            shown->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
         }
         root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, -s.y * 0.5f, 0.0f));
-        root->AddComponent<BonusRoadDown>();
+        auto* tile = root->AddComponent<BonusRoadDown>();
+        tile->parentTran = shown->handle();
+        if (def.sink >= 0.0f) {
+            // Down and back up by the same depth.
+            tile->speedDownStart = def.sink / tile->timeDownStart;
+            tile->speedDownEnd = def.sink / tile->timeDownEnd;
+        }
         break;
     }
     }

@@ -77,11 +77,11 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
     info->coinDisplays = coinDisplays->handle();
     info->coinInsteads = coinInsteads->handle();
 
-    // Tiles in every lane end to end, but for the gaps; each is put back and shown again every
-    // time the piece is placed, since the hero's run sinks them and lets them fall.
+    // Tiles in every lane end to end, but for the gaps. What each shows is put back every time
+    // the piece is placed (an extra entry's children are display objects), since the hero's run
+    // sinks it and lets it fall.
     if (engine::SceneObject* tile = def.tiles.empty() ? nullptr : templates(def.tiles)) {
         engine::SceneObject* tiles = world.CreateObject("Tiles", root);
-        info->listObjectChilds.push_back(tiles->handle());
         float step = 5.0f;
         if (const auto* c = tile->GetComponent<engine::BoxCollider>()) step = std::max(c->size().z, 0.5f);
         for (int lane = -1; lane <= 1; ++lane) {
@@ -89,7 +89,10 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
                 const bool gap = std::any_of(def.gaps.begin(), def.gaps.end(), [&](const PieceDef::Gap& g) {
                     return g.lane == lane && z >= g.from - 1e-3f && z <= g.to + 1e-3f;
                 });
-                if (!gap) Copy(world, tile, tiles, engine::Vec3(static_cast<float>(lane) * TrackContent::kLaneWidth, 0.0f, z));
+                if (gap) continue;
+                engine::SceneObject* o = Copy(world, tile, tiles, engine::Vec3(static_cast<float>(lane) * TrackContent::kLaneWidth, 0.0f, z));
+                o->SetActive(true);
+                info->listObjectChilds.push_back(o->handle());
             }
         }
     }

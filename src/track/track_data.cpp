@@ -270,6 +270,11 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
                 if (v[0] <= 0) r.Error("ceiling is a height above 0");
                 current.ceiling = v[0];
             }
+        } else if (key == "sink" && current.kind == TemplateDef::Kind::tile) {
+            if (ReadFloats(r, 1, v, 1)) {
+                if (v[0] < 0) r.Error("sink is 0 or more");
+                current.sink = v[0];
+            }
         } else if ((key == "setback" || key == "spacing") && current.kind == TemplateDef::Kind::decoration) {
             if (ReadFloats(r, 1, v, 1)) {
                 // A setback below 0 lets what leans over the road (a lamp's arm) reach past the kerb.

@@ -36,6 +36,9 @@ struct TemplateDef {
     /// Decorations: the distance from the road's edge and the space between two models.
     float setback = 0.0f;
     float spacing = 0.0f;
+    /// Tiles: how deep the tile dips under the hero before it springs back; below 0, the
+    /// tile's own default.
+    float sink = -1.0f;
     // obstacles
     float length = 0.0f;
     float speed = 0.0f;
