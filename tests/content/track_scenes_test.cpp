@@ -153,6 +153,29 @@ TEST_F(ShippedScenesTest, TheBonusSceneIsASkyRoadOfSinkingTilesEndingInRewardBox
     EXPECT_FALSE(tile->GetStatusTrap());
 }
 
+TEST_F(ShippedScenesTest, TheHeroDropsOntoTheSkyRoadRunsItsTilesAndComesBackToTheStreet) {
+    const TrackContent c = Shipped();
+    RunScene scene = RunScene::Build(world, c, RunScene::Options{});
+    scene.FinishPools(world, kFrame);
+    scene.StartRun();
+    Frames(30);
+    scene.heroController->RunFunctionItem(TypeItems::roadBonus, 0.0f, false);
+    const int bonus = c.SceneIndices(true).front();
+    ASSERT_TRUE(FramesUntil([&] { return scene.terrain->indexScenesNow == bonus && Modules.statusGame == StatusGame::play; }, 1200));
+    ASSERT_TRUE(Modules.useBonus);
+    // It lands on a tile and runs on, taking the road's coins.
+    ASSERT_TRUE(FramesUntil([&] { return !scene.heroController->checkFalling && scene.heroController->doneJumpHero; }, 600));
+    Frames(20);
+    const engine::SceneObject* ground = scene.heroController->checkEnterExitCol.get();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NE(ground->GetComponentInParent<BonusRoadDown>(), nullptr) << "stands on " << ground->name();
+    const int coins = Modules.coinPlayer;
+    // In the middle lane it meets a hole sooner or later, or the reward box at the end.
+    ASSERT_TRUE(FramesUntil([] { return !Modules.useBonus; }, 60 * 60));
+    EXPECT_GT(Modules.coinPlayer, coins + 3);
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 600));
+}
+
 TEST_F(ShippedScenesTest, ATunnelHasARoofOverheadAndUnseenMarkersAtBothEnds) {
     const TrackContent c = Shipped();
     RunScene scene = RunScene::Build(world, c, RunScene::Options{});
