@@ -5,6 +5,7 @@
 
 #include "content/cast.h"
 #include "content/cast_chaser.h"
+#include "content/content_checker.h"
 #include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -84,13 +85,11 @@ void DressHero(engine::World& world, const RunScene& scene) {
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
-    const TrackContent content = TrackContent::Load(contentDir + "/track");
-    std::size_t codes = 0;
-    for (const auto& s : content.scenes) codes += s.codes.size();
-    std::printf("track: %zu templates, %zu pieces, %zu scenes (%zu normal, %zu bonus), %zu placed pieces; %zu problem(s)\n",
-                content.templates.size(), content.pieces.size(), content.scenes.size(), content.SceneIndices(false).size(),
-                content.SceneIndices(true).size(), codes, content.errors.size());
-    return content.errors.empty() ? 0 : 1;
+    const ContentReport report = ContentChecker::Check(contentDir);
+    for (const ContentFinding& f : report.findings) std::fprintf(stderr, "%s\n", f.Text().c_str());
+    std::fflush(stderr);
+    std::printf("%s\n", report.Summary().c_str());
+    return report.ok() ? 0 : 1;
 }
 
 bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {

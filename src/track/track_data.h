@@ -39,6 +39,7 @@ struct TemplateDef {
     /// Tiles: how deep the tile dips under the hero before it springs back; below 0, the
     /// tile's own default.
     float sink = -1.0f;
+    int modelLine = 0;
     // obstacles
     float length = 0.0f;
     float speed = 0.0f;
@@ -75,6 +76,7 @@ struct PieceDef {
     std::string code;
     float length = 0.0f;
     std::vector<std::string> substitutes;
+    int substitutesLine = 0;
     int percentRan = 0;
     bool supportMenu = true;
     std::string decoration;
@@ -106,6 +108,8 @@ struct SceneDef {
     bool bonus = false;
     std::vector<std::string> codes;
     WorldLookDef look;
+    /// The line of each code, in the same order.
+    std::vector<int> codeLines;
     std::string file;
     int line = 0;
 };
@@ -123,6 +127,8 @@ struct TrackContent {
     std::vector<std::string> errors;
     /// Where the templates' models are (the content folder's models/), set by Load.
     std::string modelsFolder;
+    /// The folder the three files were read from, set by Load.
+    std::string folder;
 
     const TemplateDef* FindTemplate(std::string_view name) const;
     const PieceDef* FindPiece(std::string_view code) const;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -109,8 +110,16 @@ TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
     }
     const std::string env = "ZELVARO_CONTENT_DIR='" + content.string() + "' '" + ZELVARO_BINARY_DIR + "/src/app/zelvaro'";
     const std::filesystem::path err = dir / "check.err";
-    int status = std::system((env + " --check-content >/dev/null 2>'" + err.string() + "'").c_str());
+    const std::filesystem::path checkOut = dir / "check.out";
+    int status = std::system((env + " --check-content >'" + checkOut.string() + "' 2>'" + err.string() + "'").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    {
+        std::ifstream summaryIn(checkOut);
+        std::string line, last;
+        while (std::getline(summaryIn, line)) last = line;
+        EXPECT_TRUE(std::regex_match(last, std::regex("pieces=[0-9]+ normal_scenes=[0-9]+ bonus_scenes=[0-9]+ findings=[1-9][0-9]*")))
+            << last;
+    }
     std::ifstream errIn(err);
     std::stringstream errors;
     errors << errIn.rdbuf();
