@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/board_sparks.h"
 #include "content/cast.h"
 #include "content/cast_chaser.h"
 #include "content/content_checker.h"
+#include "content/game_sounds.h"
+#include "content/pickup_effects.h"
 #include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -14,6 +17,7 @@
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_types.h"
+#include "runner/high_items_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -74,7 +78,9 @@ void DressHero(engine::World& world, const RunScene& scene) {
         }
         if (file.empty()) return nullptr;
         const std::string codeBody = Modules.mainCharacter ? Modules.mainCharacter->GetComponent<HeroController>()->codeBody : "";
-        return cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+        engine::SceneObject* made = cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+        if (made && nameItem == "Skis") BoardSparks::Add(*made);  // for wall rides
+        return made;
     };
     for (int role = 1; role < kTypeAniRunCount; ++role) {
         if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
@@ -104,6 +110,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
     DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
+    if (auto* pools = HighItemsController::instance())
+        PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     // Flights climb to the sky coins' line (27) with the hero's collider.
     HeroController& hero = *scene.heroController;
     hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;

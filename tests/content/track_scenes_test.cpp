@@ -159,6 +159,7 @@ TEST_F(ShippedScenesTest, TheHeroDropsOntoTheSkyRoadRunsItsTilesAndComesBackToTh
     scene.FinishPools(world, kFrame);
     scene.StartRun();
     Frames(30);
+    const int street = scene.terrain->indexScenesNow;
     scene.heroController->RunFunctionItem(TypeItems::roadBonus, 0.0f, false);
     const int bonus = c.SceneIndices(true).front();
     ASSERT_TRUE(FramesUntil([&] { return scene.terrain->indexScenesNow == bonus && Modules.statusGame == StatusGame::play; }, 1200));
@@ -174,6 +175,9 @@ TEST_F(ShippedScenesTest, TheHeroDropsOntoTheSkyRoadRunsItsTilesAndComesBackToTh
     ASSERT_TRUE(FramesUntil([] { return !Modules.useBonus; }, 60 * 60));
     EXPECT_GT(Modules.coinPlayer, coins + 3);
     ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 600));
+    EXPECT_EQ(scene.terrain->indexScenesNow, street) << "back to the street it left";
+    ASSERT_TRUE(FramesUntil([&] { return !scene.heroController->checkFalling; }, 600));
+    EXPECT_NEAR(scene.hero->position().y, 0.05f, 0.3f) << "on the street's road";
 }
 
 TEST_F(ShippedScenesTest, ATunnelHasARoofOverheadAndUnseenMarkersAtBothEnds) {
