@@ -133,6 +133,7 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedJumpJumper = 10.0f;
     controller->speedJumpRocket = 10.0f;
     controller->speedJumpCable = 10.0f;
+    controller->speedBalloonFly = 12.0f;  // up to the balloon height in about four seconds
     GiveClips(*controller);
     return hero;
 }
