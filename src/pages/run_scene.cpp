@@ -134,6 +134,7 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedJumpRocket = 10.0f;
     controller->speedJumpCable = 10.0f;
     controller->speedBalloonFly = 12.0f;  // up to the balloon height in about four seconds
+    controller->speedJumpBonus = 5.0f;    // and up to the sky road in one
     GiveClips(*controller);
     return hero;
 }
