@@ -10,6 +10,7 @@
 #include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
+#include "content/keep_street_width.h"
 #include "content/run_effects.h"
 #include "content/run_end_ui.h"
 #include "content/ui_kit.h"
@@ -19,6 +20,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -102,6 +104,10 @@ void Builder::Street() {
     p.parentCam = Ref(rig);
     if (auto controller = UiKit::Animations().FindController("MenuCamera")) run.camera->AddComponent<engine::Animator>(controller);
     if (auto controller = UiKit::Animations().FindController("MainPage")) p.object().AddComponent<engine::Animator>(controller);
+    // Narrow phones see as much of the street across as the reference screen does.
+    if (auto* lens = run.camera->GetComponent<engine::Camera>()) {
+        run.camera->AddComponent<KeepStreetWidth>()->baseFieldOfView = lens->fieldOfView;
+    }
     // The run pose the camera keeps behind the hero (the menu camera's last shot).
     run.cameraController->originPoint = Vec3(0.0f, 4.2f, -7.0f);
     run.cameraController->originAngle = Vec3(14.0f, 0.0f, 0.0f);
@@ -125,18 +131,18 @@ void Builder::Street() {
         if (auto model = cast_.Model(cast_.catalog().props.front().model)) p.policeCar = Ref(model->Instantiate(world_, templates_, "PoliceCar"));
     }
     SceneObject* car = world_.CreateObject("PointPoliceCar");
-    car->SetLocalPosition(Vec3(-2.9f, 0.0f, -6.5f));
-    car->SetLocalEulerAngles(Vec3(0.0f, 35.0f, 0.0f));
+    car->SetLocalPosition(Vec3(1.75f, 0.0f, -8.2f));
+    car->SetLocalEulerAngles(Vec3(0.0f, 160.0f, 0.0f));
     p.pointPoliceCar = Ref(car);
     SceneObject* chaser = world_.CreateObject("PointStartEnemyLeft");
-    chaser->SetLocalPosition(Vec3(-1.25f, 0.0f, -2.4f));
+    chaser->SetLocalPosition(Vec3(-1.1f, 0.0f, -2.2f));
     p.pointStartEnemyLeft = Ref(chaser);
 
     // The run's effect objects: speed lines ahead of the camera (tilted with the screen's shape
     // by the rig, the lines themselves facing the camera), the revive and the hoverboard's
     // crash bursts at the hero.
     SceneObject* speedRig = world_.CreateObject("ParSpeedFlyRig", run.camera);
-    speedRig->SetLocalPosition(Vec3(0.0f, 0.0f, 22.0f));
+    speedRig->SetLocalPosition(Vec3(0.0f, 1.0f, 22.0f));  // a little high: below, the road hides them
     speedRig->AddComponent<RotateParticleSpeed>();
     SceneObject* speed = world_.CreateObject("ParSpeedFly", speedRig);
     // Flying back at the camera on a portrait screen: the rig turns -135 there.

@@ -123,18 +123,18 @@ engine::ParticleSystem* RunEffects::AddSpeedLines(engine::SceneObject& o) {
     fx->playOnEnable = false;
     fx->looping = true;
     fx->duration = 1.0f;
-    fx->maxParticles = 90;
-    fx->rateOverTime = 70.0f;
+    fx->maxParticles = 150;
+    fx->rateOverTime = 120.0f;
     fx->lifetimeMin = 0.45f;
     fx->lifetimeMax = 0.7f;
     fx->speedMin = 34.0f;
     fx->speedMax = 48.0f;
-    fx->sizeMin = 0.035f;
-    fx->sizeMax = 0.07f;
-    fx->startColor = Color(0.9f, 0.96f, 1.0f, 0.75f);
+    fx->sizeMin = 0.06f;
+    fx->sizeMax = 0.11f;
+    fx->startColor = Color(0.92f, 0.97f, 1.0f, 0.9f);
     fx->endColor = Color(0.75f, 0.88f, 1.0f, 0.0f);
     fx->shape = engine::ParticleShape::box;
-    fx->boxSize = Vec3(16.0f, 12.0f, 3.0f);
+    fx->boxSize = Vec3(16.0f, 10.0f, 3.0f);
     // The lines belong to the view: they keep their place on the screen as the camera moves.
     fx->simulationSpace = engine::ParticleSpace::local;
     fx->randomSeed = 57;

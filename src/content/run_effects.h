@@ -23,7 +23,7 @@ namespace zelvaro {
 class SpeedLines : public engine::Component {
 public:
     /// Seconds of flight each streak covers (its length is speed times this).
-    float stretch = 0.08f;
+    float stretch = 0.12f;
     /// Lines closer to the axis than `clearRadius` vanish; fully shown from `clearRadius` + `fade`.
     float clearRadius = 2.0f, fade = 2.5f;
 
