@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "content/cast.h"
 #include "content/cast_chaser.h"
@@ -9,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "pages/autoplay_driver.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
@@ -16,6 +18,7 @@
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
+#include "track/terrain_controller.h"
 #include "track/track_data.h"
 
 namespace zelvaro {
@@ -93,15 +96,19 @@ int DemoRun::CheckContent(const std::string& contentDir) {
     return content.errors.empty() ? 0 : 1;
 }
 
-bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
+namespace {
+
+// Builds the dressed run scene, prints every game event and builds the pools; nullopt when the
+// content has no normal scene.
+std::optional<RunScene> BuildRun(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, bool autopilot) {
     const TrackContent content = TrackContent::Load(contentDir + "/track");
     if (content.SceneIndices(false).empty()) {
         engine::Log::Error("demo", "no usable normal scene in ", contentDir, "/track");
-        return false;
+        return std::nullopt;
     }
     RunScene::Options options;
     options.look = windowed;
-    options.autopilot = true;
+    options.autopilot = autopilot;
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
     DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
@@ -119,12 +126,36 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.indexRunTerrain = 0;
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
+    return scene;
+}
+
+}  // namespace
+
+bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
+    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, true);
+    if (!built) return false;
+    const RunScene& scene = *built;
     // The automatic player runs into a stumble obstacle after a while and later stops dodging,
     // so that a demo run shows a stumble and ends with a crash.
     if (scene.autopilot) {
         scene.autopilot->stumbleAfter = 5.0f;
         scene.autopilot->crashAfter = 75.0f;
     }
+    scene.StartRun();
+    RunEvents::Emit("run_started");
+    world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+    return true;
+}
+
+bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
+                            unsigned seed) {
+    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false);
+    if (!built) return false;
+    const RunScene& scene = *built;
+    auto* driver = world.CreateObject("Autoplay")->AddComponent<AutoplayDriver>();
+    driver->terrain = scene.terrain->HandleAs<TerrainController>();
+    driver->brain.errorRate = errorRate;
+    driver->Seed(seed);
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();

@@ -15,6 +15,10 @@ public:
     /// Builds the run from the track content in `contentDir`, builds the pools and starts the
     /// run. With `windowed` the scene gets its camera and world look. False if no scene loaded.
     static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime);
+    /// The same run played by the input-driving automatic player (`--autoplay`) instead of the
+    /// demo's: it makes a move wrong or late with chance `errorRate`, drawn from `seed`.
+    static bool StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
+                              float errorRate, unsigned seed);
     /// Checks the content files: each problem on standard error as "file:line: what", a summary
     /// on standard output; 0 when all is well, 1 otherwise.
     static int CheckContent(const std::string& contentDir);

@@ -241,6 +241,12 @@ int main(int argc, char** argv) {
         if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
         sceneBuilt = true;
     }
+    if (options.autoplay) {
+        if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
+                                             options.seed.value_or(1u)))
+            return 1;
+        sceneBuilt = true;
+    }
     if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");

@@ -63,12 +63,17 @@ std::string LaunchOptions::Usage() {
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n"
            "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --autoplay              a built-in player plays the game through taps, swipes and keys\n"
+           "  --autoplay-error RATE   the chance, 0 to 1, that one of its moves is wrong or late (default 0)\n"
+           "  --autoplay-runs N       with --autoplay: play N runs in a row, checking the saved coins, the best\n"
+           "                          score and that nothing leaked after each; print soak_* figures and quit\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
     LaunchOptions o;
     bool sizeGiven = false;
+    bool autoplayErrorGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -92,6 +97,25 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.checkContent = true;
         } else if (arg == "--demo-run") {
             o.demoRun = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--autoplay-error") {
+            double r;
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, r) || r < 0.0 || r > 1.0) {
+                error = "--autoplay-error needs a chance from 0 to 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autoplayError = static_cast<float>(r);
+            autoplayErrorGiven = true;
+        } else if (arg == "--autoplay-runs") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 1 || n > 1000000) {
+                error = "--autoplay-runs needs a whole number of runs from 1 to 1000000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autoplayRuns = static_cast<int>(n);
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {
@@ -189,6 +213,14 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (!o.autoplay && (autoplayErrorGiven || o.autoplayRuns > 0)) {
+        error = std::string(autoplayErrorGiven ? "--autoplay-error" : "--autoplay-runs") + " needs --autoplay";
+        return std::nullopt;
+    }
+    if (o.autoplay && o.demoRun) {
+        error = "--autoplay and --demo-run are two different automatic players; choose one";
+        return std::nullopt;
     }
     if (o.headless) {
         error = HeadlessConflict(o, sizeGiven);

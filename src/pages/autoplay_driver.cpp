@@ -1,0 +1,111 @@
+#include "pages/autoplay_driver.h"
+
+#include "engine/input/input_system.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "runner/hero_controller.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+#include "track/terrain_controller.h"
+
+namespace zelvaro {
+
+namespace {
+
+const char* MoveName(AutoMove move) {
+    switch (move) {
+    case AutoMove::left: return "left";
+    case AutoMove::right: return "right";
+    case AutoMove::up: return "up";
+    case AutoMove::down: return "down";
+    case AutoMove::hoverboard: return "hoverboard";
+    case AutoMove::none: break;
+    }
+    return "none";
+}
+
+HeroSituation Situation(const HeroController& h) {
+    HeroSituation s;
+    s.changingLane = !h.doneMoveLeftRight;
+    s.lane = s.changingLane ? h.numberLaneNew : h.numberLaneOld;
+    s.airborne = !h.doneJumpHero || h.checkFalling;
+    s.rolling = h.isDown;
+    s.bouncing = !h.doneBackHero;
+    s.height = h.object().position().y;
+    s.canJump = h.CheckAniAllowJump();
+    s.canRoll = h.CheckAniAllowDown();
+    s.hoverboards = Modules.totalSkis;
+    s.onHoverboard = Modules.useSkis;
+    s.powerJump = Modules.usePower;
+    return s;
+}
+
+}  // namespace
+
+engine::Vec2 AutoplayDriver::ToScreen(engine::Vec2 p) const {
+    const auto* system = world().FindSystem<engine::InputSystem>();
+    const engine::Vec2 screen = system ? system->input().screenSize() : Modules.KTCScenes;
+    // The canvas has y down from the top; the input's pixels have y up from the bottom.
+    return engine::Vec2(p.x / Modules.KTCScenes.x * screen.x, (1.0f - p.y / Modules.KTCScenes.y) * screen.y);
+}
+
+void AutoplayDriver::Tap(engine::Vec2 canvasPoint) {
+    const engine::Vec2 p = ToScreen(canvasPoint);
+    gesture_.push_back({engine::InputEvent::PointerMove(p), engine::InputEvent::PointerDown(p), engine::InputEvent::PointerUp(p)});
+    gesture_.push_back({});
+}
+
+void AutoplayDriver::Perform(AutoMove move) {
+    ++moves_;
+    if (move == AutoMove::hoverboard) {
+        // Two taps at one point, well within the double tap's time.
+        Tap(engine::Vec2(240.0f, 560.0f));
+        Tap(engine::Vec2(240.0f, 560.0f));
+        return;
+    }
+    alternate_ = !alternate_;
+    const engine::Vec2 start(alternate_ ? 200.0f : 280.0f, alternate_ ? 470.0f : 530.0f);
+    engine::Vec2 end = start;
+    switch (move) {
+    case AutoMove::left: end.x -= swipeLength; break;
+    case AutoMove::right: end.x += swipeLength; break;
+    case AutoMove::up: end.y -= swipeLength; break;  // up the screen
+    case AutoMove::down: end.y += swipeLength; break;
+    default: break;
+    }
+    const engine::Vec2 a = ToScreen(start), b = ToScreen(end);
+    gesture_.push_back({engine::InputEvent::PointerMove(a), engine::InputEvent::PointerDown(a)});
+    gesture_.push_back({engine::InputEvent::PointerMove(b)});
+    gesture_.push_back({engine::InputEvent::PointerUp(b)});
+}
+
+void AutoplayDriver::Update() {
+    auto* system = world().FindSystem<engine::InputSystem>();
+    if (!system) return;
+    if (!gesture_.empty()) {
+        for (engine::InputEvent& e : gesture_.front()) system->input().Push(std::move(e));
+        gesture_.pop_front();
+        return;
+    }
+    if (Modules.statusGame != StatusGame::play) return;
+    const TerrainController* t = terrain.get();
+    engine::SceneObject* heroObject = Modules.mainCharacter.get();
+    const HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
+    if (!t || !hero) return;
+    const float sideways = hero->numSpeedAct * hero->speedMoveLeftRight;
+    if (sideways > 0.0f) brain.laneChangeTime = hero->moveLeftRight / sideways;
+    const AutoMove move = brain.Decide(reader.Read(*t), Situation(*hero), world().time().time);
+    if (brain.wrongMoves() != lastWrong_ || brain.lateMoves() != lastLate_) {
+        RunEvents::Emit("autoplay_error kind=%s", brain.wrongMoves() != lastWrong_ ? "wrong" : "late");
+        lastWrong_ = brain.wrongMoves();
+        lastLate_ = brain.lateMoves();
+    }
+    if (move == AutoMove::none) return;
+    RunEvents::Emit("autoplay_move move=%s", MoveName(move));
+    Perform(move);
+    // This frame's events go in now, so the page sees the press on the next frame.
+    for (engine::InputEvent& e : gesture_.front()) system->input().Push(std::move(e));
+    gesture_.pop_front();
+}
+
+}  // namespace zelvaro
