@@ -93,7 +93,7 @@ float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const
         if (p.depth < 0.0f || p.depth > reach) continue;
         if (std::fabs(p.height - height) > 2.5f) continue;  // over the head or on a roof out of reach
         switch (p.kind) {
-        case TypeItems::coin: reward += 0.04f; break;
+        case TypeItems::coin: reward += 0.06f; break;
         case TypeItems::key: reward += 0.4f; break;
         case TypeItems::sneaker:
         case TypeItems::magnet:
