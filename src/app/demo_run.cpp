@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "content/cast.h"
@@ -11,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/autoplay_driver.h"
+#include "pages/autoplay_session.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
@@ -148,17 +150,51 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
 }
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
-                            unsigned seed) {
+                            unsigned seed, int runs, AutoplaySession** session) {
     const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false);
     if (!built) return false;
-    const RunScene& scene = *built;
-    auto* driver = world.CreateObject("Autoplay")->AddComponent<AutoplayDriver>();
+    const RunScene scene = *built;
+    engine::SceneObject* player = world.CreateObject("Autoplay");
+    auto* driver = player->AddComponent<AutoplayDriver>();
     driver->terrain = scene.terrain->HandleAs<TerrainController>();
     driver->brain.errorRate = errorRate;
     driver->Seed(seed);
-    scene.StartRun();
-    RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+    if (runs <= 0) {
+        scene.StartRun();
+        RunEvents::Emit("run_started");
+        return true;
+    }
+    // This scene has no menu, save-me box or pages: a run starts directly, its crash ends it and
+    // the global reset brings the scene back for the next one. Nothing is booked here.
+    auto* s = player->AddComponent<AutoplaySession>();
+    s->runsWanted = runs;
+    s->Seed(seed ^ 0x5eed5u);
+    auto crashedAt = std::make_shared<double>(-1.0);
+    s->stage.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
+    s->stage.startRun = [scene] {
+        scene.StartRun();
+        RunEvents::Emit("run_started");
+    };
+    s->stage.continueOffered = [] { return false; };
+    s->stage.takeContinue = s->stage.declineContinue = [] {};
+    s->stage.runEnded = [&world, crashedAt] {
+        if (Modules.statusGame == StatusGame::play) {
+            *crashedAt = -1.0;
+            return false;
+        }
+        const double now = world.time().time;
+        if (*crashedAt < 0.0) *crashedAt = now;
+        return now - *crashedAt >= 2.0;  // past the crash's fall and the save-me moment
+    };
+    // The main page's reset makes the hero anew; this scene keeps its one hero, so the items it
+    // wore when it fell are taken off here.
+    s->stage.leaveRunEnd = [crashedAt, hero = scene.heroController->HandleAs<HeroController>()] {
+        *crashedAt = -1.0;
+        if (hero) hero->ResetItemUse();
+        Modules.ResetGame();
+    };
+    if (session) *session = s;
     return true;
 }
 

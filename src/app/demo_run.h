@@ -10,6 +10,8 @@ class World;
 
 namespace zelvaro {
 
+class AutoplaySession;
+
 class DemoRun {
 public:
     /// Builds the run from the track content in `contentDir`, builds the pools and starts the
@@ -17,8 +19,10 @@ public:
     static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime);
     /// The same run played by the input-driving automatic player (`--autoplay`) instead of the
     /// demo's: it makes a move wrong or late with chance `errorRate`, drawn from `seed`.
+    /// With `runs` above 0 it plays that many runs in a row, each checked (AutoplaySession, put in
+    /// `session`).
     static bool StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
-                              float errorRate, unsigned seed);
+                              float errorRate, unsigned seed, int runs, AutoplaySession** session);
     /// Checks the content files: each problem on standard error as "file:line: what", a summary
     /// on standard output; 0 when all is well, 1 otherwise.
     static int CheckContent(const std::string& contentDir);

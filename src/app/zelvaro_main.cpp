@@ -2,6 +2,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/http_system.h"
+#include "pages/autoplay_session.h"
 #include "pages/page_hooks.h"
 #include "platform/launch_options.h"
 #include "state/game_context.h"
@@ -66,7 +69,7 @@ void ShowPlaceholderScene(engine::World& world) {
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
 // time (tests). Logs a line per second of game time.
 int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
-                std::optional<engine::InputScript> script) {
+                std::optional<engine::InputScript> script, const std::function<bool()>& done = {}) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrame = options.frameTime;
     const auto frameBudget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
@@ -92,7 +95,37 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             nextReport += 1.0;
         }
         if (options.seconds && world.time().time >= *options.seconds) return 0;
+        if (done && done()) return 0;
     }
+}
+
+// Peak resident memory of this process in megabytes (the kernel's high-water mark).
+double PeakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+// --autoplay-runs: plays the runs headless as fast as it can, then prints what failed and the
+// soak's figures, last, as name=value lines. 1 when a check failed or the runs did not finish.
+int RunSoak(engine::World& world, engine::Input& input, const platform::LaunchOptions& options, zelvaro::AutoplaySession& soak) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t firstFrame = world.time().frameCount;
+    platform::LaunchOptions fast = options;
+    if (fast.frameTime <= 0.0f) fast.frameTime = 1.0f / 60.0f;
+    RunHeadless(world, input, fast, std::nullopt, [&soak] { return soak.finished(); });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = static_cast<double>(world.time().frameCount - firstFrame);
+    std::fflush(stdout);
+    for (const std::string& failure : soak.failures()) std::printf("soak failed: %s\n", failure.c_str());
+    if (!soak.finished()) std::printf("soak failed: %d of %d runs played before the time ran out\n", soak.runsDone(), soak.runsWanted);
+    std::printf("soak_continues_taken=%d\nsoak_continues_declined=%d\n", soak.continuesTaken(), soak.continuesDeclined());
+    std::printf("soak_runs=%d\nsoak_frames_per_s=%.0f\nsoak_peak_rss_mb=%.1f\n", soak.runsDone(), wall > 0.0 ? frames / wall : 0.0, PeakRssMb());
+    std::fflush(stdout);
+    return soak.failures().empty() && soak.finished() ? 0 : 1;
 }
 
 // Runs the world in the game window (see engine::RealTimeLoop for the frame's order); headless,
@@ -241,15 +274,21 @@ int main(int argc, char** argv) {
         if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
         sceneBuilt = true;
     }
+    zelvaro::AutoplaySession* soak = nullptr;
     if (options.autoplay) {
+        if (options.autoplayRuns > 0 && drawn) {
+            std::fprintf(stderr, "zelvaro: --autoplay-runs plays headless without screenshots\n");
+            return 2;
+        }
         if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
-                                             options.seed.value_or(1u)))
+                                             options.seed.value_or(1u), options.autoplayRuns, &soak))
             return 1;
         sceneBuilt = true;
     }
     if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
+    if (soak) return RunSoak(world, input.input(), options, *soak);
     const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))
                            : RunHeadless(world, input.input(), options, std::move(script));
     std::fflush(stdout);

@@ -1,0 +1,169 @@
+#include "pages/autoplay_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+#include "track/create_pool_terrains.h"
+
+namespace zelvaro {
+
+namespace {
+
+constexpr std::int64_t kBonusFirstCoins = 5000;
+
+void CountTree(const engine::SceneObject& o, AutoplaySession::Census& c) {
+    ++c.objects;
+    c.components += o.components().size();
+    for (std::size_t i = 0; i < o.childCount(); ++i) CountTree(*o.child(i), c);
+}
+
+}  // namespace
+
+AutoplaySession::Census AutoplaySession::Count(const engine::World& world) {
+    Census c;
+    for (const auto& root : world.roots()) CountTree(*root, c);
+    c.timedCalls = world.timedCallCount();
+    c.coroutines = world.coroutineCount();
+    if (const engine::SceneObject* pools = Modules.poolTerrains.get()) {
+        if (const auto* pool = pools->GetComponent<CreatePoolTerrains>()) {
+            for (const ListUseTerrain& scene : pool->listUseTerrain) c.pooledPieces += scene.listTerrain.size();
+        }
+    }
+    if (const engine::SceneObject* others = Modules.poolOthers.get()) c.pooledOthers = others->childCount();
+    return c;
+}
+
+bool AutoplaySession::Census::SameObjects(const Census& first) const {
+    return objects == first.objects && pooledPieces == first.pooledPieces && pooledOthers == first.pooledOthers &&
+           coroutines == first.coroutines;
+}
+
+bool AutoplaySession::Census::Bounded(const Census& first) const {
+    return components <= 2 * first.components + 64 && timedCalls <= 2 * first.timedCalls + 64;
+}
+
+std::string AutoplaySession::Census::Describe() const {
+    std::ostringstream out;
+    out << "objects=" << objects << " components=" << components << " timed_calls=" << timedCalls << " coroutines=" << coroutines
+        << " pooled_pieces=" << pooledPieces << " pooled_others=" << pooledOthers;
+    return out.str();
+}
+
+void AutoplaySession::Fail(std::string what) {
+    RunEvents::Emit("soak_failure run=%d %s", runsDone_ + 1, what.c_str());
+    failures_.push_back("run " + std::to_string(runsDone_ + 1) + ": " + std::move(what));
+}
+
+void AutoplaySession::BeginRun() {
+    const Census now = Count(world());
+    if (!haveFirst_) {
+        first_ = now;
+        haveFirst_ = true;
+        if (stage.savedCoins) coinsAtStart_ = expectedCoins_ = stage.savedCoins();
+        if (stage.savedBest) bestExpected_ = stage.savedBest();
+        bonusFirstAtStart_ = Modules.bonusFirst;
+    } else if (!now.SameObjects(first_) || !now.Bounded(first_)) {
+        Fail("left behind: " + now.Describe() + " where the first run started with " + first_.Describe());
+    }
+    runStart_ = world().time().time;
+    stage.startRun();
+    phase_ = Phase::playing;
+    phaseSince_ = runStart_;
+}
+
+void AutoplaySession::EndRun() {
+    // What this run books: its coins, and its score as a best if it beats the old one.
+    runCoins_ = Modules.coinPlayer;
+    runScore_ = Modules.scorePlayer;
+    RunEvents::Emit("soak_run index=%d score=%.0f coins=%d continues=%d seconds=%.1f", runsDone_ + 1,
+                    static_cast<double>(runScore_), runCoins_, Modules.timeSaveMe, world().time().time - runStart_);
+    if (stage.savedCoins) {
+        expectedCoins_ += runCoins_;
+        const std::int64_t saved = stage.savedCoins();
+        // The first declined offer of an installation also pays its one-time bonus.
+        if (bonusFirstAtStart_ < 1 && Modules.bonusFirst >= 1 && !bonusCounted_) {
+            bonusCounted_ = true;
+            expectedCoins_ += kBonusFirstCoins;
+        }
+        if (saved != expectedCoins_)
+            Fail("saved coins " + std::to_string(saved) + ", booked " + std::to_string(expectedCoins_));
+    }
+    if (stage.savedBest) {
+        bestExpected_ = std::max<std::int64_t>(bestExpected_, static_cast<std::int64_t>(std::floor(runScore_)));
+        const std::int64_t saved = stage.savedBest();
+        if (saved != bestExpected_) Fail("saved best score " + std::to_string(saved) + ", the best run " + std::to_string(bestExpected_));
+    }
+    ++runsDone_;
+}
+
+void AutoplaySession::Update() {
+    if (finished_) return;
+    const double now = world().time().time;
+    if (haveFirst_) ++frames_;
+    switch (phase_) {
+    case Phase::waitStart:
+        if (runsDone_ >= runsWanted) {
+            finished_ = true;
+            return;
+        }
+        if (stage.readyToStart && stage.readyToStart()) BeginRun();
+        return;
+    case Phase::playing:
+        if (stage.continueOffered && stage.continueOffered()) {
+            phase_ = Phase::offered;
+            phaseSince_ = now;
+            std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+            if (chance(random_) < continueChance) {
+                ++continuesTaken_;
+                RunEvents::Emit("soak_continue take");
+                stage.takeContinue();
+            } else {
+                ++continuesDeclined_;
+                RunEvents::Emit("soak_continue decline");
+                stage.declineContinue();
+            }
+            return;
+        }
+        if (stage.runEnded && stage.runEnded()) {
+            phase_ = Phase::ended;
+            return;
+        }
+        if (now - runStart_ > runTimeLimit) {
+            Fail("the run did not end within " + std::to_string(static_cast<int>(runTimeLimit)) + " s");
+            finished_ = true;
+        }
+        return;
+    case Phase::offered:
+        // The answer is under way: back in play (a continue), or on to the run's end.
+        if (stage.runEnded && stage.runEnded()) {
+            phase_ = Phase::ended;
+        } else if (Modules.statusGame == StatusGame::play && !(stage.continueOffered && stage.continueOffered())) {
+            phase_ = Phase::playing;
+        } else if (now - phaseSince_ > 30.0) {
+            Fail("the save-me offer was answered but the run neither went on nor ended");
+            finished_ = true;
+        }
+        return;
+    case Phase::ended:
+        EndRun();
+        stage.leaveRunEnd();
+        phase_ = Phase::leaving;
+        phaseSince_ = now;
+        return;
+    case Phase::leaving:
+        if (stage.readyToStart && stage.readyToStart()) {
+            phase_ = Phase::waitStart;
+        } else if (now - phaseSince_ > 30.0) {
+            Fail("after the run's end the next run could not be started");
+            finished_ = true;
+        }
+        return;
+    }
+}
+
+}  // namespace zelvaro
