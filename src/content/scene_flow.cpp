@@ -320,6 +320,12 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     }
 }
 
+/// Says in the log when the main scene runs its first frame (the start-up benchmark waits for it).
+class MenuShown : public engine::Component {
+protected:
+    void Start() override { engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time"); }
+};
+
 engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root) {
     // The saved progress is read first, when its object is made, so that everything else of the
     // scene is made on the loaded record.
@@ -337,6 +343,7 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
     FillResources(world, *resources->AddComponent<ListResourcesGame>());
     co_yield 0.5f;
     BuildDiagnostics(world, root);
+    world.CreateObject("MenuShown", &root)->AddComponent<MenuShown>();
 }
 
 }  // namespace
