@@ -212,7 +212,10 @@ int main(int argc, char** argv) {
         zelvaro::Modules.ResetGame();
         zelvaro::GameSounds::Install();
     } else if (language) {
+        // Said at once; the saved choice is read (and said) when the main scene loads it.
         zelvaro::Modules.indexLanguage = *language;  // the loading screen's texts
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[*language], " (",
+                          zelvaro::AllLanguages::listLangShort[*language], ") from --lang ", options.language);
     }
     if (!options.raceAddress.empty())
         engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
@@ -231,10 +234,7 @@ int main(int argc, char** argv) {
     if (game) {
         zelvaro::SceneFlow::Options flow;
         flow.contentDir = zelvaro::ContentDir();
-        if (language) {
-            flow.languageOverride = *language;
-            flow.languageSource = "--lang " + options.language;
-        }
+        if (language) flow.languageOverride = *language;
         if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }
 

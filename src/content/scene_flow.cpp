@@ -335,7 +335,6 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
     auto* load = loader->AddComponent<LoadDataGame>();
     load->listResources = resources->handle();
     load->languageOverride = FlowOptions().languageOverride;
-    load->languageSource = FlowOptions().languageSource;
     loader->SetActive(true);
     loader->SetParent(&root);
     co_yield 0.2f;

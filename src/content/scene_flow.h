@@ -18,9 +18,8 @@ struct SceneFlow {
     struct Options {
         /// The content folder (data/ of the source tree unless told otherwise).
         std::string contentDir;
-        /// The interface language the command line asks for (-1: none) and where it came from.
+        /// The interface language the command line asks for over the saved one (-1: none).
         int languageOverride = -1;
-        std::string languageSource;
     };
 
     /// How long the splash shows before the loading screen loads.

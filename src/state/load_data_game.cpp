@@ -37,10 +37,12 @@ void LoadDataGame::OnCreated() {
     }
 
     Modules.LoadDataSave();
-    if (languageOverride >= 0) UseLanguage(languageOverride);
-    const auto lang = static_cast<std::size_t>(Modules.indexLanguage);
-    engine::Log::Info("app", "language ", AllLanguages::listLanguage[lang], " (", AllLanguages::listLangShort[lang], ")",
-                      languageOverride >= 0 && !languageSource.empty() ? " from " + languageSource : std::string());
+    if (languageOverride >= 0) {
+        UseLanguage(languageOverride);  // said by whoever asked for it
+    } else {
+        const auto lang = static_cast<std::size_t>(Modules.indexLanguage);
+        engine::Log::Info("app", "language ", AllLanguages::listLanguage[lang], " (", AllLanguages::listLangShort[lang], ")");
+    }
     Modules.listResources = listResources;
 }
 

@@ -3,8 +3,6 @@
 // the saved progress read into the global record. It runs when its object is created, so every
 // other component of the main scene starts on the loaded record (language, settings, resume
 // point).
-#include <string>
-
 #include "engine/component.h"
 #include "state/modules.h"
 
@@ -15,9 +13,8 @@ public:
     /// The object that carries ListResourcesGame and the rival loader.
     ObjectRef listResources;
     /// The interface language this run asks for over the saved one (the command line's choice);
-    /// -1: the saved or device choice stands. `languageSource` names where it came from (log).
+    /// -1: the saved or device choice stands (and is logged).
     int languageOverride = -1;
-    std::string languageSource;
 
     /// The launch counter never counts past this.
     static constexpr int kMaxUseGame = 1000;

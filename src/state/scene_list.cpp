@@ -30,6 +30,7 @@ bool SceneList::Load(engine::World& world, const std::string& name) {
         engine::Log::Error("scene", "no scene named '", name, "'");
         return false;
     }
+    engine::Log::Info("scene", "loading ", name);
     return world.LoadSceneAsync(name, it->second);
 }
 
