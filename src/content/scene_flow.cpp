@@ -190,9 +190,7 @@ private:
 engine::SceneBuild BuildSplash(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "SplashCanvas", 0);
     FullScreenImage(world, *canvas, "Background", SkyGradient(), Color(1.0f));
-    RectTransform* logo = Logo(world, *canvas, Vec2(0.0f, 40.0f), 92.0f);
-    Text(world, *canvas, "Tagline", "RUN · DODGE · COLLECT", 20.0f, Vec2(0.0f, -40.0f), Vec2(440.0f, 30.0f),
-         Color(1.0f, 1.0f, 1.0f, 0.92f));
+    RectTransform* logo = Logo(world, *canvas, Vec2(0.0f, 20.0f), 92.0f);
     auto* splash = canvas->object().AddComponent<SplashScreen>();
     splash->logo = logo->object().handle();
     co_return;
@@ -220,6 +218,34 @@ protected:
     }
 };
 
+/// The pick-ups of the game bobbing in a wave over the bar while it fills.
+class IconWave : public engine::Component {
+protected:
+    void Update() override {
+        const float t = static_cast<float>(world().time().unscaledTime);
+        for (std::size_t i = 0; i < object().childCount(); ++i) {
+            auto* rect = RectTransform::Of(*object().child(i));
+            const Vec2 p = rect->anchoredPosition();
+            rect->SetAnchoredPosition(Vec2(p.x, 10.0f * std::sin(t * 4.0f - static_cast<float>(i) * 0.8f)));
+        }
+    }
+};
+
+void BuildIconWave(engine::World& world, RectTransform& canvas, Vec2 centre) {
+    auto* row = RectTransform::Create(world, "IconWave", &canvas.object());
+    row->SetPlacement(Vec2(0.5f), Vec2(0.5f), Vec2(360.0f, 80.0f), centre);
+    const char* names[] = {"icon_coin", "icon_magnet", "icon_jetpack", "icon_hoverboard", "icon_key"};
+    const float step = 68.0f;
+    for (int i = 0; i < 5; ++i) {
+        auto* rect = RectTransform::Create(world, names[i], &row->object());
+        rect->SetPlacement(Vec2(0.5f), Vec2(0.5f), Vec2(58.0f), Vec2((static_cast<float>(i) - 2.0f) * step, 0.0f));
+        auto* image = rect->object().AddComponent<engine::ui::Image>();
+        image->picture = Icons::Shared().Get(names[i]);
+        image->preserveAspect = true;
+    }
+    row->object().AddComponent<IconWave>();
+}
+
 /// The closing panel: fades in over the loading screen when "TriClose" is set.
 engine::SceneObject* EffectPanel(engine::World& world, RectTransform& canvas) {
     engine::ui::Image* image = FullScreenImage(world, canvas, "EffectPanel", nullptr, Color(0.30f, 0.70f, 0.98f, 0.0f));
@@ -239,8 +265,8 @@ engine::SceneObject* EffectPanel(engine::World& world, RectTransform& canvas) {
 engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "LoadingCanvas", 0);
     FullScreenImage(world, *canvas, "Background", SkyGradient(), Color(1.0f));
-    RectTransform* logo = Logo(world, *canvas, Vec2(0.0f, 150.0f), 72.0f);
-    (void)logo;
+    Logo(world, *canvas, Vec2(0.0f, 150.0f), 72.0f);
+    BuildIconWave(world, *canvas, Vec2(0.0f, -60.0f));
 
     const Vec2 barSize(340.0f, 30.0f);
     auto* frame = RectTransform::Create(world, "BarFrame", &canvas->object());
