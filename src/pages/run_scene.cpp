@@ -25,10 +25,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "pages/game_pools.h"
 #include "pages/page_main_game.h"
 #include "pages/run_chaser.h"
 #include "runner/camera_controller.h"
-#include "runner/content_templates.h"
 #include "runner/enemy_controller.h"
 #include "runner/high_items_controller.h"
 #include "runner/hero_autopilot.h"
@@ -40,7 +40,6 @@
 #include "track/change_height_fog.h"
 #include "track/create_pool_terrains.h"
 #include "track/curved_controller.h"
-#include "track/piece_builder.h"
 #include "track/rotate_sky_box.h"
 #include "track/shadow_fixed.h"
 #include "track/terrain_controller.h"
@@ -204,25 +203,9 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
     GameLayers::Define();
     RunScene scene;
 
-    // Templates and piece templates live under inactive holders: nothing in them ticks.
-    engine::SceneObject* templateHolder = world.CreateObject("Templates");
-    auto templates = std::make_shared<ContentTemplates>();
-    templates->Build(world, content, templateHolder);
-    engine::SceneObject* pieceHolder = world.CreateObject("PieceTemplates");
-    pieceHolder->SetActive(false);
-
-    engine::SceneObject* poolHolder = world.CreateObject("PoolTerrains");
-    scene.pool = poolHolder->AddComponent<CreatePoolTerrains>();
-    const auto lookup = [templates](std::string_view name) { return templates->Find(name); };
-    for (const PieceDef& def : content.pieces) {
-        scene.pool->listTypeTerrain.push_back(PieceBuilder::Build(world, def, lookup, pieceHolder)->handle());
-    }
-    int sceneCount = 0;
-    for (const SceneDef& s : content.scenes) sceneCount = std::max(sceneCount, s.index + 1);
-    scene.pool->listSceneTerrain.resize(static_cast<std::size_t>(sceneCount));
-    for (const SceneDef& s : content.scenes) scene.pool->listSceneTerrain[static_cast<std::size_t>(s.index)] = ListCodeTerrain(s.codes);
-    Modules.poolTerrains = poolHolder->handle();
-    scene.pool->CallStart();
+    // The pools the loading screen made, or new ones built from the content.
+    const GamePools pools = GamePools::Ensure(world, content);
+    scene.pool = pools.pool;
 
     scene.camera = world.CreateObject("MainCamera");
     scene.terrain = scene.camera->AddComponent<TerrainController>();
@@ -267,23 +250,7 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         };
     }
 
-    // The sky coins and items of flights: pooled copies of the sky templates, off until used.
-    engine::SceneObject* others = world.CreateObject("PoolOthers");
-    auto* sky = others->AddComponent<HighItemsController>();
-    sky->terrain = scene.terrain->HandleAs<TerrainController>();
-    Modules.poolOthers = others->handle();
-    const auto pooled = [&](engine::SceneObject* original) {
-        engine::SceneObject* copy = world.Instantiate(*original, others);
-        copy->SetActive(false);
-        return copy->handle();
-    };
-    if (engine::SceneObject* coin = templates->Find("coin_sky")) {
-        for (int i = 0; i < 14; ++i) sky->listCoins.push_back(pooled(coin));
-    }
-    for (const TemplateDef& def : content.templates) {
-        if (def.kind != TemplateDef::Kind::pickup || !def.sky || def.item == "coin") continue;
-        if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
-    }
+    pools.sky->terrain = scene.terrain->HandleAs<TerrainController>();
 
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     if (options.autopilot) {
