@@ -21,7 +21,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "pages/game_pools.h"
 #include "pages/load_controller.h"
+#include "pages/ui_components.h"
 #include "state/all_languages.h"
 #include "state/debug_controller.h"
 #include "state/list_resources_game.h"
@@ -258,6 +260,7 @@ engine::SceneObject* EffectPanel(engine::World& world, RectTransform& canvas) {
     controller->AddTransition("Idle", "Close", "TriClose");
     auto* animator = image->object().AddComponent<engine::Animator>(controller);
     animator->updateMode = engine::AnimationUpdateMode::unscaled;
+    image->object().AddComponent<RunEffectPanel>()->startOpen = false;
     image->object().SetActive(false);
     return &image->object();
 }
@@ -298,7 +301,10 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
     load->colorEnd = Color(0.35f, 0.88f, 0.45f, 1.0f);
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
-    // FIXME(pools): the pool holders come from the game's pool builder.
+    // The pool holders: made here, built by the controller, kept for the whole process.
+    const GamePools pools = GamePools::Create(world, *TrackSlot());
+    load->poolTerrains = pools.terrains->handle();
+    load->poolOthers = pools.others->handle();
     auto* screen = canvas->object().AddComponent<LoadingScreen>();
     screen->load = load->HandleAs<LoadController>();
     screen->percent = percent->object().handle();
@@ -339,6 +345,12 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     resources.iconHeadStart = icons.Get("icon_headstart");
     resources.iconScoreBooster = icons.Get("icon_scorebooster");
     resources.iconAvatarNull = icons.Get("avatar_null");
+    // The missions' pick-ups look like their templates in the pool.
+    engine::SceneObject* templates = Modules.poolTerrains ? Modules.poolTerrains->FindChild("Templates") : nullptr;
+    for (const TemplateDef& def : SceneFlow::Track().templates) {
+        if (def.kind != TemplateDef::Kind::pickup || def.item != "missions" || !templates) continue;
+        if (engine::SceneObject* model = templates->FindChild(def.name)) resources.listMissions.push_back({nullptr, model->handle()});
+    }
     for (const GameSounds::Entry& sound : GameSounds::Make()) resources.SetClip(sound.name, sound.sound);
     for (int i = 0; i < kSoundPlayers; ++i) {
         engine::SceneObject* player = world.CreateObject("AudioSource" + std::to_string(i), &resources.object());

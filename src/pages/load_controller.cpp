@@ -6,7 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
-#include "engine/animation/animator.h"
+#include "pages/ui_components.h"
 #include "state/scene_list.h"
 #include "track/create_pool_terrains.h"
 
@@ -55,7 +55,7 @@ void LoadController::CheckProgress() {
     }
     if (engine::SceneObject* panel = effectPanel.get()) {
         panel->SetActive(true);
-        if (auto* animator = panel->GetComponent<engine::Animator>()) animator->SetTrigger("TriClose");
+        if (auto* effect = panel->GetComponent<RunEffectPanel>()) effect->CallClose();
     }
     Invoke(&LoadController::NextScene, kCloseDelay);
 }
