@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "content/cast.h"
+#include "content/scene_flow.h"
 #include "content/game_sounds.h"
 #include "content/showcase.h"
 #include "app/demo_run.h"
@@ -37,6 +38,7 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
+#include "state/load_data_game.h"
 #include "state/start_language.h"
 
 namespace {
@@ -58,12 +60,6 @@ std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) 
     error = "--lang " + asked + ": the game has no " + name + " interface; it has";
     for (const std::string& language : zelvaro::AllLanguages::listLanguage) error += " " + language;
     return std::nullopt;
-}
-
-// Until the game's own scenes are built, what a window shows without --test-card.
-void ShowPlaceholderScene(engine::World& world) {
-    engine::Log::Info("app", "the game's scenes are not built yet: showing the rendering test card");
-    zelvaro::TestCard::Build(world, zelvaro::TestCard::Options{});
 }
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
@@ -236,43 +232,43 @@ int main(int argc, char** argv) {
     zelvaro::GameContext::device = &device;
     zelvaro::InstallPageHooks(zelvaro::Modules);
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
-    // Saved progress first; the start-up scene flow takes this over once it exists.
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
-    zelvaro::Modules.LoadDataSave();
-    if (language) {
-        // The command line speaks for this run over the saved choice.
-        const int saved = zelvaro::Modules.indexLanguage;
-        zelvaro::Modules.indexLanguage = *language;
-        if (zelvaro::Modules.fbName == zelvaro::AllLanguages::topNoName[saved])
-            zelvaro::Modules.fbName = zelvaro::AllLanguages::topNoName[*language];
+    // Without a scene of its own to show, the game starts: splash, loading screen, main scene,
+    // which loads the saved progress itself. The other scenes get it loaded here.
+    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.autoplay;
+    if (!game) {
+        zelvaro::Modules.LoadDataSave();
+        if (language) zelvaro::LoadDataGame::UseLanguage(*language);
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
+                          zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
+                          language ? " from --lang " + options.language : std::string());
+        zelvaro::Modules.ResetGame();
+        zelvaro::GameSounds::Install();
+    } else if (language) {
+        // Said at once; the saved choice is read (and said) when the main scene loads it.
+        zelvaro::Modules.indexLanguage = *language;  // the loading screen's texts
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[*language], " (",
+                          zelvaro::AllLanguages::listLangShort[*language], ") from --lang ", options.language);
     }
-    engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
-                      zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
-                      language ? " from --lang " + options.language : std::string());
     if (!options.raceAddress.empty())
         engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
-    zelvaro::Modules.ResetGame();
-    zelvaro::GameSounds::Install();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     // Screenshots need the renderer even headless; it then draws off-screen.
     const bool drawn = !options.headless || !options.screenshots.empty() || !options.uiDumps.empty();
-    // The scene this run shows; the game's own scenes join here as they are built.
-    bool sceneBuilt = false;
-    if (testCard) {
-        zelvaro::TestCard::Build(world, *testCard);
-        sceneBuilt = true;
-    }
     std::optional<zelvaro::Cast> cast;
+    if (testCard) zelvaro::TestCard::Build(world, *testCard);
     if (!options.showcase.empty()) {
         cast.emplace();
         if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
-        sceneBuilt = true;
     }
-    if (options.demoRun) {
-        if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
-        sceneBuilt = true;
+    if (options.demoRun && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
+    if (game) {
+        zelvaro::SceneFlow::Options flow;
+        flow.contentDir = zelvaro::ContentDir();
+        if (language) flow.languageOverride = *language;
+        if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }
     zelvaro::AutoplaySession* soak = nullptr;
     if (options.autoplay) {
@@ -283,9 +279,7 @@ int main(int argc, char** argv) {
         if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
                                              options.seed.value_or(1u), options.autoplayRuns, &soak))
             return 1;
-        sceneBuilt = true;
     }
-    if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
     if (soak) return RunSoak(world, input.input(), options, *soak);

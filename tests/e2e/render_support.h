@@ -32,12 +32,15 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
 struct DrawnElement {
     std::string path, kind;
     float x = 0, y = 0, width = 0, height = 0;
+    std::string text;  // a label's shown text, unescaped
 };
 struct UiDump {
     int width = 0, height = 0;  // the screen
     std::vector<DrawnElement> elements;
     /// The first element whose path ends with `name`, or null.
     const DrawnElement* Find(const std::string& name) const;
+    /// The first label whose shown text holds `text`, or null.
+    const DrawnElement* FindText(const std::string& text) const;
 };
 UiDump ParseUiDump(const std::string& text);
 
