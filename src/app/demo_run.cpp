@@ -10,13 +10,20 @@
 #include "content/cast_hero.h"
 #include "engine/component.h"
 #include "engine/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/autoplay_driver.h"
 #include "pages/autoplay_session.h"
+#include "pages/handle_game_over.h"
+#include "pages/message_bonus_first.h"
+#include "pages/message_save_me.h"
+#include "pages/page_high_score.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_controller.h"
@@ -104,6 +111,50 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     return true;
 }
 
+namespace {
+
+bool Shown(const ObjectRef& ref) { return ref && ref->activeSelf(); }
+
+// A saved count read back from the store, as the game reads it at start-up.
+int SavedCount(const char* key, const char* fallback) {
+    const std::string text = SaveLoadData::LoadData(key, true);
+    return GameModules::IntParseFast(text.empty() ? fallback : text);
+}
+
+struct RunEndObjects {
+    MessageSaveMe* saveMe = nullptr;
+    MessageBuyKeys* buyKeys = nullptr;
+    MessageBonusFirst* bonusFirst = nullptr;
+    PageHighScore* highScore = nullptr;
+};
+
+// The run-end boxes and pages as named objects with their controllers, in the global record.
+RunEndObjects BuildRunEnd(engine::World& world, HeroController& hero) {
+    RunEndObjects end;
+    const auto make = [&world](const char* name, ObjectRef& ref, bool shown) {
+        engine::SceneObject* o = ref ? ref.get() : world.CreateObject(name);
+        o->SetActive(shown);
+        ref = o->handle();
+        return o;
+    };
+    make("ContainMainGame", Modules.containMainGame, true);
+    make("ContainAchievement", Modules.containAchievement, false);
+    make("ContainOpenBox", Modules.containOpenBox, false);
+    engine::SceneObject* high = make("ContainHighScore", Modules.containHighScore, false);
+    end.highScore = world.CreateObject("MainCamera", high)->AddComponent<PageHighScore>();
+    end.highScore->textHighScore = world.CreateObject("TextHighScore", high)->AddComponent<engine::ui::Label>()->HandleAs<engine::ui::Label>();
+    engine::SceneObject* saveBox = make("MesSaveMeBox", Modules.mesSaveMeBox, false);
+    end.saveMe = saveBox->AddComponent<MessageSaveMe>();
+    end.saveMe->iconCooldown = world.CreateObject("IconCooldown", saveBox)->AddComponent<engine::ui::Image>()->HandleAs<engine::ui::Image>();
+    end.saveMe->textKey = world.CreateObject("TextKey", saveBox)->AddComponent<engine::ui::Label>()->HandleAs<engine::ui::Label>();
+    end.buyKeys = make("MesNotEnoughKey", Modules.mesNotEnoughKey, false)->AddComponent<MessageBuyKeys>();
+    end.bonusFirst = make("BonusFirstBox", Modules.bonusFirstBox, false)->AddComponent<MessageBonusFirst>();
+    RunEnd::ConnectHero(hero);
+    return end;
+}
+
+}  // namespace
+
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
                             unsigned seed, int runs, AutoplaySession** session) {
     const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false);
@@ -120,35 +171,47 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
         RunEvents::Emit("run_started");
         return true;
     }
-    // This scene has no menu, save-me box or pages: a run starts directly, its crash ends it and
-    // the global reset brings the scene back for the next one. Nothing is booked here.
+    // This scene has no menu and no drawn pages: a run starts directly, and the run's end is the
+    // game's own (the save-me offer, the first-time bonus, game over booking the run into the
+    // save store, the score page) on plain page and box objects whose buttons are pressed by
+    // calling their handlers. Going home is the global reset, with the hero kept.
+    const RunEndObjects end = BuildRunEnd(world, *scene.heroController);
     auto* s = player->AddComponent<AutoplaySession>();
     s->runsWanted = runs;
     s->Seed(seed ^ 0x5eed5u);
-    auto crashedAt = std::make_shared<double>(-1.0);
-    s->stage.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
+    s->stage.readyToStart = [] { return Modules.statusGame == StatusGame::menu && Shown(Modules.containMainGame); };
     s->stage.startRun = [scene] {
         scene.StartRun();
         RunEvents::Emit("run_started");
     };
-    s->stage.continueOffered = [] { return false; };
-    s->stage.takeContinue = s->stage.declineContinue = [] {};
-    s->stage.runEnded = [&world, crashedAt] {
-        if (Modules.statusGame == StatusGame::play) {
-            *crashedAt = -1.0;
-            return false;
-        }
-        const double now = world.time().time;
-        if (*crashedAt < 0.0) *crashedAt = now;
-        return now - *crashedAt >= 2.0;  // past the crash's fall and the save-me moment
+    s->stage.continueOffered = [end] {
+        return (end.saveMe && end.saveMe->mesShow) || (end.buyKeys && end.buyKeys->waiting());
     };
-    // The main page's reset makes the hero anew; this scene keeps its one hero, so the items it
-    // wore when it fell are taken off here.
-    s->stage.leaveRunEnd = [crashedAt, hero = scene.heroController->HandleAs<HeroController>()] {
-        *crashedAt = -1.0;
+    s->stage.takeContinue = [end] {
+        if (end.buyKeys && end.buyKeys->waiting()) end.buyKeys->ButtonApply();
+        else if (end.saveMe) end.saveMe->ButtonSaveMeClick();
+    };
+    s->stage.declineContinue = [end] {
+        if (end.buyKeys && end.buyKeys->waiting()) end.buyKeys->ButtonCancel();
+        else if (end.saveMe) end.saveMe->PanelOutsideClick();
+    };
+    s->stage.runEnded = [end] {
+        // The first-time bonus box stands between the declined offer and game over.
+        if (Shown(Modules.bonusFirstBox) && end.bonusFirst) end.bonusFirst->ButtonCloseBox();
+        return Shown(Modules.containHighScore) || Shown(Modules.containAchievement) || Shown(Modules.containOpenBox);
+    };
+    s->stage.leaveRunEnd = [end, hero = scene.heroController->HandleAs<HeroController>()] {
+        if (Shown(Modules.containHighScore) && end.highScore) end.highScore->TapToContinue();
+        for (const ObjectRef* page : {&Modules.containHighScore, &Modules.containAchievement, &Modules.containOpenBox})
+            if (*page) (*page)->SetActive(false);
+        if (Modules.containMainGame) Modules.containMainGame->SetActive(true);
+        // The main page's reset makes the hero anew; this scene keeps its one hero, so the items
+        // it wore when it fell are taken off here.
         if (hero) hero->ResetItemUse();
         Modules.ResetGame();
     };
+    s->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
+    s->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
     if (session) *session = s;
     return true;
 }

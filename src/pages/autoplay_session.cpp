@@ -94,11 +94,28 @@ void AutoplaySession::EndRun() {
             Fail("saved coins " + std::to_string(saved) + ", booked " + std::to_string(expectedCoins_));
     }
     if (stage.savedBest) {
-        bestExpected_ = std::max<std::int64_t>(bestExpected_, static_cast<std::int64_t>(std::floor(runScore_)));
+        // The best is saved rounded to a whole number.
+        if (runScore_ > static_cast<float>(bestExpected_))
+            bestExpected_ = std::max<std::int64_t>(bestExpected_, static_cast<std::int64_t>(std::nearbyint(runScore_)));
         const std::int64_t saved = stage.savedBest();
         if (saved != bestExpected_) Fail("saved best score " + std::to_string(saved) + ", the best run " + std::to_string(bestExpected_));
     }
     ++runsDone_;
+}
+
+void AutoplaySession::Answer(double now) {
+    phase_ = Phase::offered;
+    phaseSince_ = now;
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    if (chance(random_) < continueChance) {
+        ++continuesTaken_;
+        RunEvents::Emit("soak_continue take");
+        stage.takeContinue();
+    } else {
+        ++continuesDeclined_;
+        RunEvents::Emit("soak_continue decline");
+        stage.declineContinue();
+    }
 }
 
 void AutoplaySession::Update() {
@@ -115,18 +132,7 @@ void AutoplaySession::Update() {
         return;
     case Phase::playing:
         if (stage.continueOffered && stage.continueOffered()) {
-            phase_ = Phase::offered;
-            phaseSince_ = now;
-            std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-            if (chance(random_) < continueChance) {
-                ++continuesTaken_;
-                RunEvents::Emit("soak_continue take");
-                stage.takeContinue();
-            } else {
-                ++continuesDeclined_;
-                RunEvents::Emit("soak_continue decline");
-                stage.declineContinue();
-            }
+            Answer(now);
             return;
         }
         if (stage.runEnded && stage.runEnded()) {
@@ -139,8 +145,11 @@ void AutoplaySession::Update() {
         }
         return;
     case Phase::offered:
-        // The answer is under way: back in play (a continue), or on to the run's end.
-        if (stage.runEnded && stage.runEnded()) {
+        // The answer is under way: back in play (a continue), on to the run's end, or asked
+        // again (too few keys: the not-enough-keys box offers the continue once more).
+        if (stage.continueOffered && stage.continueOffered()) {
+            Answer(now);
+        } else if (stage.runEnded && stage.runEnded()) {
             phase_ = Phase::ended;
         } else if (Modules.statusGame == StatusGame::play && !(stage.continueOffered && stage.continueOffered())) {
             phase_ = Phase::playing;

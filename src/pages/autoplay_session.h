@@ -82,6 +82,8 @@ private:
     enum class Phase { waitStart, playing, offered, ended, leaving };
     void Fail(std::string what);
     void BeginRun();
+    /// Takes or declines the continue on offer.
+    void Answer(double now);
     void EndRun();
 
     Phase phase_ = Phase::waitStart;
