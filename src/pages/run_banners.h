@@ -36,8 +36,8 @@ public:
     std::shared_ptr<engine::Material> matBackground, matGlow;
     /// The same colours on UI pictures (the banner drawn by the UI rather than by meshes).
     engine::Handle<engine::ui::Graphic> imageBackground, imageGlow;
-    engine::Color winBackground{0.10f, 0.55f, 0.20f, 0.85f};
-    engine::Color loseBackground{0.60f, 0.10f, 0.10f, 0.85f};
+    engine::Color winBackground{0.04f, 0.30f, 0.12f, 0.55f};
+    engine::Color loseBackground{0.35f, 0.04f, 0.06f, 0.55f};
     engine::Color winGlow{0.55f, 1.0f, 0.45f, 1.0f};
     engine::Color loseGlow{1.0f, 0.45f, 0.30f, 1.0f};
 
