@@ -1,7 +1,6 @@
 #include "content/cast_hero.h"
 
 #include "content/board_sparks.h"
-
 #include "content/cast.h"
 #include "engine/animation/clip_player.h"
 #include "engine/scene_object.h"

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
 
 namespace zelvaro {
@@ -29,12 +30,22 @@ AutoplaySession::Census AutoplaySession::Count(const engine::World& world) {
     for (const auto& root : world.roots()) CountTree(*root, c);
     c.timedCalls = world.timedCallCount();
     c.coroutines = world.coroutineCount();
+    // Pools count what they still hold: a pooled object may ride elsewhere while in use (a sparkle
+    // on its coin's piece) but must never be lost.
+    const auto live = [](const std::vector<engine::Handle<engine::SceneObject>>& list) {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const auto& h) { return static_cast<bool>(h); }));
+    };
     if (const engine::SceneObject* pools = Modules.poolTerrains.get()) {
         if (const auto* pool = pools->GetComponent<CreatePoolTerrains>()) {
-            for (const ListUseTerrain& scene : pool->listUseTerrain) c.pooledPieces += scene.listTerrain.size();
+            for (const ListUseTerrain& scene : pool->listUseTerrain) c.pooledPieces += live(scene.listTerrain);
         }
     }
-    if (const engine::SceneObject* others = Modules.poolOthers.get()) c.pooledOthers = others->childCount();
+    if (const engine::SceneObject* others = Modules.poolOthers.get()) {
+        if (const auto* sky = others->GetComponent<HighItemsController>()) {
+            for (const auto* list : {&sky->listCoins, &sky->listItems, &sky->listParCoins, &sky->listParEatCoins, &sky->listParEatItems})
+                c.pooledOthers += live(*list);
+        }
+    }
     return c;
 }
 
