@@ -41,9 +41,13 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float step) {
     return from + d * (step / length);
 }
 
+// Sets one of the two page triggers and drops the other: a reset already at the menu is never
+// used up and would otherwise cut the next play animation short.
 void SetTrigger(engine::SceneObject* o, std::string_view trigger) {
     if (!o) return;
     if (auto* animator = o->GetComponent<engine::Animator>(); animator && animator->controller()) {
+        const std::string_view other = trigger == "TriPlay" ? "TriReset" : "TriPlay";
+        if (animator->controller()->FindTrigger(other) >= 0) animator->ResetTrigger(other);
         if (animator->controller()->FindTrigger(trigger) >= 0) animator->SetTrigger(trigger);
     }
 }
@@ -137,7 +141,6 @@ void PageMainGame::ResetGame() {
         if (auto* animator = o->GetComponent<engine::Animator>()) {
             animator->SetEnabled(true);
             SetTrigger(o, "TriReset");
-            animator->ResetTrigger("TriPlay");
         }
     }
     Show(containMainGame, true);
@@ -233,7 +236,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
                           animator->controller()->FindTrigger("TriPlay") >= 0;
     SetTrigger(mainCamera.get(), "TriPlay");
     if (animated) {
-        animator->SetTrigger("TriPlay");
+        SetTrigger(&object(), "TriPlay");
     } else {
         StartMainGame();  // no play animation to wait for
     }

@@ -69,6 +69,7 @@ std::string LaunchOptions::Usage() {
            "  --autoplay-error RATE   the chance, 0 to 1, that one of its moves is wrong or late (default 0)\n"
            "  --autoplay-runs N       with --autoplay: play N runs in a row, checking the saved coins, the best\n"
            "                          score and that nothing leaked after each; print soak_* figures and quit\n"
+           "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
@@ -118,6 +119,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return std::nullopt;
             }
             o.autoplayRuns = static_cast<int>(n);
+        } else if (arg == "--main") {
+            o.mainScene = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {

@@ -20,6 +20,7 @@ struct LaunchOptions {
     bool autoplay = false;    // a built-in player plays through the input a person gives
     float autoplayError = 0.0f;  // its chance per move of a wrong or late move, 0..1
     int autoplayRuns = 0;     // with autoplay: play this many runs, check each, then quit (0: no end)
+    bool mainScene = false;   // "--main": the main scene at once, without splash and loading screen
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
