@@ -9,19 +9,17 @@
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
 #include "content/content_checker.h"
+#include "content/run_end_ui.h"
+#include "content/ui_kit.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
 #include "engine/component.h"
 #include "engine/log.h"
-#include "engine/ui/image.h"
-#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/autoplay_driver.h"
 #include "pages/autoplay_session.h"
 #include "pages/handle_game_over.h"
-#include "pages/message_bonus_first.h"
-#include "pages/message_save_me.h"
-#include "pages/page_high_score.h"
+#include "pages/autoplay_stage.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
@@ -117,7 +115,6 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
 
 namespace {
 
-bool Shown(const ObjectRef& ref) { return ref && ref->activeSelf(); }
 
 // A saved count read back from the store, as the game reads it at start-up.
 int SavedCount(const char* key, const char* fallback) {
@@ -125,36 +122,25 @@ int SavedCount(const char* key, const char* fallback) {
     return GameModules::IntParseFast(text.empty() ? fallback : text);
 }
 
-struct RunEndObjects {
-    MessageSaveMe* saveMe = nullptr;
-    MessageBuyKeys* buyKeys = nullptr;
-    MessageBonusFirst* bonusFirst = nullptr;
-    PageHighScore* highScore = nullptr;
-};
-
-// The run-end boxes and pages as named objects with their controllers, in the global record.
-RunEndObjects BuildRunEnd(engine::World& world, HeroController& hero) {
-    RunEndObjects end;
-    const auto make = [&world](const char* name, ObjectRef& ref, bool shown) {
-        engine::SceneObject* o = ref ? ref.get() : world.CreateObject(name);
+// The run-end boxes and the score page as the game lays them out, on a canvas of their own,
+// with the pages the run end routes to as plain containers.
+void BuildRunEnd(engine::World& world, HeroController& hero) {
+    UiKit kit(world);
+    engine::SceneObject* canvas = kit.Canvas("CanvasRunEnd", 10);
+    const auto page = [&](const char* name, ObjectRef& ref, bool shown) {
+        engine::SceneObject* o = ref ? ref.get() : kit.Page(name, canvas);
         o->SetActive(shown);
         ref = o->handle();
         return o;
     };
-    make("ContainMainGame", Modules.containMainGame, true);
-    make("ContainAchievement", Modules.containAchievement, false);
-    make("ContainOpenBox", Modules.containOpenBox, false);
-    engine::SceneObject* high = make("ContainHighScore", Modules.containHighScore, false);
-    end.highScore = world.CreateObject("MainCamera", high)->AddComponent<PageHighScore>();
-    end.highScore->textHighScore = world.CreateObject("TextHighScore", high)->AddComponent<engine::ui::Label>()->HandleAs<engine::ui::Label>();
-    engine::SceneObject* saveBox = make("MesSaveMeBox", Modules.mesSaveMeBox, false);
-    end.saveMe = saveBox->AddComponent<MessageSaveMe>();
-    end.saveMe->iconCooldown = world.CreateObject("IconCooldown", saveBox)->AddComponent<engine::ui::Image>()->HandleAs<engine::ui::Image>();
-    end.saveMe->textKey = world.CreateObject("TextKey", saveBox)->AddComponent<engine::ui::Label>()->HandleAs<engine::ui::Label>();
-    end.buyKeys = make("MesNotEnoughKey", Modules.mesNotEnoughKey, false)->AddComponent<MessageBuyKeys>();
-    end.bonusFirst = make("BonusFirstBox", Modules.bonusFirstBox, false)->AddComponent<MessageBonusFirst>();
+    page("ContainMainGame", Modules.containMainGame, true);
+    page("ContainAchievement", Modules.containAchievement, false);
+    page("ContainOpenBox", Modules.containOpenBox, false);
+    RunEndUi::HighScore(kit, page("ContainHighScore", Modules.containHighScore, false));
+    RunEndUi::SaveMe(kit, canvas);
+    RunEndUi::NotEnoughKeys(kit, canvas);
+    RunEndUi::BonusFirst(kit, canvas);
     RunEnd::ConnectHero(hero);
-    return end;
 }
 
 }  // namespace
@@ -175,45 +161,29 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
         RunEvents::Emit("run_started");
         return true;
     }
-    // This scene has no menu and no drawn pages: a run starts directly, and the run's end is the
-    // game's own (the save-me offer, the first-time bonus, game over booking the run into the
-    // save store, the score page) on plain page and box objects whose buttons are pressed by
-    // calling their handlers. Going home is the global reset, with the hero kept.
-    const RunEndObjects end = BuildRunEnd(world, *scene.heroController);
+    // This scene has no menu and its pages have no home buttons: a run starts directly and going
+    // home is the global reset. The run's end is the game's own (the save-me box, the
+    // not-enough-keys box, the first-time bonus, game over booking the run into the save store,
+    // the score page), answered with taps on their buttons.
+    BuildRunEnd(world, *scene.heroController);
     auto* s = player->AddComponent<AutoplaySession>();
     s->runsWanted = runs;
     s->Seed(seed ^ 0x5eed5u);
-    s->stage.readyToStart = [] { return Modules.statusGame == StatusGame::menu && Shown(Modules.containMainGame); };
-    s->stage.startRun = [scene] {
+    AutoplayStage stage;
+    stage.startWithoutMenu = [scene] {
         scene.StartRun();
         RunEvents::Emit("run_started");
     };
-    s->stage.continueOffered = [end] {
-        return (end.saveMe && end.saveMe->mesShow) || (end.buyKeys && end.buyKeys->waiting());
-    };
-    s->stage.takeContinue = [end] {
-        if (end.buyKeys && end.buyKeys->waiting()) end.buyKeys->ButtonApply();
-        else if (end.saveMe) end.saveMe->ButtonSaveMeClick();
-    };
-    s->stage.declineContinue = [end] {
-        if (end.buyKeys && end.buyKeys->waiting()) end.buyKeys->ButtonCancel();
-        else if (end.saveMe) end.saveMe->PanelOutsideClick();
-    };
-    s->stage.runEnded = [end] {
-        // The first-time bonus box stands between the declined offer and game over.
-        if (Shown(Modules.bonusFirstBox) && end.bonusFirst) end.bonusFirst->ButtonCloseBox();
-        return Shown(Modules.containHighScore) || Shown(Modules.containAchievement) || Shown(Modules.containOpenBox);
-    };
-    s->stage.leaveRunEnd = [end, hero = scene.heroController->HandleAs<HeroController>()] {
-        if (Shown(Modules.containHighScore) && end.highScore) end.highScore->TapToContinue();
+    // The main page's reset makes the hero anew; this scene keeps its one hero, so the items it
+    // wore when it fell are taken off here.
+    stage.homeWithoutButton = [hero = scene.heroController->HandleAs<HeroController>()] {
         for (const ObjectRef* page : {&Modules.containHighScore, &Modules.containAchievement, &Modules.containOpenBox})
             if (*page) (*page)->SetActive(false);
         if (Modules.containMainGame) Modules.containMainGame->SetActive(true);
-        // The main page's reset makes the hero anew; this scene keeps its one hero, so the items
-        // it wore when it fell are taken off here.
         if (hero) hero->ResetItemUse();
         Modules.ResetGame();
     };
+    s->stage = stage.Make(*driver);
     s->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
     s->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
     if (session) *session = s;

@@ -49,8 +49,9 @@ engine::Vec2 AutoplayDriver::ToScreen(engine::Vec2 p) const {
     return engine::Vec2(p.x / Modules.KTCScenes.x * screen.x, (1.0f - p.y / Modules.KTCScenes.y) * screen.y);
 }
 
-void AutoplayDriver::Tap(engine::Vec2 canvasPoint) {
-    const engine::Vec2 p = ToScreen(canvasPoint);
+void AutoplayDriver::Tap(engine::Vec2 canvasPoint) { TapScreen(ToScreen(canvasPoint)); }
+
+void AutoplayDriver::TapScreen(engine::Vec2 p) {
     gesture_.push_back({engine::InputEvent::PointerMove(p), engine::InputEvent::PointerDown(p), engine::InputEvent::PointerUp(p)});
     gesture_.push_back({});
 }
@@ -88,6 +89,11 @@ void AutoplayDriver::Update() {
         return;
     }
     if (Modules.statusGame != StatusGame::play) return;
+    // The main scene comes after start-up: its streamer is found once it is there.
+    if (!terrain) {
+        const auto found = world().FindComponents<TerrainController>();
+        if (!found.empty()) terrain = found.front()->HandleAs<TerrainController>();
+    }
     const TerrainController* t = terrain.get();
     engine::SceneObject* heroObject = Modules.mainCharacter.get();
     const HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;

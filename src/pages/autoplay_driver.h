@@ -30,6 +30,8 @@ public:
     void Seed(std::uint32_t seed) { brain.Seed(seed); }
     /// Queues a tap at a point of the reference canvas (menus, message boxes).
     void Tap(engine::Vec2 canvasPoint);
+    /// Queues a tap at a point in screen pixels (origin lower-left, y up).
+    void TapScreen(engine::Vec2 screenPoint);
     /// Moves performed so far (every gesture counts once).
     int moves() const { return moves_; }
     /// Nothing of a gesture is left to push.

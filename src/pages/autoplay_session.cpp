@@ -16,6 +16,8 @@ namespace zelvaro {
 namespace {
 
 constexpr std::int64_t kBonusFirstCoins = 5000;
+// Seconds an answer is given to show before the screen is read again.
+constexpr double kSettle = 0.25;
 
 void CountTree(const engine::SceneObject& o, AutoplaySession::Census& c) {
     ++c.objects;
@@ -156,6 +158,8 @@ void AutoplaySession::Update() {
         }
         return;
     case Phase::offered:
+        // A tap takes effect a frame or two after it is made.
+        if (now - phaseSince_ < kSettle) return;
         // The answer is under way: back in play (a continue), on to the run's end, or asked
         // again (too few keys: the not-enough-keys box offers the continue once more).
         if (stage.continueOffered && stage.continueOffered()) {
@@ -173,11 +177,15 @@ void AutoplaySession::Update() {
         EndRun();
         stage.leaveRunEnd();
         phase_ = Phase::leaving;
-        phaseSince_ = now;
+        phaseSince_ = lastLeave_ = now;
         return;
     case Phase::leaving:
         if (stage.readyToStart && stage.readyToStart()) {
             phase_ = Phase::waitStart;
+        } else if (now - lastLeave_ >= 0.3) {
+            // The way back may take several screens, one step at a time.
+            lastLeave_ = now;
+            stage.leaveRunEnd();
         } else if (now - phaseSince_ > 30.0) {
             Fail("after the run's end the next run could not be started");
             finished_ = true;

@@ -50,7 +50,8 @@ public:
         std::function<void()> declineContinue;
         /// The run is over and its end shows (a page after game over).
         std::function<bool()> runEnded;
-        /// From the run's end back to where the next run starts (taps on the pages).
+        /// From the run's end back to where the next run starts (taps on the pages); called again
+        /// every 0.3 s until the next run can start, each call taking one step.
         std::function<void()> leaveRunEnd;
         /// The saved coins and best score now (read back from the save store), when the scene
         /// books runs; unset: the booking checks are not made.
@@ -98,6 +99,7 @@ private:
     std::int64_t frames_ = 0;
     double runStart_ = 0.0;
     double phaseSince_ = 0.0;
+    double lastLeave_ = 0.0;
     // Booking: what the save store held at the start, and what the runs should have added.
     std::int64_t coinsAtStart_ = 0;
     std::int64_t expectedCoins_ = 0;
