@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -144,6 +145,24 @@ void BuildRunEnd(engine::World& world, HeroController& hero) {
 }
 
 }  // namespace
+
+void DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned seed) {
+    RunEvents::sink = [&world](std::string_view line) {
+        std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
+    };
+    engine::SceneObject* player = world.CreateObject("Autoplay");
+    world.DontDestroyOnLoad(player);
+    auto* driver = player->AddComponent<AutoplayDriver>();
+    driver->brain.errorRate = errorRate;
+    driver->Seed(seed);
+    player->AddComponent<ScoreReporter>();
+    auto* session = player->AddComponent<AutoplaySession>();
+    session->runsWanted = std::numeric_limits<int>::max();
+    session->Seed(seed ^ 0x5eed5u);
+    session->stage = AutoplayStage{}.Make(*driver);
+    session->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
+    session->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
+}
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
                             unsigned seed, int runs, AutoplaySession** session) {

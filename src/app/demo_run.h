@@ -26,6 +26,10 @@ public:
     /// Checks the content (ContentChecker): each finding on standard error as "file:line: what",
     /// then "pieces=N normal_scenes=M bonus_scenes=K findings=F" on standard output; 0 when
     /// nothing was found, 1 otherwise.
+    /// The automatic player on the game itself (`--autoplay` with the game's start-up): it waits
+    /// for the menu and plays run after run through taps and swipes, printing the game's events
+    /// and the checks' findings. Kept through the scene changes.
+    static void AttachAutoplay(engine::World& world, float errorRate, unsigned seed);
     static int CheckContent(const std::string& contentDir);
 };
 

@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
     // Without a scene of its own to show, the game starts: splash, loading screen, main scene,
     // which loads the saved progress itself. The other scenes get it loaded here.
-    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.autoplay && !options.mainScene;
+    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.mainScene &&
+                      !(options.autoplay && options.autoplayRuns > 0);
     if (!game) {
         zelvaro::Modules.LoadDataSave();
         if (language) zelvaro::LoadDataGame::UseLanguage(*language);
@@ -265,7 +266,8 @@ int main(int argc, char** argv) {
         cast.emplace();
         if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
     }
-    if (options.demoRun && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
+    if (options.demoRun && !options.autoplay && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime))
+        return 1;
     if (game) {
         zelvaro::SceneFlow::Options flow;
         flow.contentDir = zelvaro::ContentDir();
@@ -273,7 +275,9 @@ int main(int argc, char** argv) {
         if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }
     zelvaro::AutoplaySession* soak = nullptr;
-    if (options.autoplay) {
+    if (options.autoplay && options.autoplayRuns == 0 && !options.demoRun) {
+        zelvaro::DemoRun::AttachAutoplay(world, options.autoplayError, options.seed.value_or(1u));
+    } else if (options.autoplay) {
         if (options.autoplayRuns > 0 && drawn) {
             std::fprintf(stderr, "zelvaro: --autoplay-runs plays headless without screenshots\n");
             return 2;

@@ -98,6 +98,19 @@ void AutoplayDriver::Update() {
     engine::SceneObject* heroObject = Modules.mainCharacter.get();
     const HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
     if (!t || !hero) return;
+    // The first-run guide asks for each move in turn, on a street kept clear: do as it says.
+    if (Modules.gameGuide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide <= 4) {
+        const double now = world().time().time;
+        if (now < nextGuideMove_ || !hero->doneMoveLeftRight || !hero->doneJumpHero || hero->checkFalling) return;
+        static constexpr AutoMove kSteps[] = {AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down, AutoMove::hoverboard};
+        const AutoMove move = kSteps[Modules.stepGuide];
+        nextGuideMove_ = now + 0.8;
+        RunEvents::Emit("autoplay_move move=%s guide=%d", MoveName(move), Modules.stepGuide);
+        Perform(move);
+        for (engine::InputEvent& e : gesture_.front()) system->input().Push(std::move(e));
+        gesture_.pop_front();
+        return;
+    }
     const float sideways = hero->numSpeedAct * hero->speedMoveLeftRight;
     if (sideways > 0.0f) brain.laneChangeTime = hero->moveLeftRight / sideways;
     const AutoMove move = brain.Decide(reader.Read(*t), Situation(*hero), world().time().time);

@@ -48,6 +48,7 @@ private:
 
     std::deque<Step> gesture_;
     int moves_ = 0;
+    double nextGuideMove_ = 0.0;
     int lastWrong_ = 0;
     int lastLate_ = 0;
     /// Swipes start from two points in turn, so that two quick swipes never read as a double tap.

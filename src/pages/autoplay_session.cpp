@@ -18,6 +18,8 @@ namespace {
 constexpr std::int64_t kBonusFirstCoins = 5000;
 // Seconds an answer is given to show before the screen is read again.
 constexpr double kSettle = 0.25;
+// Seconds after a start with the menu still up before it is tried again.
+constexpr double kRetryStart = 3.0;
 
 void CountTree(const engine::SceneObject& o, AutoplaySession::Census& c) {
     ++c.objects;
@@ -150,6 +152,13 @@ void AutoplaySession::Update() {
         }
         if (stage.runEnded && stage.runEnded()) {
             phase_ = Phase::ended;
+            return;
+        }
+        // A start the screen did not take (a tap before the menu was ready): start again.
+        if (Modules.statusGame == StatusGame::menu && now - phaseSince_ > kRetryStart && stage.readyToStart && stage.readyToStart()) {
+            RunEvents::Emit("soak_start_again");
+            phaseSince_ = now;
+            stage.startRun();
             return;
         }
         if (now - runStart_ > runTimeLimit) {

@@ -65,10 +65,12 @@ std::string LaunchOptions::Usage() {
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n"
            "  --demo-run              an automatic player runs the street; game events go to standard output\n"
-           "  --autoplay              a built-in player plays the game through taps, swipes and keys\n"
+           "  --autoplay              a built-in player plays the game through taps and swipes (with --demo-run:\n"
+           "                          the demo street instead of the demo's own player)\n"
            "  --autoplay-error RATE   the chance, 0 to 1, that one of its moves is wrong or late (default 0)\n"
-           "  --autoplay-runs N       with --autoplay: play N runs in a row, checking the saved coins, the best\n"
-           "                          score and that nothing leaked after each; print soak_* figures and quit\n"
+           "  --autoplay-runs N       with --autoplay: play N runs in a row on the demo street with the run-end\n"
+           "                          screens, checking after each that nothing leaked and the saved coins and\n"
+           "                          best score add up; print soak_* figures and quit\n"
            "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
@@ -221,10 +223,6 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
     }
     if (!o.autoplay && (autoplayErrorGiven || o.autoplayRuns > 0)) {
         error = std::string(autoplayErrorGiven ? "--autoplay-error" : "--autoplay-runs") + " needs --autoplay";
-        return std::nullopt;
-    }
-    if (o.autoplay && o.demoRun) {
-        error = "--autoplay and --demo-run are two different automatic players; choose one";
         return std::nullopt;
     }
     if (o.headless) {

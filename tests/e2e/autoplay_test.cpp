@@ -1,4 +1,4 @@
-// zelvaro --autoplay on a street built for it: every piece asks one thing of a runner (jump the
+// zelvaro --demo-run --autoplay on a street built for it: every piece asks one thing of a runner (jump the
 // barriers in every lane, roll under the bars, take the one open lane, get up onto a wagon's roof
 // when all three lanes hold one, go round stumble cones). The player plays through swipes pushed
 // into the game's input; without errors it gets through, with errors it crashes, and one seed
@@ -76,7 +76,7 @@ protected:
     std::string Run(const std::string& name, int seed, const std::string& errorRate = "", int seconds = 90) {
         const std::filesystem::path out = dir / (name + ".txt");
         std::string command = "ZELVARO_CONTENT_DIR='" + (dir / "content").string() + "' '" + ZELVARO_BINARY_DIR +
-                              "/src/app/zelvaro' --headless --autoplay --seed " + std::to_string(seed) +
+                              "/src/app/zelvaro' --headless --demo-run --autoplay --seed " + std::to_string(seed) +
                               " --frame-time 0.0166667 --seconds " + std::to_string(seconds) + " --data-dir '" + (dir / name).string() + "'";
         if (!errorRate.empty()) command += " --autoplay-error " + errorRate;
         command += " >'" + out.string() + "' 2>/dev/null";
@@ -138,9 +138,43 @@ TEST_F(AutoplayTest, TheErrorRateMakesItCrashSoonerAndOneSeedPlaysOneRun) {
 TEST_F(AutoplayTest, ItsOptionsAreRefusedWithoutAutoplayOrOutOfRange) {
     const std::string binary = std::string("'") + ZELVARO_BINARY_DIR + "/src/app/zelvaro' --headless --seconds 0";
     for (const char* bad : {" --autoplay-error 0.2", " --autoplay --autoplay-error 1.5", " --autoplay --autoplay-error x",
-                            " --autoplay-runs 3", " --autoplay --autoplay-runs 0", " --autoplay --demo-run"}) {
+                            " --autoplay-runs 3", " --autoplay --autoplay-runs 0", " --autoplay --autoplay-runs 2 --screenshot x.png@1"}) {
         const int status = std::system((binary + bad + " >/dev/null 2>&1").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << bad;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On the main scene the player starts the run with a tap on the menu's tap-to-play and then
+// does what the first-run guide asks, step by step, with swipes and the double tap.
+TEST(AutoplayMainSceneTest, ItTapsToPlayAndFollowsTheFirstRunGuide) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zv-autoplay-main-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path out = dir.string() + ".txt";
+    const std::string command = std::string("'") + ZELVARO_BINARY_DIR +
+                                "/src/app/zelvaro' --headless --main --autoplay --seed 3 --frame-time 0.0166667 --seconds 12 --data-dir '" +
+                                dir.string() + "' >'" + out.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string run = text.str();
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(out);
+    // Each guide step is answered by the move it asks for, and the hero makes it.
+    std::size_t at = 0;
+    for (const char* expected : {"autoplay_move move=left guide=0", "guide step=1", "lane_change from=0 to=-1",
+                                 "autoplay_move move=right guide=1", "guide step=2", "autoplay_move move=up guide=2", "guide step=3",
+                                 " jump kind=normal", "autoplay_move move=down guide=3", "guide step=4", " roll lane=",
+                                 "autoplay_move move=hoverboard guide=4", "guide step=5", " hoverboard lane="}) {
+        const std::size_t next = run.find(expected, at);
+        ASSERT_NE(next, std::string::npos) << expected << " (in order) in:\n" << run.substr(0, 4000);
+        at = next;
     }
 }
 
