@@ -175,18 +175,13 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
     driver->brain.errorRate = errorRate;
     driver->Seed(seed);
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
-    if (runs <= 0) {
-        scene.StartRun();
-        RunEvents::Emit("run_started");
-        return true;
-    }
     // This scene has no menu and its pages have no home buttons: a run starts directly and going
     // home is the global reset. The run's end is the game's own (the save-me box, the
     // not-enough-keys box, the first-time bonus, game over booking the run into the save store,
     // the score page), answered with taps on their buttons.
     BuildRunEnd(world, *scene.heroController);
     auto* s = player->AddComponent<AutoplaySession>();
-    s->runsWanted = runs;
+    s->runsWanted = runs > 0 ? runs : std::numeric_limits<int>::max();
     s->Seed(seed ^ 0x5eed5u);
     AutoplayStage stage;
     stage.startWithoutMenu = [scene] {
@@ -205,7 +200,7 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
     s->stage = stage.Make(*driver);
     s->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
     s->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
-    if (session) *session = s;
+    if (session && runs > 0) *session = s;
     return true;
 }
 

@@ -17,10 +17,10 @@ public:
     /// Builds the run from the track content in `contentDir`, builds the pools and starts the
     /// run. With `windowed` the scene gets its camera and world look. False if no scene loaded.
     static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime);
-    /// The same run played by the input-driving automatic player (`--autoplay`) instead of the
-    /// demo's: it makes a move wrong or late with chance `errorRate`, drawn from `seed`.
-    /// With `runs` above 0 it plays that many runs in a row, each checked (AutoplaySession, put in
-    /// `session`).
+    /// The demo street played by the input-driving automatic player (`--demo-run --autoplay`)
+    /// instead of the demo's: it makes a move wrong or late with chance `errorRate`, drawn from
+    /// `seed`. Beside the street stand the game's run-end screens, so run follows run, each
+    /// checked (AutoplaySession, put in `session`); with `runs` above 0 that many, else no end.
     static bool StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
                               float errorRate, unsigned seed, int runs, AutoplaySession** session);
     /// Checks the content (ContentChecker): each finding on standard error as "file:line: what",

@@ -69,6 +69,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/track/templates.txt", dir / "content/track/templates.txt");
         std::ofstream(dir / "content/track/pieces.txt") << kPieces;
         std::ofstream(dir / "content/track/scenes.txt") << kScenes;
+        std::filesystem::create_directory_symlink(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/models", dir / "content/models");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
