@@ -77,13 +77,17 @@ void AutoplaySession::Fail(std::string what) {
 void AutoplaySession::BeginRun() {
     const Census now = Count(world());
     if (!haveFirst_) {
-        first_ = now;
         haveFirst_ = true;
         if (stage.savedCoins) coinsAtStart_ = expectedCoins_ = stage.savedCoins();
         if (stage.savedBest) bestExpected_ = stage.savedBest();
         bonusFirstAtStart_ = Modules.bonusFirst;
-    } else if (!now.SameObjects(first_) || !now.Bounded(first_)) {
-        Fail("left behind: " + now.Describe() + " where the first run started with " + first_.Describe());
+    } else if (!haveBaseline_) {
+        // The first run may make things once for good (the hero's shadow): runs are compared
+        // with the start of the second.
+        baseline_ = now;
+        haveBaseline_ = true;
+    } else if (!now.SameObjects(baseline_) || !now.Bounded(baseline_)) {
+        Fail("left behind: " + now.Describe() + " where the second run started with " + baseline_.Describe());
     }
     runStart_ = world().time().time;
     stage.startRun();

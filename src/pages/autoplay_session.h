@@ -2,7 +2,7 @@
 // Many runs in a row by the automatic player, checked after each one: `zelvaro --autoplay
 // --autoplay-runs N` (and scripts/soak around it). One process plays them all in one scene, so
 // what a run leaves behind piles up where the checks see it: the scene's objects, components,
-// timed calls and coroutines and the pools must be back to what they were at the first run's
+// timed calls and coroutines and the pools must be back to what they were at the second run's
 // start, every run must have ended, and what the game saved must add up.
 //
 // How a run is started and how its end is answered (a continue taken or declined) is the
@@ -21,7 +21,7 @@ namespace zelvaro {
 class AutoplaySession : public engine::Component {
 public:
     /// What the scene counts at the start of every run. The objects, the pools and the coroutines
-    /// must be what they were at the first run's start. Components and timed calls may differ
+    /// must be what they were at the second run's start (the first may make things once). Components and timed calls may differ
     /// with what the runs did (a coin keeps the pull a magnet gave it, a tap's double-tap timer
     /// may still be pending) but must stay bounded.
     struct Census {
@@ -89,8 +89,9 @@ private:
 
     Phase phase_ = Phase::waitStart;
     std::mt19937 random_{1u};
-    Census first_;
+    Census baseline_;
     bool haveFirst_ = false;
+    bool haveBaseline_ = false;
     int runsDone_ = 0;
     bool finished_ = false;
     std::vector<std::string> failures_;
