@@ -1,5 +1,7 @@
 #include "pages/autoplay_driver.h"
 
+#include <algorithm>
+
 #include "engine/input/input_system.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -29,6 +31,15 @@ HeroSituation Situation(const HeroController& h) {
     s.changingLane = !h.doneMoveLeftRight;
     s.lane = s.changingLane ? h.numberLaneNew : h.numberLaneOld;
     s.airborne = !h.doneJumpHero || h.checkFalling;
+    if (s.airborne) {
+        // Rough flight times: the rise slows to two thirds of the jump speed, the apex holds a
+        // moment, the fall comes down at about 20 units a second. A flight item holds the hero up.
+        const float y = h.object().position().y;
+        const bool flight = Modules.useJumper || Modules.useRocket || Modules.useCable;
+        const float rise = h.mesStartJump ? std::max(h.maxHeightJump - y, 0.0f) / std::max(h.speedJump * 0.8f, 1.0f) + 0.2f : 0.0f;
+        const float top = h.mesStartJump ? h.maxHeightJump : y;
+        s.landingIn = flight ? 3.0f : rise + std::max(top, 0.0f) / 20.0f;
+    }
     s.rolling = h.isDown;
     s.bouncing = !h.doneBackHero;
     s.height = h.object().position().y;

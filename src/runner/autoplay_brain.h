@@ -19,8 +19,10 @@ struct HeroSituation {
     int lane = 0;
     /// A lane change is under way (no other one may start).
     bool changingLane = false;
-    /// In the air: rising, hanging or falling.
+    /// In the air: rising, hanging or falling, and the seconds until the feet are back on the
+    /// road (what passes under the hero after that meets him on the ground).
     bool airborne = false;
+    float landingIn = 0.0f;
     bool rolling = false;
     /// Being thrown back after a side hit: no move is taken.
     bool bouncing = false;
@@ -71,7 +73,7 @@ private:
     /// Worth of a lane beyond staying alive: coins and power-ups within reach.
     float Reward(const TrackView& view, int lane, float height) const;
     /// A lane change into `lane` now would run into something beside or just ahead.
-    bool Blocked(const TrackView& view, int lane, float height, bool airborne) const;
+    bool Blocked(const TrackView& view, int lane, float height, bool airborne, float landingIn) const;
 
     std::mt19937 random_{1u};
     double holdUntil_ = -1.0;

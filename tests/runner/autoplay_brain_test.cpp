@@ -60,6 +60,11 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
     HeroSituation inAir = Hero(0);
     inAir.airborne = true;
     inAir.height = 3.0f;
+    inAir.landingIn = 0.5f;
+    HeroSituation landing = Hero(0);
+    landing.airborne = true;
+    landing.height = 1.5f;
+    landing.landingIn = 0.05f;
     HeroSituation power = Hero(0);
     power.powerJump = true;
     HeroSituation withBoard = Hero(0);
@@ -85,6 +90,10 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
         {"a wagon ahead and no other way: jump onto its roof", {{Wall(10)}, {Train(11)}, {Wall(10)}}, {}, Hero(0), {AutoMove::up}},
         {"with power shoes a wagon is gone round", {{}, {Train(11)}, {Wall(60)}}, {}, power, {AutoMove::left}},
         {"in the air above a low barrier: nothing to do", {{Low(1)}, {Low(1)}, {Low(1)}}, {}, inAir, {AutoMove::none}},
+        {"landing just before a low barrier in every lane: jump as the feet touch", {{Low(4)}, {Low(4)}, {Low(4)}}, {}, landing,
+         {AutoMove::up}},
+        {"landing before a low barrier with a clear lane beside: go round or jump", {{}, {Low(5)}, {Wall(50)}}, {}, landing,
+         {AutoMove::left, AutoMove::up}},
         {"pushed off the street on the left: back onto it", {{}, {}, {}}, {}, offStreet, {AutoMove::right}},
         {"a wall too near to go round, a hoverboard in stock: ride it",
          {{Wall(3)}, {Wall(3)}, {Wall(3)}}, {}, withBoard, {AutoMove::hoverboard}},
