@@ -162,6 +162,7 @@ void DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned see
     session->stage = AutoplayStage{}.Make(*driver);
     session->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
     session->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
+    engine::Log::Info("autoplay", "the automatic player starts once the main page shows its menu");
 }
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
