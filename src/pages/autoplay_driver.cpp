@@ -1,8 +1,10 @@
 #include "pages/autoplay_driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input_system.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "runner/hero_controller.h"
@@ -38,7 +40,15 @@ HeroSituation Situation(const HeroController& h) {
         const bool flight = Modules.useJumper || Modules.useRocket || Modules.useCable;
         const float rise = h.mesStartJump ? std::max(h.maxHeightJump - y, 0.0f) / std::max(h.speedJump * 0.8f, 1.0f) + 0.2f : 0.0f;
         const float top = h.mesStartJump ? h.maxHeightJump : y;
-        s.landingIn = flight ? 3.0f : rise + std::max(top, 0.0f) / 20.0f;
+        // Falling already: from the body's speed down and gravity.
+        float fall = std::max(top, 0.0f) / 20.0f;
+        if (!h.mesStartJump) {
+            const engine::RigidBody* body = h.body();
+            const float down = body ? std::max(-body->velocity().y, 0.0f) : 0.0f;
+            const float g = 9.81f;
+            fall = (-down + std::sqrt(down * down + 2.0f * g * std::max(y, 0.0f))) / g;
+        }
+        s.landingIn = flight ? 3.0f : rise + fall;
     }
     s.rolling = h.isDown;
     s.bouncing = !h.doneBackHero;
