@@ -49,6 +49,7 @@ HeroSituation Situation(const HeroController& h) {
             fall = (-down + std::sqrt(down * down + 2.0f * g * std::max(y, 0.0f))) / g;
         }
         s.landingIn = flight ? 3.0f : rise + fall;
+        s.rising = h.mesStartJump || flight;
     }
     s.rolling = h.isDown;
     s.bouncing = !h.doneBackHero;

@@ -34,15 +34,25 @@ struct LaneRun {
     float cost = 0.0f;
 };
 
+// The hero in the air is still above the obstacle's top when its far end passes under him
+// (falling, his height is taken to drop evenly to the road by the landing, which is on the safe side).
+bool PassesUnder(const TrackView& view, const ObstacleAhead& o, const HeroSituation& hero) {
+    if (!hero.airborne || hero.landingIn <= 0.0f) return false;
+    const float tb = std::max(o.back, 0.0f) / Closing(view, o);
+    if (tb >= hero.landingIn) return false;
+    const float at = hero.rising ? hero.height : hero.height * (1.0f - tb / hero.landingIn);
+    return at > o.top + 0.2f;
+}
+
 }  // namespace
 
 namespace {
 
-LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, float height, float delay, bool airborne,
-                float landingIn, bool rolling, bool powerJump) {
-    // In the air until `landingIn`; what comes later meets a runner on the ground.
-    const auto airAt = [&](float t) { return airborne && t < landingIn; };
-    const float ready = std::max(delay, airborne ? landingIn : 0.0f);
+LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, const HeroSituation& hero, float delay, bool rolling) {
+    const float height = hero.height;
+    const bool airborne = hero.airborne;
+    const bool powerJump = hero.powerJump;
+    const float ready = std::max(delay, airborne ? hero.landingIn : 0.0f);
     LaneRun run{brain.horizon, 0.0f};
     // Already on a roof: the road under the feet is at its height until its far end.
     float feet = height;
@@ -55,12 +65,12 @@ LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, flo
         const float t = std::max(o.front, 0.0f) / c;
         if (t >= brain.horizon) break;
         const float feetHere = o.front < roofEnd ? feet : 0.0f;
-        if (Above(feetHere, o)) continue;
-        // Too near to act on: it is reached as it is.
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
+        // Too near to act on (after the landing, when in the air): it is reached as it is.
         switch (o.kind) {
         case ObstacleKind::low:
         case ObstacleKind::stumble:
-            if (!airAt(t) && t < ready + brain.jumpLatest) break;
+            if (t < ready + brain.jumpLatest) break;
             run.cost += o.kind == ObstacleKind::stumble ? kStumbleCost : kPassCost;
             continue;
         case ObstacleKind::high:
@@ -70,7 +80,7 @@ LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, flo
             continue;
         case ObstacleKind::roof:
             if (powerJump || o.ownSpeed > 0.0f || o.back - o.front < kRoofLength || o.top - feetHere > brain.roofJumpHeight) break;
-            if (!airAt(t) && t < ready + brain.roofJumpLead * 0.8f) break;
+            if (t < ready + brain.roofJumpLead * 0.8f) break;
             run.cost += kRoofJumpCost;
             roofEnd = o.back;
             feet = o.top;
@@ -86,7 +96,9 @@ LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, flo
 }  // namespace
 
 float AutoplayBrain::ClearTime(const TrackView& view, int lane, float height) const {
-    return RunLane(*this, view, lane, height, 0.0f, false, 0.0f, false, false).clear;
+    HeroSituation runner;
+    runner.height = height;
+    return RunLane(*this, view, lane, runner, 0.0f, false).clear;
 }
 
 float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const {
@@ -114,11 +126,10 @@ float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const
     return std::min(reward, 1.0f);
 }
 
-bool AutoplayBrain::Blocked(const TrackView& view, int lane, float height, bool airborne, float landingIn) const {
+bool AutoplayBrain::Blocked(const TrackView& view, int lane, const HeroSituation& hero) const {
     for (const ObstacleAhead& o : view.lane(lane).obstacles) {
-        if (Above(height, o)) continue;
+        if (Above(hero.height, o) || PassesUnder(view, o, hero)) continue;
         const float c = Closing(view, o);
-        if (airborne && height > o.top && o.back / c < landingIn) continue;  // passes under before the landing
         // The hero crosses into the lane over the change; anything reaching it in that time, or
         // still beside it, is run into from the side.
         if (o.front / c < laneChangeTime + 0.05f && o.back / c > -0.05f) return true;
@@ -143,12 +154,11 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
 
     // Something in this lane too near for a lane change to clear it: jump or roll now if that
     // passes it.
-    const auto airAt = [&](float t) { return hero.airborne && t < hero.landingIn; };
     // Landing just now: a jump asked for in the air waits for the landing in the hero's queue.
     const bool canJumpNow = hero.canJump && (!hero.airborne || hero.landingIn < 0.1f);
     for (const ObstacleAhead& o : view.lane(lane).obstacles) {
         const float t = std::max(o.front, 0.0f) / Closing(view, o);
-        if (Above(hero.height, o) || (airAt(t) && hero.height > o.top)) continue;
+        if (Above(hero.height, o) || PassesUnder(view, o, hero)) continue;
         if (t >= laneChangeTime * 0.7f) break;
         if ((o.kind == ObstacleKind::low || o.kind == ObstacleKind::stumble) && canJumpNow) return AutoMove::up;
         if (o.kind == ObstacleKind::high && !hero.rolling && hero.canRoll) return AutoMove::down;
@@ -159,20 +169,20 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
     std::array<float, 3> value{};
     std::array<bool, 3> reachable{};
     const auto index = [](int l) { return static_cast<std::size_t>(l + 1); };
-    const LaneRun here = RunLane(*this, view, lane, hero.height, 0.0f, hero.airborne, hero.landingIn, hero.rolling, hero.powerJump);
+    const LaneRun here = RunLane(*this, view, lane, hero, 0.0f, hero.rolling);
     value[index(lane)] = here.clear - here.cost + Reward(view, lane, hero.height);
     reachable[index(lane)] = true;
     if (!hero.changingLane) {
         for (int step : {-1, 1}) {
             const int next = lane + step;
-            if (!InLanes(next) || Blocked(view, next, hero.height, hero.airborne, hero.landingIn)) continue;
+            if (!InLanes(next) || Blocked(view, next, hero)) continue;
             // A lane change ends a roll.
-            const LaneRun r = RunLane(*this, view, next, hero.height, laneChangeTime, hero.airborne, hero.landingIn, false, hero.powerJump);
+            const LaneRun r = RunLane(*this, view, next, hero, laneChangeTime, false);
             value[index(next)] = r.clear - r.cost + Reward(view, next, hero.height) - 0.05f;
             reachable[index(next)] = true;
             const int far = next + step;
             if (!InLanes(far) || r.clear < 2.0f * laneChangeTime + 0.1f) continue;
-            const LaneRun f = RunLane(*this, view, far, hero.height, 2.0f * laneChangeTime, hero.airborne, hero.landingIn, false, hero.powerJump);
+            const LaneRun f = RunLane(*this, view, far, hero, 2.0f * laneChangeTime, false);
             // Two changes: only worth it when clearly better, and the middle lane must hold meanwhile.
             value[index(far)] = std::min(f.clear - f.cost, r.clear + f.clear) + Reward(view, far, hero.height) - 0.15f;
             reachable[index(far)] = true;
@@ -192,7 +202,7 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
     for (const ObstacleAhead& o : view.lane(lane).obstacles) {
         const float feetHere = o.front < roofEnd ? hero.height : 0.0f;
         const float t = std::max(o.front, 0.0f) / Closing(view, o);
-        if (Above(feetHere, o) || (airAt(t) && hero.height > o.top)) continue;
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
         switch (o.kind) {
         case ObstacleKind::low:
         case ObstacleKind::stumble:

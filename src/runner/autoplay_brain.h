@@ -23,6 +23,8 @@ struct HeroSituation {
     /// road (what passes under the hero after that meets him on the ground).
     bool airborne = false;
     float landingIn = 0.0f;
+    /// Still going up (a jump's rise); otherwise an airborne hero is hanging or falling.
+    bool rising = false;
     bool rolling = false;
     /// Being thrown back after a side hit: no move is taken.
     bool bouncing = false;
@@ -73,7 +75,7 @@ private:
     /// Worth of a lane beyond staying alive: coins and power-ups within reach.
     float Reward(const TrackView& view, int lane, float height) const;
     /// A lane change into `lane` now would run into something beside or just ahead.
-    bool Blocked(const TrackView& view, int lane, float height, bool airborne, float landingIn) const;
+    bool Blocked(const TrackView& view, int lane, const HeroSituation& hero) const;
 
     std::mt19937 random_{1u};
     double holdUntil_ = -1.0;
