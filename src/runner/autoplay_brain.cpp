@@ -20,6 +20,8 @@ constexpr float kStumbleCost = 0.8f;
 constexpr float kRoofJumpCost = 0.6f;
 // Another lane must be this much better before it is worth a move.
 constexpr float kChangeMargin = 0.25f;
+// Seconds of room a jump needs beyond the reckoned landing.
+constexpr float kLandingSlack = 0.2f;
 
 float Closing(const TrackView& view, const ObstacleAhead& o) { return std::max(view.speed + o.ownSpeed, 0.01f); }
 
@@ -70,7 +72,9 @@ LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, con
         switch (o.kind) {
         case ObstacleKind::low:
         case ObstacleKind::stumble:
-            if (t < ready + brain.jumpLatest) break;
+            // A jump from a landing waits in the hero's queue for the touch-down, whose time is
+            // only reckoned: it needs more room.
+            if (t < ready + brain.jumpLatest + (airborne ? kLandingSlack : 0.0f)) break;
             run.cost += o.kind == ObstacleKind::stumble ? kStumbleCost : kPassCost;
             continue;
         case ObstacleKind::high:
