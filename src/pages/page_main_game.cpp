@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/lang_text.h"
+#include "online/row_picture.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -41,8 +42,8 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float step) {
     return from + d * (step / length);
 }
 
-// Sets one of the two page triggers and drops the other: a reset already at the menu is never
-// used up and would otherwise cut the next play animation short.
+// Sets one of the two page triggers and drops the other, so a reset left pending can never cut
+// the next play animation short.
 void SetTrigger(engine::SceneObject* o, std::string_view trigger) {
     if (!o) return;
     if (auto* animator = o->GetComponent<engine::Animator>(); animator && animator->controller()) {
@@ -135,12 +136,13 @@ void PageMainGame::ResetGame() {
     Show(containUIPlay, false);
     SetLabel(textCoinPlay, "0");
     if (Modules.audioBackgrond) Modules.PlayAudioClipLoop(Modules.audioBackgrond, &object());
-    // The menu look: the page's animator and the menu camera's start over.
+    // The menu look: the page's animator and the menu camera's start over at once (the reset
+    // state, with no trigger left over), so a play right after the reset starts from the menu.
     for (engine::SceneObject* o : {&object(), mainCamera.get()}) {
         if (!o) continue;
         if (auto* animator = o->GetComponent<engine::Animator>()) {
             animator->SetEnabled(true);
-            SetTrigger(o, "TriReset");
+            animator->Rebind();
         }
     }
     Show(containMainGame, true);
@@ -375,27 +377,19 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (image) image->picture = Modules.fbMyAvatar;
         if (name) name->text = upper(Modules.fbName);
     } else {
-        if (image) image->picture = Modules.iconAvatarNull;
+        if (image && Modules.iconAvatarNull) image->picture = Modules.iconAvatarNull;
         if (name) SetLangText(name, AllLanguages::playHighScore);
     }
 }
 
 void PageMainGame::LoadImage(const std::string& url) {
-    if (!loadPicture || url == "Null") return;
-    const std::uint64_t request = ++imageRequest_;
-    loadPicture(url, [page = HandleAs<PageMainGame>(), request](std::shared_ptr<engine::Picture> picture) {
-        PageMainGame* self = page.get();
-        // A later request (or none, after the page went) makes this answer stale.
-        if (!self || request != self->imageRequest_ || !picture || !picture->texture || picture->width <= 0 || picture->height <= 0) return;
-        engine::SceneObject* panel = self->panelHighScoreNow.get();
-        engine::SceneObject* avatar = panel ? panel->FindChild("Avatar") : nullptr;
-        auto* image = avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
-        if (!image) return;
-        // At most the picture's first 128 x 128 pixels, from its corner.
-        auto cut = engine::Picture::Cut(picture->texture, 0.0f, 0.0f, std::min(picture->width, 128.0f),
-                                        std::min(picture->height, 128.0f), engine::Vec2(0.0f));
-        image->picture = cut;
-    });
+    engine::SceneObject* panel = panelHighScoreNow.get();
+    engine::SceneObject* avatar = panel ? panel->FindChild("Avatar") : nullptr;
+    auto* image = avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image || !isActiveAndEnabled()) return;
+    // The download of the last call wins; a failure leaves the picture as it is.
+    if (imageTask_) StopCoroutine(imageTask_);
+    imageTask_ = StartCoroutine(RowPicture::Load(url, image->HandleAs<engine::ui::Image>(), nullptr, 0));
 }
 
 // ---- rating prompt and boxes -----------------------------------------------------------------
