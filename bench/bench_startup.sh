@@ -9,7 +9,12 @@
 set -euo pipefail
 BUILD_DIR=${1:?build directory}
 runs=${2:-3}
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target zelvaro >/dev/null
+# One X server for every run, so that its own start is not counted as the game's.
+if [ -z "${ZELVARO_BENCH_XVFB:-}" ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target zelvaro >/dev/null
+  export ZELVARO_BENCH_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 game="$BUILD_DIR/src/app/zelvaro"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,7 +28,7 @@ for run in $(seq 1 "$runs"); do
   mkdir -p "$data"
   out="$work/out-$run.txt"
   start=$(date +%s.%N)
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --data-dir "$data" --seconds 60 >"$out" 2>&1 &
+  "$game" --data-dir "$data" --seconds 60 >"$out" 2>&1 &
   runner=$!
   shown=""
   for _ in $(seq 1 6000); do
@@ -38,9 +43,8 @@ for run in $(seq 1 "$runs"); do
     exit 1
   fi
   sleep 2
-  pid=$(pgrep -n -f "^$game --data-dir $data" || true)
-  hwm=0
-  if [ -n "$pid" ]; then hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"); kill -TERM "$pid" 2>/dev/null || true; fi
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$runner/status" 2>/dev/null || echo 0)
+  kill -TERM "$runner" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   t=$(awk -v a="$start" -v b="$shown" 'BEGIN {print b - a}')
   printf 'run %d: menu after %.2f s, peak memory %.0f MB\n' "$run" "$t" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')"

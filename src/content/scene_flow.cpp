@@ -47,6 +47,11 @@ SceneFlow::Options& FlowOptions() {
     return options;
 }
 
+const std::vector<GameSounds::Entry>& Sounds() {
+    static const std::vector<GameSounds::Entry> sounds = GameSounds::Make();
+    return sounds;
+}
+
 std::optional<TrackContent>& TrackSlot() {
     static std::optional<TrackContent> track;
     return track;
@@ -179,6 +184,13 @@ protected:
         Invoke(&SplashScreen::NextScene, SceneFlow::kSplashSeconds);
     }
     void Update() override {
+        // The splash's second frame reads the content and makes the sounds: the logo is on
+        // the screen by then, and the splash's time runs on meanwhile.
+        if (++frames_ == 2) {
+            SceneFlow::Track();
+            Sounds();
+            if (!GamePools::Current()) GamePools::Create(world(), SceneFlow::Track());
+        }
         if (!logo) return;
         const float t = std::min(1.0f, static_cast<float>(world().time().unscaledTime - started_) / 0.45f);
         const float ease = 1.0f - (1.0f - t) * (1.0f - t);
@@ -187,6 +199,7 @@ protected:
 
 private:
     double started_ = 0.0;
+    int frames_ = 0;
 };
 
 engine::SceneBuild BuildSplash(engine::World& world, engine::SceneObject& root) {
@@ -291,8 +304,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
          Color(1.0f, 1.0f, 1.0f, 0.95f), false);
     co_yield 0.3f;
 
-    // The track's content, read once for the whole process.
-    if (!TrackSlot()) TrackSlot() = TrackContent::Load(FlowOptions().contentDir + "/track");
+    SceneFlow::Track();
     co_yield 0.6f;
 
     auto* load = canvas->object().AddComponent<LoadController>();
@@ -302,7 +314,8 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
     // The pool holders: made here, built by the controller, kept for the whole process.
-    const GamePools pools = GamePools::Create(world, *TrackSlot());
+    GamePools pools = GamePools::Current();
+    if (!pools) pools = GamePools::Create(world, SceneFlow::Track());
     load->poolTerrains = pools.terrains->handle();
     load->poolOthers = pools.others->handle();
     auto* screen = canvas->object().AddComponent<LoadingScreen>();
@@ -351,7 +364,7 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
         if (def.kind != TemplateDef::Kind::pickup || def.item != "missions" || !templates) continue;
         if (engine::SceneObject* model = templates->FindChild(def.name)) resources.listMissions.push_back({nullptr, model->handle()});
     }
-    for (const GameSounds::Entry& sound : GameSounds::Make()) resources.SetClip(sound.name, sound.sound);
+    for (const GameSounds::Entry& sound : Sounds()) resources.SetClip(sound.name, sound.sound);
     for (int i = 0; i < kSoundPlayers; ++i) {
         engine::SceneObject* player = world.CreateObject("AudioSource" + std::to_string(i), &resources.object());
         resources.audioSource.push_back(player->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
