@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
     if (game) {
         zelvaro::SceneFlow::Options flow;
         flow.contentDir = zelvaro::ContentDir();
+        flow.look = drawn;
         if (language) flow.languageOverride = *language;
         if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }

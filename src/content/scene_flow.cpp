@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "content/cast.h"
+#include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/icons.h"
 #include "engine/animation/animation_clip.h"
@@ -188,6 +189,7 @@ protected:
         // the screen by then, and the splash's time runs on meanwhile.
         if (++frames_ == 2) {
             SceneFlow::Track();
+            SharedCast();
             Sounds();
             if (!GamePools::Current()) GamePools::Create(world(), SceneFlow::Track());
         }
@@ -401,11 +403,6 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
 const TrackContent& SceneFlow::Track() {
     if (!TrackSlot()) TrackSlot() = TrackContent::Load(FlowOptions().contentDir + "/track");
     return *TrackSlot();
-}
-
-Cast& SceneFlow::TheCast() {
-    static Cast cast(FlowOptions().contentDir.empty() ? ContentDir() : FlowOptions().contentDir);
-    return cast;
 }
 
 void SceneFlow::Register(const Options& options) {
