@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "content/cast.h"
+#include "content/cast_hero.h"
+#include "content/main_scene.h"
 #include "content/scene_flow.h"
 #include "content/game_sounds.h"
 #include "content/showcase.h"
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
     // Without a scene of its own to show, the game starts: splash, loading screen, main scene,
     // which loads the saved progress itself. The other scenes get it loaded here.
-    const bool game = !testCard && options.showcase.empty() && !options.demoRun;
+    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.mainScene;
     if (!game) {
         zelvaro::Modules.LoadDataSave();
         if (language) zelvaro::LoadDataGame::UseLanguage(*language);
@@ -237,6 +239,16 @@ int main(int argc, char** argv) {
         flow.look = drawn;
         if (language) flow.languageOverride = *language;
         if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
+    }
+    if (options.mainScene) {
+        const zelvaro::TrackContent content = zelvaro::TrackContent::Load(zelvaro::ContentDir() + "/track");
+        if (content.SceneIndices(false).empty()) {
+            engine::Log::Error("app", "no usable normal scene in ", zelvaro::ContentDir(), "/track");
+            return 1;
+        }
+        zelvaro::MainScene::Options mainOptions;
+        mainOptions.look = drawn;
+        zelvaro::MainScene::Build(world, zelvaro::SharedCast(), content, mainOptions);
     }
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");

@@ -10,6 +10,7 @@
 #include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/icons.h"
+#include "content/main_scene.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -26,6 +27,7 @@
 #include "pages/load_controller.h"
 #include "pages/ui_components.h"
 #include "state/all_languages.h"
+#include "state/check_active_main.h"
 #include "state/debug_controller.h"
 #include "state/list_resources_game.h"
 #include "state/load_data_game.h"
@@ -393,7 +395,15 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
     co_yield 0.2f;
 
     FillResources(world, *resources->AddComponent<ListResourcesGame>());
-    co_yield 0.5f;
+    co_yield 0.4f;
+
+    MainScene::Options main;
+    main.look = FlowOptions().look;
+    main.root = &root;
+    MainScene::Build(world, SharedCast(), SceneFlow::Track(), main);
+    // The street's pieces show with the main page and hide with it.
+    if (engine::SceneObject* page = Modules.containMainGame.get()) page->AddComponent<CheckActiveMain>();
+    co_yield 0.9f;
     BuildDiagnostics(world, root);
     world.CreateObject("MenuShown", &root)->AddComponent<MenuShown>();
 }

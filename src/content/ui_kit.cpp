@@ -76,16 +76,17 @@ protected:
     void OnCopied(const engine::CopyMap& map) override { source = map.Remap(source); }
 };
 
-const engine::AnimationLibrary& BoxAnimations() {
+}  // namespace
+
+const engine::AnimationLibrary& UiKit::Animations() {
     static const engine::AnimationLibrary library = [] {
         engine::AnimationLibrary l;
         l.LoadFile(ContentDir() + "/animations/message_box.json");
+        l.LoadFile(ContentDir() + "/animations/ui_effects.json");
         return l;
     }();
     return library;
 }
-
-}  // namespace
 
 // ---- styles ----------------------------------------------------------------------------------
 
@@ -226,12 +227,22 @@ UiKit::ButtonParts UiKit::MakeButton(const std::string& name, engine::SceneObjec
         if (onClick) onClick();
     };
     const float side = std::min(place.size.x, place.size.y);
-    if (!style.glyph.empty()) {
+    if (style.stacked) {
+        // A tall button: the glyph in its upper part, the caption along the bottom.
+        if (!style.glyph.empty()) {
+            const float g = place.size.y * 0.5f * style.glyphScale / 0.6f;
+            parts.glyph = Icon("Glyph", parts.object, Place::Top(Vec2(0.0f, -place.size.y * 0.1f), Vec2(g)), style.glyph);
+        }
+        if (!style.text.empty()) {
+            parts.text = Text("Text", parts.object, Place::Bottom(Vec2(0.0f, place.size.y * 0.1f), Vec2(place.size.x - 12.0f, place.size.y * 0.32f)),
+                              style.text, style.textStyle);
+        }
+    } else if (!style.glyph.empty()) {
         const float g = side * style.glyphScale;
         const Vec2 at = style.text.empty() ? Vec2(0.0f, 2.0f) : Vec2(-place.size.x * 0.5f + side * 0.55f, 2.0f);
         parts.glyph = Icon("Glyph", parts.object, Place::Centre(at, Vec2(g)), style.glyph);
     }
-    if (!style.text.empty()) {
+    if (!style.stacked && !style.text.empty()) {
         const float left = parts.glyph ? side * 0.9f : 14.0f;
         Place textPlace = Place::Centre(Vec2((left - 14.0f) * 0.5f, 3.0f), Vec2(place.size.x - left - 14.0f, place.size.y * 0.7f));
         parts.text = Text("Text", parts.object, textPlace, style.text, style.textStyle);
@@ -285,7 +296,7 @@ UiKit::Box UiKit::MessageBox(const std::string& name, engine::SceneObject* paren
         box.close = MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)), ButtonStyle::Round("glyph_close"),
                                [h = self->handle()] { CloseBox(h.get()); });
     }
-    if (auto controller = BoxAnimations().FindController("MessageBoxPanel")) {
+    if (auto controller = Animations().FindController("MessageBoxPanel")) {
         auto* animator = box.box->AddComponent<engine::Animator>(controller);
         animator->updateMode = engine::AnimationUpdateMode::unscaled;
     } else {

@@ -21,6 +21,7 @@
 #include "state/all_languages.h"
 
 namespace engine {
+class AnimationLibrary;
 class SceneObject;
 class World;
 namespace ui {
@@ -84,6 +85,8 @@ struct ButtonStyle {
     TextStyle textStyle = TextStyle::Caption();
     /// The glyph's share of the button's smaller side.
     float glyphScale = 0.6f;
+    /// The glyph above the text (tall buttons) instead of beside it.
+    bool stacked = false;
 
     static ButtonStyle Orange(std::string text) { return {"button", {}, std::move(text)}; }
     static ButtonStyle Green(std::string text) { return {"button_green", {}, std::move(text)}; }
@@ -162,6 +165,8 @@ public:
                    const AllLanguages::Texts& title, bool closeButton = true);
 
     engine::World& world() const { return world_; }
+    /// The interface's animation definitions (message_box.json, ui_effects.json), read once.
+    static const engine::AnimationLibrary& Animations();
 
 private:
     engine::ui::RectTransform* Make(const std::string& name, engine::SceneObject* parent, const Place& place);

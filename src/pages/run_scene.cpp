@@ -134,9 +134,7 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     return hero;
 }
 
-namespace {
-
-void BuildLook(engine::World& world, RunScene& scene) {
+void RunScene::BuildWorldLook(engine::World& world) const {
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);
     sky->SetColor("_TopColor", engine::Color(0.22f, 0.42f, 0.82f, 1));
     sky->SetColor("_HorizonColor", engine::Color(0.80f, 0.87f, 0.95f, 1));
@@ -158,23 +156,29 @@ void BuildLook(engine::World& world, RunScene& scene) {
     sun->SetLocalEulerAngles(Vec3(50, -35, 0));
     sun->AddComponent<engine::Light>()->intensity = 0.85f;
 
-    auto* cam = scene.camera->AddComponent<engine::Camera>();
+    auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 60.0f;
     cam->farClip = 400.0f;
-    auto* fog = scene.camera->AddComponent<ChangeHeightFog>();
+    auto* fog = camera->AddComponent<ChangeHeightFog>();
     fog->ResetValue();
 
-    // The shadow under the hero, on the main page's container.
-    engine::SceneObject* container = world.CreateObject("ContainMainGame");
-    Modules.containMainGame = container->handle();
+    // The shadow under the hero.
     engine::SceneObject* templates = world.CreateObject("ShadowTemplate");
     templates->SetActive(false);
     engine::SceneObject* disc = world.CreateObject("FakeShadow", templates);
     disc->AddComponent<engine::MeshRenderer>(engine::BlobShadow::MakeQuad(1.6f), engine::BlobShadow::SharedMaterial());
-    auto* shadow = scene.hero->AddComponent<ShadowFixed>();
+    auto* shadow = hero->AddComponent<ShadowFixed>();
     shadow->fakeShadow = disc->handle();
-    shadow->pointRaycast = scene.heroController->pointCheckRay;
+    shadow->pointRaycast = heroController->pointCheckRay;
     shadow->colliderAllow = engine::Layers::Bit(GameLayers::kTerrain) | engine::Layers::Bit(GameLayers::kBarrier);
+}
+
+namespace {
+
+// The stand-in run's screen: the main page's container and the score in the top right corner.
+void BuildRunHud(engine::World& world) {
+    engine::SceneObject* container = world.CreateObject("ContainMainGame");
+    Modules.containMainGame = container->handle();
 
     // The score in the top right corner; the streamer writes it.
     auto* root = engine::ui::RectTransform::Create(world, "RunCanvas", nullptr);
@@ -258,7 +262,10 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         scene.autopilot->hero = scene.heroController->HandleAs<HeroController>();
         scene.autopilot->terrain = scene.terrain->HandleAs<TerrainController>();
     }
-    if (options.look) BuildLook(world, scene);
+    if (options.look) {
+        scene.BuildWorldLook(world);
+        BuildRunHud(world);
+    }
     return scene;
 }
 

@@ -43,7 +43,7 @@ std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
 
 std::string LaunchOptions::Usage() {
     return "usage: zelvaro [options]\n"
-           "Without a scene option (--test-card, --showcase, --demo-run) it is the game: the splash,\n"
+           "Without a scene option (--test-card, --showcase, --demo-run, --main) it is the game: the splash,\n"
            "the loading screen, then the menu street.\n"
            "  --headless              no window and no sound device\n"
            "  --data-dir DIR          where saved progress and logs are kept\n"
@@ -65,6 +65,7 @@ std::string LaunchOptions::Usage() {
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n"
            "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
@@ -94,6 +95,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.checkContent = true;
         } else if (arg == "--demo-run") {
             o.demoRun = true;
+        } else if (arg == "--main") {
+            o.mainScene = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {

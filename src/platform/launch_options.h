@@ -17,6 +17,7 @@ struct LaunchOptions {
     bool testCard = false;
     bool checkContent = false;  // check the content files, report and exit
     bool demoRun = false;     // an automatic player runs; one line per game event on stdout
+    bool mainScene = false;   // "--main": the main scene at once, without splash and loading screen
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
