@@ -6,12 +6,16 @@
 #include "content/cast.h"
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
+#include "content/content_checker.h"
+#include "content/game_sounds.h"
+#include "content/pickup_effects.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
+#include "runner/high_items_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -39,13 +43,11 @@ private:
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
-    const TrackContent content = TrackContent::Load(contentDir + "/track");
-    std::size_t codes = 0;
-    for (const auto& s : content.scenes) codes += s.codes.size();
-    std::printf("track: %zu templates, %zu pieces, %zu scenes (%zu normal, %zu bonus), %zu placed pieces; %zu problem(s)\n",
-                content.templates.size(), content.pieces.size(), content.scenes.size(), content.SceneIndices(false).size(),
-                content.SceneIndices(true).size(), codes, content.errors.size());
-    return content.errors.empty() ? 0 : 1;
+    const ContentReport report = ContentChecker::Check(contentDir);
+    for (const ContentFinding& f : report.findings) std::fprintf(stderr, "%s\n", f.Text().c_str());
+    std::fflush(stderr);
+    std::printf("%s\n", report.Summary().c_str());
+    return report.ok() ? 0 : 1;
 }
 
 bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
@@ -60,6 +62,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, *scene.heroController, SharedCast(), Modules.codeHeroUse);
     DressChaser(world, *scene.enemy, SharedCast());  // the guard, or the simple figure without a cast
+    if (auto* pools = HighItemsController::instance())
+        PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     // Flights climb to the sky coins' line (27) with the hero's collider.
     HeroController& hero = *scene.heroController;
     hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;

@@ -15,8 +15,9 @@ public:
     /// Builds the run from the track content in `contentDir`, builds the pools and starts the
     /// run. With `windowed` the scene gets its camera and world look. False if no scene loaded.
     static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime);
-    /// Checks the content files: each problem on standard error as "file:line: what", a summary
-    /// on standard output; 0 when all is well, 1 otherwise.
+    /// Checks the content (ContentChecker): each finding on standard error as "file:line: what",
+    /// then "pieces=N normal_scenes=M bonus_scenes=K findings=F" on standard output; 0 when
+    /// nothing was found, 1 otherwise.
     static int CheckContent(const std::string& contentDir);
 };
 

@@ -8,6 +8,7 @@
 #include "content/cast.h"
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
+#include "content/game_sounds.h"
 #include "content/pickup_effects.h"
 #include "content/ui_kit.h"
 #include "engine/animation/animation_clip.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
@@ -129,11 +131,11 @@ void Builder::Street() {
         if (auto model = cast_.Model(cast_.catalog().props.front().model)) p.policeCar = Ref(model->Instantiate(world_, templates_, "PoliceCar"));
     }
     SceneObject* car = world_.CreateObject("PointPoliceCar");
-    car->SetLocalPosition(Vec3(-3.4f, 0.0f, -5.0f));
+    car->SetLocalPosition(Vec3(-2.9f, 0.0f, -6.5f));
     car->SetLocalEulerAngles(Vec3(0.0f, 35.0f, 0.0f));
     p.pointPoliceCar = Ref(car);
     SceneObject* chaser = world_.CreateObject("PointStartEnemyLeft");
-    chaser->SetLocalPosition(Vec3(-1.7f, 0.0f, -2.6f));
+    chaser->SetLocalPosition(Vec3(-1.25f, 0.0f, -2.4f));
     p.pointStartEnemyLeft = Ref(chaser);
 
     // The run's effect objects: speed lines in front of the camera, the revive and the
@@ -317,7 +319,7 @@ void Builder::Hud() {
     TextStyle score = TextStyle::Title(42.0f);
     score.alignment = Alignment::middleRight;
     p.textScorePlay = Ref(kit_.Text("TextScorePlay", hud_, Place::TopRight(Vec2(-16.0f, -10.0f), Vec2(230.0f, 52.0f)), "0000000", score));
-    engine::ui::Image* multiplier = kit_.Image("PanelXPoint", hud_, Place::TopRight(Vec2(-250.0f, -16.0f), Vec2(66.0f, 40.0f)), "button");
+    engine::ui::Image* multiplier = kit_.Image("PanelXPoint", hud_, Place::TopRight(Vec2(-172.0f, -69.0f), Vec2(62.0f, 40.0f)), "button");
     p.textXPointPlay = Ref(kit_.Text("TextXPointPlay", &multiplier->object(), Place::Centre(Vec2(0.0f, 2.0f), Vec2(60.0f, 34.0f)), "x1",
                                      TextStyle::Title(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
@@ -362,11 +364,11 @@ void Builder::Hud() {
     p.panelChallenge = strip("panelChallenge", -156.0f, AllLanguages::menuTitleChallenge);
 
     // The first-run guide: the words, an arrow (pointing left at rotation 0) and the head start.
-    SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place::Centre(Vec2(0.0f, -30.0f), Vec2(440.0f, 260.0f)));
+    SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place::Centre(Vec2(0.0f, 120.0f), Vec2(440.0f, 220.0f)));
     TextStyle guideText = TextStyle::Title(40.0f);
     kit_.Text("TextGuide", guide, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 70.0f)), AllLanguages::playSwipeLeft, guideText);
-    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -30.0f), Vec2(120.0f)));
-    engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(120.0f)), "glyph_play");
+    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -20.0f), Vec2(90.0f)));
+    engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(90.0f)), "glyph_play");
     arrowPicture->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     Pulse(arrowPicture->object(), 0.12f, 0.8f);
     kit_.Icon("IconItemBuy", guide, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(72.0f)), "icon_headstart")->SetEnabled(false);
@@ -530,6 +532,9 @@ MainScene MainScene::Build(engine::World& world, Cast& cast, const TrackContent&
         while (!scene.pools.pool->done()) scene.pools.pool->BuildOne();
     }
     if (options.look) scene.run.BuildWorldLook(world);
+    // The pick-up effects join the pools once; pools from the loading screen may have them.
+    if (scene.pools.sky->listParCoins.empty())
+        PickupEffects::FillPools(world, *scene.pools.sky, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     scene.page = scene.run.page;
 
     Builder builder(world, cast, scene);

@@ -41,8 +41,8 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float step) {
     return from + d * (step / length);
 }
 
-// Sets one of the two page triggers and drops the other: a reset already at the menu is never
-// used up and would otherwise cut the next play animation short.
+// Sets one of the two page triggers and drops the other, so a reset left pending can never cut
+// the next play animation short.
 void SetTrigger(engine::SceneObject* o, std::string_view trigger) {
     if (!o) return;
     if (auto* animator = o->GetComponent<engine::Animator>(); animator && animator->controller()) {
@@ -135,12 +135,13 @@ void PageMainGame::ResetGame() {
     Show(containUIPlay, false);
     SetLabel(textCoinPlay, "0");
     if (Modules.audioBackgrond) Modules.PlayAudioClipLoop(Modules.audioBackgrond, &object());
-    // The menu look: the page's animator and the menu camera's start over.
+    // The menu look: the page's animator and the menu camera's start over at once (the reset
+    // state, with no trigger left over), so a play right after the reset starts from the menu.
     for (engine::SceneObject* o : {&object(), mainCamera.get()}) {
         if (!o) continue;
         if (auto* animator = o->GetComponent<engine::Animator>()) {
             animator->SetEnabled(true);
-            SetTrigger(o, "TriReset");
+            animator->Rebind();
         }
     }
     Show(containMainGame, true);
@@ -375,7 +376,7 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (image) image->picture = Modules.fbMyAvatar;
         if (name) name->text = upper(Modules.fbName);
     } else {
-        if (image) image->picture = Modules.iconAvatarNull;
+        if (image && Modules.iconAvatarNull) image->picture = Modules.iconAvatarNull;
         if (name) SetLangText(name, AllLanguages::playHighScore);
     }
 }

@@ -2,6 +2,7 @@
 // first-run guide, the rating prompt, the menu counters and the boxes that hold the back key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -15,10 +16,14 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "engine/sound.h"
+#include "engine/sound_player.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
+#include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
@@ -101,6 +106,242 @@ TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
     EXPECT_TRUE(page->mainCamera->GetComponent<engine::Animator>()->IsInState("CameraMenuRun") ||
                 !page->mainCamera->GetComponent<engine::Animator>()->enabled());
     EXPECT_EQ(Hero()->statusHero, StatusHero::run);
+}
+
+TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
+    Modules.gameGuide = "NO";
+    Build();
+    PlayToRun();
+    Frames(60);
+    Modules.coinPlayer = 12;
+    page->textCoinPlay->GetComponent<engine::ui::Label>()->text = "12";
+    page->ButtonShopClick();  // a page other than the menu's is showing
+    ASSERT_TRUE(page->containShopItem->activeSelf());
+    page->ResetGame();
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules.coinPlayer, 0);
+    EXPECT_EQ(Text(page->textCoinPlay), "0");
+    EXPECT_TRUE(page->containMainGame->activeSelf());
+    EXPECT_FALSE(page->containShopItem->activeSelf());
+    EXPECT_TRUE(page->containUIMenu->activeSelf());
+    EXPECT_FALSE(page->containUIPlay->activeSelf());
+    EXPECT_FALSE(page->panelHighScoreNow->activeSelf());
+    EXPECT_EQ(Text(page->textTotalKeys), std::to_string(Modules.totalKey));
+    EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Hero()->object().position().z, 0.0f, 1e-3f);
+    ASSERT_TRUE(page->carPolice) << "a police car stands in the street again";
+    EXPECT_TRUE(page->carPolice->activeInHierarchy());
+    EXPECT_NEAR(page->createEnemyLeft->object().position().x, page->pointStartEnemyLeft->position().x, 1e-3f);
+    // And the next tap plays again.
+    PlayToRun();
+}
+
+TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
+    struct Step {
+        RunMove move;
+        int step;
+        const AllLanguages::Texts* text;
+        float arrowZ;  // -1: the arrow is hidden
+    };
+    const Step steps[] = {
+        {RunMove::left, 1, &AllLanguages::playSwipeRight, 180.0f},
+        {RunMove::right, 2, &AllLanguages::playSwipeUp, 270.0f},
+        {RunMove::up, 3, &AllLanguages::playSwipeDown, 90.0f},
+        {RunMove::down, 4, &AllLanguages::playUseHoverboard, -1.0f},
+    };
+    for (int headStarts : {0, 1}) {
+        SCOPED_TRACE(headStarts ? "with a head start" : "without a head start");
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+            Modules = GameModules{};
+            Modules.LoadDataSave();
+            InstallPageHooks(Modules);
+        }
+        Modules.gameGuide = "YES";
+        Modules.totalHeadStart = headStarts;
+        Build();
+        PlayToRun();
+        engine::SceneObject* guide = page->panelGameGuide.get();
+        auto guideText = [&] { return guide->FindChild("TextGuide")->GetComponent<engine::ui::Label>()->text; };
+        ASSERT_TRUE(guide->activeSelf());
+        EXPECT_EQ(guideText(), AllLanguages::playSwipeLeft[0]);
+        EXPECT_EQ(Modules.stepGuide, 0);
+        EXPECT_FALSE(Modules.allowUseHoverbike) << "the head start is locked";
+        EXPECT_EQ(Modules.distanceEnemy, 2);
+        for (const Step& s : steps) {
+            Frames(50);  // the last move is over
+            PageMainGame::CallMove(s.move, true);
+            Frames(1);
+            EXPECT_EQ(Modules.stepGuide, s.step);
+            EXPECT_EQ(guideText(), (*s.text)[0]);
+            engine::SceneObject* arrow = guide->FindChild("ArrowGuide");
+            if (s.arrowZ < 0.0f) {
+                EXPECT_FALSE(arrow->activeSelf());
+            } else {
+                EXPECT_NEAR(std::fmod(arrow->localEulerAngles().z + 360.0f, 360.0f), s.arrowZ, 0.5f);
+            }
+        }
+        Frames(50);
+        PageMainGame::CallMove(RunMove::hoverboard, true);
+        Frames(1);
+        EXPECT_EQ(Modules.stepGuide, 5);
+        auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
+        if (headStarts == 0) {
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
+            Frames(70);
+            EXPECT_FALSE(guide->activeSelf()) << "removed after a second";
+        } else {
+            EXPECT_EQ(guideText(), AllLanguages::playUseHoverbike[0]);
+            EXPECT_TRUE(Modules.allowUseHoverbike);
+            EXPECT_TRUE(icon->enabled());
+            EXPECT_EQ(Modules.gameGuide, "YES") << "it ends with the head start button";
+            Frames(120);
+            EXPECT_TRUE(guide->activeSelf());
+        }
+    }
+}
+
+// The sounds the page played: the clips given to the effect players.
+class MainPageSoundTest : public MainPageTest {
+protected:
+    void SetUp() override {
+        MainPageTest::SetUp();
+        engine::SceneObject* players = world.CreateObject("Players");
+        for (int i = 0; i < 4; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
+        Modules.audioTapPlay = Named("tap");
+        Modules.audioPoStart = Named("siren");
+        Modules.audioButton = Named("button");
+    }
+    static std::shared_ptr<engine::Sound> Named(const char* name) {
+        auto s = std::make_shared<engine::Sound>();
+        s->name = name;
+        s->samples.assign(44100, 0);  // a second long, so it is still playing when asked
+        return s;
+    }
+    bool Played(const std::shared_ptr<engine::Sound>& sound) const {
+        for (const auto& p : Modules.audioSource) {
+            if (p && p->clip == sound && p->isPlaying()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainPageSoundTest, ThePromptToRateComesOnTheThirdLaunchOnlyWithNoBoxOpen) {
+    struct Case {
+        int launches;
+        int clickRate;
+        bool boxOpen;
+        bool prompt;
+    };
+    const Case cases[] = {{2, 0, false, false}, {3, 0, false, true}, {3, 1, false, false}, {3, 0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("launches " + std::to_string(c.launches) + " clickRate " + std::to_string(c.clickRate) + (c.boxOpen ? " box open" : ""));
+        for (const auto& root : world.roots()) {
+            if (root->name() != "Players") world.Destroy(root.get());
+        }
+        world.SweepDestroyed();
+        Modules.gameGuide = "NO";
+        Modules.totalUseGame = c.launches;
+        Modules.clickRate = c.clickRate;
+        Build();
+        if (c.boxOpen) OpenBox(page->mesSetting);
+        FramesUntil([] { return false; }, 0.9f);
+        EXPECT_FALSE(page->rateBox->activeSelf()) << "not before a second";
+        FramesUntil([] { return false; }, 0.3f);
+        EXPECT_EQ(page->rateBox->activeSelf(), c.prompt);
+    }
+}
+
+TEST_F(MainPageSoundTest, APlayButtonOfAnotherPageStartsTheRunWithoutTapSoundOrPrompt) {
+    Modules.gameGuide = "NO";
+    Modules.totalUseGame = 3;
+    Build();
+    page->ButtonTapToPlay();
+    EXPECT_TRUE(Played(Modules.audioTapPlay)) << "a tap plays its sound";
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f));
+    for (const auto& p : Modules.audioSource) p->Stop();
+    Modules.autoTapPlay = true;  // what the shop's "play" sets
+    page->ResetGame();
+    EXPECT_FALSE(Modules.autoTapPlay);
+    EXPECT_FALSE(page->containUIMenu->activeSelf()) << "straight into the start";
+    EXPECT_FALSE(Played(Modules.audioTapPlay));
+    EXPECT_TRUE(Played(Modules.audioPoStart)) << "the siren still sounds";
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f));
+    FramesUntil([] { return false; }, 1.5f);
+    EXPECT_FALSE(page->rateBox->activeSelf());
+}
+
+TEST_F(MainPageTest, InARaceThePauseButtonAndTheBackKeyDoNotPause) {
+    Modules.gameGuide = "YES";
+    Build();
+    Modules.startViewOnline = true;  // the race starts the run
+    PlayToRun();
+    EXPECT_FALSE(page->buttonPause->GetComponent<ButtonStatus>()->isEnabled());
+    EXPECT_FALSE(page->panelGameGuide->activeSelf()) << "no guide in a race";
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    Press(Key::escape);
+    page->ButtonPauseGameClick();
+    Frames(5);
+    EXPECT_FALSE(page->mesPauseGame->activeSelf());
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+}
+
+TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
+    Modules.gameGuide = "NO";
+    Modules.totalSkis = 5;
+    Modules.totalKey = 3;
+    Build();
+    auto plus = [](const ObjectRef& parent) -> std::string {
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            if (engine::SceneObject* t = parent->child(i)->FindChild("TextXPoint")) return t->GetComponent<engine::ui::Label>()->text;
+        }
+        return "";
+    };
+    ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentSkis).empty(); }, 1.2f));
+    EXPECT_EQ(plus(page->parentSkis), "+5");
+    EXPECT_EQ(plus(page->parentKey), "+3");
+    FramesUntil([] { return false; }, 0.4f);
+    EXPECT_EQ(plus(page->parentSkis), "") << "the label goes after 0.3 s";
+    EXPECT_EQ(Text(page->textSkis), "5");
+    EXPECT_EQ(Text(page->textKey), "3");
+    Modules.totalKey = 1;  // two spent
+    ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentKey).empty(); }, 1.2f));
+    EXPECT_EQ(plus(page->parentKey), "+-2");
+    EXPECT_EQ(plus(page->parentSkis), "") << "nothing changed there";
+}
+
+TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {
+    Modules.gameGuide = "NO";
+    Build();
+    EXPECT_TRUE(page->CheckNoMessageShow());
+    const ObjectRef PageMainGame::*boxes[] = {
+        &PageMainGame::mesSetting,  &PageMainGame::mesPauseGame,   &PageMainGame::mesSaveMeBox,  &PageMainGame::mesNotEnoughKey,
+        &PageMainGame::getSkisBox,  &PageMainGame::getKeysBox,     &PageMainGame::missionsBox,   &PageMainGame::challengeBox,
+        &PageMainGame::listLanguageBox, &PageMainGame::mesCountTime, &PageMainGame::rateBox,     &PageMainGame::shareFBBox,
+        &PageMainGame::inviteFBBox, &PageMainGame::networkBox,     &PageMainGame::roomBox,       &PageMainGame::findOpponentsBox,
+        &PageMainGame::bonusFirstBox, &PageMainGame::resultOnlineBox,
+    };
+    for (auto box : boxes) {
+        const ObjectRef& b = page->*box;
+        ASSERT_TRUE(b);
+        SCOPED_TRACE(b->name());
+        b->SetActive(true);
+        EXPECT_FALSE(page->CheckNoMessageShow());
+        b->SetActive(false);
+    }
+    EXPECT_TRUE(page->CheckNoMessageShow());
+    // The back key opens the settings in the menu, and nothing while a box is open.
+    OpenBox(page->missionsBox);
+    Press(Key::escape);
+    EXPECT_FALSE(page->mesSetting->activeSelf());
+    page->ButtonTapToPlay();
+    EXPECT_TRUE(page->containUIMenu->activeSelf()) << "a tap behind a box does not play";
+    page->missionsBox->SetActive(false);
+    Press(Key::backspace);
+    EXPECT_TRUE(page->mesSetting->activeSelf());
 }
 
 }  // namespace
