@@ -20,7 +20,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 
-pieces=$("$game" --check-content 2>/dev/null | sed -n 's/.* \([0-9]*\) placed pieces.*/\1/p')
 times=()
 peak=0
 for run in $(seq 1 "$runs"); do
@@ -47,12 +46,13 @@ for run in $(seq 1 "$runs"); do
   kill -TERM "$runner" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   t=$(awk -v a="$start" -v b="$shown" 'BEGIN {print b - a}')
+  pieces=$(sed -n 's/.*menu shown.* \([0-9][0-9]*\) track pieces built.*/\1/p' "$out" | head -n 1)
   printf 'run %d: menu after %.2f s, peak memory %.0f MB\n' "$run" "$t" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')"
   times+=("$t")
   [ "$hwm" -gt "$peak" ] && peak=$hwm
 done
 median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
-printf 'pieces=%s\n' "$pieces"
+printf 'track_pieces=%s pieces\n' "$pieces"
 printf 'startup_paced_s=%.2f s\n' "$(awk -v n="$pieces" 'BEGIN {print 1 + 1 + n * 0.02 + 1.2}')"
 printf 'startup_to_menu_s=%.2f s\n' "$median"
 printf 'menu_rss_mb=%.0f MB\n' "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"

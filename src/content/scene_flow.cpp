@@ -33,6 +33,7 @@
 #include "state/load_data_game.h"
 #include "state/modules.h"
 #include "state/scene_list.h"
+#include "track/create_pool_terrains.h"
 #include "track/track_data.h"
 
 namespace zelvaro {
@@ -378,7 +379,11 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
 /// Says in the log when the main scene runs its first frame (the start-up benchmark waits for it).
 class MenuShown : public engine::Component {
 protected:
-    void Start() override { engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time"); }
+    void Start() override {
+        const auto* pool = Modules.poolTerrains ? Modules.poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+        engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time, ", pool ? pool->runTime : 0,
+                          " track pieces built");
+    }
 };
 
 engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root) {
