@@ -224,6 +224,7 @@ void Builder::Menu() {
     std::string name = AllLanguages::gameName;
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     engine::ui::Label* title = kit_.Text("TextLogo", menu_, Place::Top(Vec2(0.0f, -78.0f), Vec2(440.0f, 92.0f)), name, logo);
+    title->font = LanguageFont(LangFont::a, 0);  // the name is the same in every language
     title->gradient.enabled = true;
     title->gradient.start = Color(1.0f, 0.93f, 0.35f, 1.0f);
     title->gradient.end = Color(1.0f, 0.48f, 0.1f, 1.0f);
