@@ -9,13 +9,17 @@
 set -euo pipefail
 BUILD_DIR=${1:?build directory}
 runs=${2:-3}
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target zelvaro >/dev/null
+# One X server for every run, so that its own start is not counted as the game's.
+if [ -z "${ZELVARO_BENCH_XVFB:-}" ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target zelvaro >/dev/null
+  export ZELVARO_BENCH_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 game="$BUILD_DIR/src/app/zelvaro"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 
-pieces=$("$game" --check-content 2>/dev/null | sed -n 's/.* \([0-9]*\) placed pieces.*/\1/p')
 times=()
 peak=0
 for run in $(seq 1 "$runs"); do
@@ -23,7 +27,7 @@ for run in $(seq 1 "$runs"); do
   mkdir -p "$data"
   out="$work/out-$run.txt"
   start=$(date +%s.%N)
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --data-dir "$data" --seconds 60 >"$out" 2>&1 &
+  "$game" --data-dir "$data" --seconds 60 >"$out" 2>&1 &
   runner=$!
   shown=""
   for _ in $(seq 1 6000); do
@@ -38,17 +42,17 @@ for run in $(seq 1 "$runs"); do
     exit 1
   fi
   sleep 2
-  pid=$(pgrep -n -f "^$game --data-dir $data" || true)
-  hwm=0
-  if [ -n "$pid" ]; then hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"); kill -TERM "$pid" 2>/dev/null || true; fi
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$runner/status" 2>/dev/null || echo 0)
+  kill -TERM "$runner" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   t=$(awk -v a="$start" -v b="$shown" 'BEGIN {print b - a}')
+  pieces=$(sed -n 's/.*menu shown.* \([0-9][0-9]*\) track pieces built.*/\1/p' "$out" | head -n 1)
   printf 'run %d: menu after %.2f s, peak memory %.0f MB\n' "$run" "$t" "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')"
   times+=("$t")
   [ "$hwm" -gt "$peak" ] && peak=$hwm
 done
 median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}')
-printf 'pieces=%s\n' "$pieces"
+printf 'track_pieces=%s pieces\n' "$pieces"
 printf 'startup_paced_s=%.2f s\n' "$(awk -v n="$pieces" 'BEGIN {print 1 + 1 + n * 0.02 + 1.2}')"
 printf 'startup_to_menu_s=%.2f s\n' "$median"
 printf 'menu_rss_mb=%.0f MB\n' "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"

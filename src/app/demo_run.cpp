@@ -125,28 +125,28 @@ int SavedCount(const char* key, const char* fallback) {
 
 // The run-end boxes and the score page as the game lays them out, on a canvas of their own,
 // with the pages the run end routes to as plain containers.
-void BuildRunEnd(engine::World& world, HeroController& hero) {
+void BuildRunEnd(engine::World& world, HeroController& hero, PageMainGame* page) {
     UiKit kit(world);
     engine::SceneObject* canvas = kit.Canvas("CanvasRunEnd", 10);
-    const auto page = [&](const char* name, ObjectRef& ref, bool shown) {
+    const auto container = [&](const char* name, ObjectRef& ref, bool shown) {
         engine::SceneObject* o = ref ? ref.get() : kit.Page(name, canvas);
         o->SetActive(shown);
         ref = o->handle();
         return o;
     };
-    page("ContainMainGame", Modules.containMainGame, true);
-    page("ContainAchievement", Modules.containAchievement, false);
-    page("ContainOpenBox", Modules.containOpenBox, false);
-    RunEndUi::HighScore(kit, page("ContainHighScore", Modules.containHighScore, false));
-    RunEndUi::SaveMe(kit, canvas);
-    RunEndUi::NotEnoughKeys(kit, canvas);
-    RunEndUi::BonusFirst(kit, canvas);
+    container("ContainMainGame", Modules.containMainGame, true);
+    container("ContainAchievement", Modules.containAchievement, false);
+    container("ContainOpenBox", Modules.containOpenBox, false);
+    RunEndUi::HighScore(kit, container("ContainHighScore", Modules.containHighScore, false));
+    RunEndUi::SaveMe(kit, canvas, page);
+    RunEndUi::NotEnoughKeys(kit, canvas, page);
+    RunEndUi::BonusFirst(kit, canvas, page);
     RunEnd::ConnectHero(hero);
 }
 
 }  // namespace
 
-void DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned seed) {
+AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned seed, int runs) {
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };
@@ -157,12 +157,13 @@ void DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned see
     driver->Seed(seed);
     player->AddComponent<ScoreReporter>();
     auto* session = player->AddComponent<AutoplaySession>();
-    session->runsWanted = std::numeric_limits<int>::max();
+    session->runsWanted = runs > 0 ? runs : std::numeric_limits<int>::max();
     session->Seed(seed ^ 0x5eed5u);
     session->stage = AutoplayStage{}.Make(*driver);
     session->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
     session->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
     engine::Log::Info("autoplay", "the automatic player starts once the main page shows its menu");
+    return session;
 }
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
@@ -180,7 +181,7 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
     // home is the global reset. The run's end is the game's own (the save-me box, the
     // not-enough-keys box, the first-time bonus, game over booking the run into the save store,
     // the score page), answered with taps on their buttons.
-    BuildRunEnd(world, *scene.heroController);
+    BuildRunEnd(world, *scene.heroController, scene.page);
     auto* s = player->AddComponent<AutoplaySession>();
     s->runsWanted = runs > 0 ? runs : std::numeric_limits<int>::max();
     s->Seed(seed ^ 0x5eed5u);

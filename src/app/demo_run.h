@@ -28,8 +28,8 @@ public:
     /// nothing was found, 1 otherwise.
     /// The automatic player on the game itself (`--autoplay` with the game's start-up): it waits
     /// for the menu and plays run after run through taps and swipes, printing the game's events
-    /// and the checks' findings. Kept through the scene changes.
-    static void AttachAutoplay(engine::World& world, float errorRate, unsigned seed);
+    /// and the checks' findings; `runs` of them (0: no end). Kept through the scene changes.
+    static AutoplaySession* AttachAutoplay(engine::World& world, float errorRate, unsigned seed, int runs);
     static int CheckContent(const std::string& contentDir);
 };
 

@@ -237,8 +237,7 @@ int main(int argc, char** argv) {
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
     // Without a scene of its own to show, the game starts: splash, loading screen, main scene,
     // which loads the saved progress itself. The other scenes get it loaded here.
-    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.mainScene &&
-                      !(options.autoplay && options.autoplayRuns > 0);
+    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.mainScene;
     if (!game) {
         zelvaro::Modules.LoadDataSave();
         if (language) zelvaro::LoadDataGame::UseLanguage(*language);
@@ -271,17 +270,20 @@ int main(int argc, char** argv) {
     if (game) {
         zelvaro::SceneFlow::Options flow;
         flow.contentDir = zelvaro::ContentDir();
+        flow.look = drawn;
         if (language) flow.languageOverride = *language;
         if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }
     zelvaro::AutoplaySession* soak = nullptr;
-    if (options.autoplay && options.autoplayRuns == 0 && !options.demoRun) {
-        zelvaro::DemoRun::AttachAutoplay(world, options.autoplayError, options.seed.value_or(1u));
+    if (options.autoplay && options.autoplayRuns > 0 && drawn) {
+        std::fprintf(stderr, "zelvaro: --autoplay-runs plays headless without screenshots\n");
+        return 2;
+    }
+    if (options.autoplay && !options.demoRun) {
+        zelvaro::AutoplaySession* session =
+            zelvaro::DemoRun::AttachAutoplay(world, options.autoplayError, options.seed.value_or(1u), options.autoplayRuns);
+        if (options.autoplayRuns > 0) soak = session;
     } else if (options.autoplay) {
-        if (options.autoplayRuns > 0 && drawn) {
-            std::fprintf(stderr, "zelvaro: --autoplay-runs plays headless without screenshots\n");
-            return 2;
-        }
         if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
                                              options.seed.value_or(1u), options.autoplayRuns, &soak))
             return 1;

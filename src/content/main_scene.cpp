@@ -10,6 +10,7 @@
 #include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
+#include "content/run_end_ui.h"
 #include "content/ui_kit.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_library.h"
@@ -494,26 +495,10 @@ void Builder::Boxes() {
 // score page's content and the run's two banners. Each line is one box; the run end's builders
 // take their places.
 void Builder::RunEnd() {
+    // The save-me, not-enough-keys, first-time bonus, pause and countdown boxes, the score
+    // page's content and the run banners, handed to the page.
     PageMainGame& p = page();
-    SceneObject* boxes = scene_.boxCanvas;
-    p.mesSaveMeBox = Ref(Placeholder("mesSaveMeBox", boxes));
-    p.mesNotEnoughKey = Ref(Placeholder("mesNotEnoughKey", boxes));
-    p.bonusFirstBox = Ref(Placeholder("bonusFirstBox", boxes));
-    p.mesCountTime = Ref(Placeholder("mesCountTime", boxes));
-    p.mesPauseGame = Ref(Placeholder("mesPauseGame", boxes));
-    // The score page's content goes into p.containHighScore.
-    p.panelTextEffectBonus = Ref(Placeholder("panelTextEffectBonus", hud_));
-    p.panelTextEffectWinLose = Ref(Placeholder("panelTextEffectWinLose", hud_));
-    // The not-enough-keys box's texts, by their names in it.
-    if (SceneObject* box = p.mesNotEnoughKey.get()) {
-        p.textTotalKeySave = Ref(Modules.GetChildObject(box, "textTotalKeySave"));
-        p.textNeedKeys = Ref(Modules.GetChildObject(box, "textNeedKeys"));
-    }
-    if (SceneObject* box = p.bonusFirstBox.get()) {
-        p.textTitleBonusFirst = Ref(Modules.GetChildObject(box, "textTitleBonusFirst"));
-        p.textContentBonusFirst = Ref(Modules.GetChildObject(box, "textContentBonusFirst"));
-        p.textButtonBonusFirst = Ref(Modules.GetChildObject(box, "textButtonBonusFirst"));
-    }
+    RunEndUi::Build(kit_, scene_.boxCanvas, hud_, p.containHighScore.get(), &p, scene_.run.heroController);
 }
 
 }  // namespace

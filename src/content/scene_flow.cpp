@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "content/cast.h"
+#include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/icons.h"
+#include "content/main_scene.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -25,11 +27,13 @@
 #include "pages/load_controller.h"
 #include "pages/ui_components.h"
 #include "state/all_languages.h"
+#include "state/check_active_main.h"
 #include "state/debug_controller.h"
 #include "state/list_resources_game.h"
 #include "state/load_data_game.h"
 #include "state/modules.h"
 #include "state/scene_list.h"
+#include "track/create_pool_terrains.h"
 #include "track/track_data.h"
 
 namespace zelvaro {
@@ -45,6 +49,11 @@ constexpr int kSoundPlayers = 8;
 SceneFlow::Options& FlowOptions() {
     static SceneFlow::Options options;
     return options;
+}
+
+const std::vector<GameSounds::Entry>& Sounds() {
+    static const std::vector<GameSounds::Entry> sounds = GameSounds::Make();
+    return sounds;
 }
 
 std::optional<TrackContent>& TrackSlot() {
@@ -179,6 +188,14 @@ protected:
         Invoke(&SplashScreen::NextScene, SceneFlow::kSplashSeconds);
     }
     void Update() override {
+        // The splash's second frame reads the content and makes the sounds: the logo is on
+        // the screen by then, and the splash's time runs on meanwhile.
+        if (++frames_ == 2) {
+            SceneFlow::Track();
+            SharedCast();
+            Sounds();
+            if (!GamePools::Current()) GamePools::Create(world(), SceneFlow::Track());
+        }
         if (!logo) return;
         const float t = std::min(1.0f, static_cast<float>(world().time().unscaledTime - started_) / 0.45f);
         const float ease = 1.0f - (1.0f - t) * (1.0f - t);
@@ -187,6 +204,7 @@ protected:
 
 private:
     double started_ = 0.0;
+    int frames_ = 0;
 };
 
 engine::SceneBuild BuildSplash(engine::World& world, engine::SceneObject& root) {
@@ -291,8 +309,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
          Color(1.0f, 1.0f, 1.0f, 0.95f), false);
     co_yield 0.3f;
 
-    // The track's content, read once for the whole process.
-    if (!TrackSlot()) TrackSlot() = TrackContent::Load(FlowOptions().contentDir + "/track");
+    SceneFlow::Track();
     co_yield 0.6f;
 
     auto* load = canvas->object().AddComponent<LoadController>();
@@ -302,7 +319,8 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
     // The pool holders: made here, built by the controller, kept for the whole process.
-    const GamePools pools = GamePools::Create(world, *TrackSlot());
+    GamePools pools = GamePools::Current();
+    if (!pools) pools = GamePools::Create(world, SceneFlow::Track());
     load->poolTerrains = pools.terrains->handle();
     load->poolOthers = pools.others->handle();
     auto* screen = canvas->object().AddComponent<LoadingScreen>();
@@ -351,7 +369,7 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
         if (def.kind != TemplateDef::Kind::pickup || def.item != "missions" || !templates) continue;
         if (engine::SceneObject* model = templates->FindChild(def.name)) resources.listMissions.push_back({nullptr, model->handle()});
     }
-    for (const GameSounds::Entry& sound : GameSounds::Make()) resources.SetClip(sound.name, sound.sound);
+    for (const GameSounds::Entry& sound : Sounds()) resources.SetClip(sound.name, sound.sound);
     for (int i = 0; i < kSoundPlayers; ++i) {
         engine::SceneObject* player = world.CreateObject("AudioSource" + std::to_string(i), &resources.object());
         resources.audioSource.push_back(player->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
@@ -361,7 +379,11 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
 /// Says in the log when the main scene runs its first frame (the start-up benchmark waits for it).
 class MenuShown : public engine::Component {
 protected:
-    void Start() override { engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time"); }
+    void Start() override {
+        const auto* pool = Modules.poolTerrains ? Modules.poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+        engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time, ", pool ? pool->runTime : 0,
+                          " track pieces built");
+    }
 };
 
 engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root) {
@@ -378,7 +400,15 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
     co_yield 0.2f;
 
     FillResources(world, *resources->AddComponent<ListResourcesGame>());
-    co_yield 0.5f;
+    co_yield 0.4f;
+
+    MainScene::Options main;
+    main.look = FlowOptions().look;
+    main.root = &root;
+    MainScene::Build(world, SharedCast(), SceneFlow::Track(), main);
+    // The street's pieces show with the main page and hide with it.
+    if (engine::SceneObject* page = Modules.containMainGame.get()) page->AddComponent<CheckActiveMain>();
+    co_yield 0.9f;
     BuildDiagnostics(world, root);
     world.CreateObject("MenuShown", &root)->AddComponent<MenuShown>();
 }
@@ -388,11 +418,6 @@ engine::SceneBuild BuildMainGame(engine::World& world, engine::SceneObject& root
 const TrackContent& SceneFlow::Track() {
     if (!TrackSlot()) TrackSlot() = TrackContent::Load(FlowOptions().contentDir + "/track");
     return *TrackSlot();
-}
-
-Cast& SceneFlow::TheCast() {
-    static Cast cast(FlowOptions().contentDir.empty() ? ContentDir() : FlowOptions().contentDir);
-    return cast;
 }
 
 void SceneFlow::Register(const Options& options) {

@@ -11,7 +11,6 @@ class World;
 
 namespace zelvaro {
 
-class Cast;
 struct TrackContent;
 
 struct SceneFlow {
@@ -20,6 +19,8 @@ struct SceneFlow {
         std::string contentDir;
         /// The interface language the command line asks for over the saved one (-1: none).
         int languageOverride = -1;
+        /// The main scene's camera, light, sky and fog (off for a run nobody sees).
+        bool look = true;
     };
 
     /// How long the splash shows before the loading screen loads.
@@ -31,9 +32,8 @@ struct SceneFlow {
     /// normal scene to run (logged).
     static bool Start(engine::World& world, const Options& options);
 
-    /// The content every scene of the flow shares, read once on the loading screen.
+    /// The track content every scene of the flow shares, read once.
     static const TrackContent& Track();
-    static Cast& TheCast();
 };
 
 }  // namespace zelvaro

@@ -43,7 +43,7 @@ std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
 
 std::string LaunchOptions::Usage() {
     return "usage: zelvaro [options]\n"
-           "Without a scene option (--test-card, --showcase, --demo-run) it is the game: the splash,\n"
+           "Without a scene option (--test-card, --showcase, --demo-run, --main) it is the game: the splash,\n"
            "the loading screen, then the menu street.\n"
            "  --headless              no window and no sound device\n"
            "  --data-dir DIR          where saved progress and logs are kept\n"

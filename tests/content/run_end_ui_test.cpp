@@ -12,6 +12,7 @@
 #include "pages/message_pause_game.h"
 #include "pages/message_save_me.h"
 #include "pages/page_hooks.h"
+#include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 
@@ -19,11 +20,12 @@ namespace zelvaro {
 namespace {
 
 class RunEndUiTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Modules = GameModules{};
         InstallPageHooks(Modules);
         canvas = kit.Canvas("Canvas", 0);
+        page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     }
     void TearDown() override { Modules = GameModules{}; }
     void Frames(int n) {
@@ -38,11 +40,12 @@ protected:
     engine::AnimationSystem animation{world};
     UiKit kit{world};
     engine::SceneObject* canvas = nullptr;
+    PageMainGame* page = nullptr;
 };
 
 TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) {
-    MessageSaveMe* saveMe = RunEndUi::SaveMe(kit, canvas);
-    MessageBuyKeys* buyKeys = RunEndUi::NotEnoughKeys(kit, canvas);
+    MessageSaveMe* saveMe = RunEndUi::SaveMe(kit, canvas, page);
+    MessageBuyKeys* buyKeys = RunEndUi::NotEnoughKeys(kit, canvas, page);
     ASSERT_EQ(Modules.mesSaveMeBox.get(), &saveMe->object());
     ASSERT_EQ(Modules.mesNotEnoughKey.get(), &buyKeys->object());
     Modules.statusGame = StatusGame::over;
@@ -67,13 +70,15 @@ TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) 
     EXPECT_EQ(Modules.totalKey, 1);
     const auto* need = world.Find("TextNeedKeys")->GetComponent<engine::ui::Label>();
     EXPECT_NE(need->text.find("8"), std::string::npos) << need->text;
+    EXPECT_EQ(world.Find("TextTotalKeySave")->FindChild("Value")->GetComponent<engine::ui::Label>()->text,
+              "1");
     Frames(10);
     EXPECT_FALSE(Modules.mesSaveMeBox->activeSelf()) << "the save-me box closed";
 }
 
 TEST_F(RunEndUiTest, TheResumeCountdownCountsWithItsOwnAnimationWhileTheClockStands) {
-    MessageTimeCount* count = RunEndUi::CountTime(kit, canvas);
-    MessagePauseGame* pause = RunEndUi::PauseGame(kit, canvas, count);
+    MessageTimeCount* count = RunEndUi::CountTime(kit, canvas, page);
+    MessagePauseGame* pause = RunEndUi::PauseGame(kit, canvas, count, page);
     OpenBox(&pause->object());
     pause->ShowMessageBox();
     Frames(10);

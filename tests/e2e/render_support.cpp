@@ -57,7 +57,7 @@ int Spawn(const std::vector<std::string>& argv, const fs::path& logFile) {
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds,
-                const std::map<std::string, double>& uiDumps) {
+                const std::map<std::string, double>& uiDumps, const std::string& dataDir) {
     GameRun run;
     char pattern[] = "/tmp/zelvaro-render-XXXXXX";
     const char* made = ::mkdtemp(pattern);
@@ -75,7 +75,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
                                          "\"$@\"; s=$?; echo $s > '" + exitFile.string() + "'; exit $s", "sh",
                                          ZELVARO_BINARY_DIR "/src/app/zelvaro"};
         argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--data-dir", (dir / "data").string(), "--frame-time", "0.05", "--seconds",
+        argv.insert(argv.end(), {"--data-dir", dataDir.empty() ? (dir / "data").string() : dataDir, "--frame-time", "0.05", "--seconds",
                                  std::to_string(seconds)});
         for (const auto& [name, at] : shots) {
             argv.push_back("--screenshot");

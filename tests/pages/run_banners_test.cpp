@@ -1,9 +1,10 @@
 // The bonus-road and race result banners, and their colour ramps.
+#include "pages/run_banners.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
 #include "pages/page_hooks.h"
-#include "pages/run_banners.h"
 #include "state/save_fixture.h"
 
 using namespace zelvaro;
@@ -11,7 +12,7 @@ using namespace zelvaro;
 namespace {
 
 class BannersTest : public zelvaro::testing::SaveTest {
-protected:
+  protected:
     void SetUp() override {
         SaveTest::SetUp();
         Modules.LoadDataSave();
