@@ -78,10 +78,10 @@ const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
 /// Keeps a camera on while the object it sits on is shown (the score page's hero and the camera
 /// that draws him).
 class ViewWhileShown : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SceneObject> view;
 
-protected:
+  protected:
     void OnEnabled() override {
         if (view) view->SetActive(true);
     }
@@ -324,10 +324,12 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     auto self = controller->HandleAs<PageHighScore>();
     // The hero of the run, in front of the camera that shows the street, running towards it,
     // drawn by a camera of the page's own over everything the street holds.
-    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+    controller->makeHero = [&world = kit.world()](const std::string& code,
+                                                  engine::SceneObject*) -> engine::SceneObject* {
         engine::Camera* street = nullptr;
         for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
-            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) && (!street || c->depth < street->depth))
+            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) &&
+                (!street || c->depth < street->depth))
                 street = c;
         }
         Cast& cast = SharedCast();
