@@ -7,6 +7,8 @@
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
 #include "content/content_checker.h"
+#include "content/game_sounds.h"
+#include "content/pickup_effects.h"
 #include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -14,6 +16,7 @@
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
+#include "runner/high_items_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -60,6 +63,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, *scene.heroController, SharedCast(), Modules.codeHeroUse);
     DressChaser(world, *scene.enemy, SharedCast());  // the guard, or the simple figure without a cast
+    if (auto* pools = HighItemsController::instance())
+        PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     // Flights climb to the sky coins' line (27) with the hero's collider.
     HeroController& hero = *scene.heroController;
     hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;

@@ -1,5 +1,6 @@
 #include "content/cast_hero.h"
 
+#include "content/board_sparks.h"
 #include "content/cast.h"
 #include "engine/animation/clip_player.h"
 #include "engine/scene_object.h"
@@ -46,7 +47,9 @@ bool DressHero(engine::World& world, HeroController& hero, Cast& cast, const std
             if (const CastEntry* board = cast.catalog().FindHoverboard(Modules.codeSkisUse)) file = board->model;
         }
         if (file.empty()) return nullptr;
-        return cast.Attach(world, *body, controller->codeBody, *item, file, nameItem, autoScale);
+        engine::SceneObject* made = cast.Attach(world, *body, controller->codeBody, *item, file, nameItem, autoScale);
+        if (made && nameItem == "Skis") BoardSparks::Add(*made);  // for wall rides
+        return made;
     };
     for (int role = 1; role < kTypeAniRunCount; ++role) {
         if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role])) hero.SetClip(static_cast<TypeAniRun>(role), clip);

@@ -8,6 +8,7 @@
 #include "content/cast.h"
 #include "content/cast_chaser.h"
 #include "content/cast_hero.h"
+#include "content/game_sounds.h"
 #include "content/pickup_effects.h"
 #include "content/run_end_ui.h"
 #include "content/ui_kit.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
@@ -222,6 +224,7 @@ void Builder::Menu() {
     std::string name = AllLanguages::gameName;
     for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     engine::ui::Label* title = kit_.Text("TextLogo", menu_, Place::Top(Vec2(0.0f, -78.0f), Vec2(440.0f, 92.0f)), name, logo);
+    title->font = LanguageFont(LangFont::a, 0);  // the name is the same in every language
     title->gradient.enabled = true;
     title->gradient.start = Color(1.0f, 0.93f, 0.35f, 1.0f);
     title->gradient.end = Color(1.0f, 0.48f, 0.1f, 1.0f);
@@ -515,6 +518,9 @@ MainScene MainScene::Build(engine::World& world, Cast& cast, const TrackContent&
         while (!scene.pools.pool->done()) scene.pools.pool->BuildOne();
     }
     if (options.look) scene.run.BuildWorldLook(world);
+    // The pick-up effects join the pools once; pools from the loading screen may have them.
+    if (scene.pools.sky->listParCoins.empty())
+        PickupEffects::FillPools(world, *scene.pools.sky, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     scene.page = scene.run.page;
 
     Builder builder(world, cast, scene);

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/lang_text.h"
+#include "online/row_picture.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -382,21 +383,13 @@ void PageMainGame::UpdateAvatarEnemy() {
 }
 
 void PageMainGame::LoadImage(const std::string& url) {
-    if (!loadPicture || url == "Null") return;
-    const std::uint64_t request = ++imageRequest_;
-    loadPicture(url, [page = HandleAs<PageMainGame>(), request](std::shared_ptr<engine::Picture> picture) {
-        PageMainGame* self = page.get();
-        // A later request (or none, after the page went) makes this answer stale.
-        if (!self || request != self->imageRequest_ || !picture || !picture->texture || picture->width <= 0 || picture->height <= 0) return;
-        engine::SceneObject* panel = self->panelHighScoreNow.get();
-        engine::SceneObject* avatar = panel ? panel->FindChild("Avatar") : nullptr;
-        auto* image = avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
-        if (!image) return;
-        // At most the picture's first 128 x 128 pixels, from its corner.
-        auto cut = engine::Picture::Cut(picture->texture, 0.0f, 0.0f, std::min(picture->width, 128.0f),
-                                        std::min(picture->height, 128.0f), engine::Vec2(0.0f));
-        image->picture = cut;
-    });
+    engine::SceneObject* panel = panelHighScoreNow.get();
+    engine::SceneObject* avatar = panel ? panel->FindChild("Avatar") : nullptr;
+    auto* image = avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image || !isActiveAndEnabled()) return;
+    // The download of the last call wins; a failure leaves the picture as it is.
+    if (imageTask_) StopCoroutine(imageTask_);
+    imageTask_ = StartCoroutine(RowPicture::Load(url, image->HandleAs<engine::ui::Image>(), nullptr, 0));
 }
 
 // ---- rating prompt and boxes -----------------------------------------------------------------

@@ -94,9 +94,6 @@ public:
     std::string oldSwipe;
 
     // ---- hooks for the pages and services of later issues ---------------------------------------
-    /// Fetches a picture (the rival's avatar): calls back once with it, or with null on failure.
-    /// Unset: every download fails at once and the panel keeps its picture.
-    std::function<void(const std::string& url, std::function<void(std::shared_ptr<engine::Picture>)> done)> loadPicture;
     /// Box and page preparations of later issues ("mesSetting", "getSkisBox", "containShopItem" …),
     /// called with the object's field name before it is shown. Unset entries do nothing.
     std::function<void(std::string_view what)> prepare;
@@ -122,6 +119,8 @@ public:
     void AudoHideChallenge();
     void CheckAvatarEnemy();
     void UpdateAvatarEnemy();
+    /// Fetches the rival's picture through the game's HTTP client into "Avatar" (its first
+    /// 128 x 128 pixels); on failure, or for "Null", the panel keeps its picture.
     void LoadImage(const std::string& url);
     void ShowRateBox();
     void ButtonRateClick();
@@ -181,7 +180,7 @@ private:
     void ShowMenuCounter(int change, const ObjectRef& parent);
     void SetLabel(const ObjectRef& object, const std::string& text) const;
     RunKeyControls keys_;
-    std::uint64_t imageRequest_ = 0;
+    engine::CoroutineId imageTask_ = 0;
 };
 
 }  // namespace zelvaro

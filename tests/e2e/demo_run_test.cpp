@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,33 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     EXPECT_LT(crash, run.find(" save_me"));
     EXPECT_LT(run.find(" stumble"), crash);
     EXPECT_EQ(run.find(" score value=", crash), std::string::npos) << "the run is over: no more score";
+
+    // On the way: coins and other pick-ups, power-ups that start and end, the chaser coming
+    // and going. Every end follows a start of its kind.
+    EXPECT_GT(Count(run, " pickup kind=coin"), 20);
+    EXPECT_GT(Count(run, " pickup kind="), Count(run, " pickup kind=coin")) << "more than coins";
+    EXPECT_GT(Count(run, " power_up start kind="), 0);
+    EXPECT_GT(Count(run, " power_up end kind="), 0);
+    EXPECT_GT(Count(run, " chaser_move distance=1"), 0);
+    EXPECT_GT(Count(run, " chaser_move distance=2"), 0);
+    std::istringstream lines(run);
+    std::string line;
+    std::vector<std::string> started;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" power_up ");
+        if (at == std::string::npos) continue;
+        const std::string kind = line.substr(line.find("kind=", at) + 5);
+        if (line.find(" power_up start ") != std::string::npos) {
+            started.push_back(kind);
+        } else {
+            const auto it = std::find(started.begin(), started.end(), kind);
+            EXPECT_NE(it, started.end()) << line;
+            if (it != started.end()) started.erase(it);
+        }
+    }
+    // Nothing ends a run in the air, so every flight that started has ended; only the timed
+    // power-ups, whose panels would time them, may still be on.
+    for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint" || kind == "hoverboard") << kind;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene_load.h"
 #include "engine/ui/button.h"
 #include "engine/sound.h"
 #include "engine/sound_player.h"
@@ -106,6 +107,63 @@ TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
     EXPECT_TRUE(page->mainCamera->GetComponent<engine::Animator>()->IsInState("CameraMenuRun") ||
                 !page->mainCamera->GetComponent<engine::Animator>()->enabled());
     EXPECT_EQ(Hero()->statusHero, StatusHero::run);
+    Frames(120);
+    EXPECT_GT(Modules.scorePlayer, 0.0f) << "the street runs";
+    EXPECT_NE(Text(page->textScorePlay), "0000000");
+}
+
+TEST_F(MainPageTest, BuiltInsideASceneLoadTheSceneReplacesTheOldOneAndKeepsThePools) {
+    Modules.gameGuide = "NO";
+    static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+    const GamePools made = GamePools::Create(world, content);  // as the loading screen does
+    made.Finish(world, kFrame);
+    world.CreateObject("LoadingScreen");
+    ASSERT_TRUE(world.LoadSceneAsync("MainGame", [this](engine::World& w, engine::SceneObject& root) -> engine::SceneBuild {
+        MainScene::Options options;
+        options.look = false;
+        options.root = &root;
+        scene = MainScene::Build(w, SharedCast(), content, options);
+        co_return;
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return world.sceneLoad()->done(); }, 1.0f));
+    Frames(3);
+    EXPECT_EQ(world.Find("LoadingScreen", true), nullptr);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->pools.pool, made.pool) << "the loading screen's pools serve";
+    EXPECT_TRUE(Modules.poolTerrains);
+    page = scene->page;
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(page->containUIMenu->activeInHierarchy()) << "the menu shows";
+    PlayToRun();
+}
+
+TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
+    struct Case {
+        bool rivals;
+        std::string name;
+        float toBeat;
+    };
+    const Case cases[] = {{false, AllLanguages::playHighScore[0], 4321.0f}, {true, "ZOE", 9000.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rivals ? "rivals" : "no rivals");
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        Modules.gameGuide = "NO";
+        Modules.totalScore = 4321.0f;
+        Build();
+        if (c.rivals) {
+            Modules.fbHighScore = {12000.0f, 9000.0f};  // the nearest last
+            Modules.fbNameEnemy = {"Max", "Zoe"};
+            Modules.fbAvatarEnemy = {"Null", "Null"};
+        }
+        PlayToRun();
+        Frames(8);  // five retries on consecutive frames at most
+        EXPECT_TRUE(page->panelHighScoreNow->activeSelf());
+        EXPECT_FLOAT_EQ(Modules.totalScoreNow, c.toBeat);
+        EXPECT_EQ(page->panelHighScoreNow->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, c.name);
+    }
 }
 
 TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
