@@ -374,20 +374,19 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
-              Color(0.12f, 0.09f, 0.35f, 0.72f));
-    engine::ui::Image* ribbon =
-        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -86.0f), Vec2(410.0f, 92.0f)), "button");
-    controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
-                                                Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
-                                                AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
-    engine::ui::Image* trophy =
-        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 180.0f), Vec2(110.0f)), "glyph_trophy");
+    // The card holds the title ribbon over its top edge, the trophy and the count.
+    engine::SceneObject* card =
+        &kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel", Color(0.12f, 0.09f, 0.35f, 0.72f))
+             ->object();
+    engine::ui::Image* ribbon = kit.Image("Ribbon", card, Place::Top(Vec2(0.0f, 40.0f), Vec2(410.0f, 92.0f)), "button");
+    controller->textTitleHighScore =
+        H(kit.Text("TextTitleHighScore", &ribbon->object(), Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
+                   AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
+    engine::ui::Image* trophy = kit.Icon("IconTrophy", card, Place::Centre(Vec2(0.0f, 55.0f), Vec2(110.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
-    engine::ui::Label* value =
-        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 60.0f), Vec2(420.0f, 120.0f)), "0", score);
+    engine::ui::Label* value = kit.Text("TextHighScore", card, Place::Centre(Vec2(0.0f, -65.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
     engine::ui::Label* hint =
