@@ -390,7 +390,7 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
     engine::ui::Label* hint =
-        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
+        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 16.0f), Vec2(400.0f, 50.0f)),
                  AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
     Animate(hint->object(), "TapPulse");
     controller->textTapToContinue = H(hint);
