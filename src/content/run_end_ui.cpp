@@ -429,7 +429,8 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
         gradient->EndColor = lines[i].end;
         gradient->Apply();
     }
-    panel->AddComponent<DeactiveMessageBox>();
+    panel->AddComponent<DeactiveMessageBox>();  // the banner's clip ends by hiding it
+    panel->AddComponent<PlayAudioOnEnable>();    // its sound each time it shows
     panel->SetActive(false);
     return panel;
 }
