@@ -517,7 +517,7 @@ MainScene MainScene::Build(engine::World& world, Cast& cast, const TrackContent&
     if (!poolsThere) {
         while (!scene.pools.pool->done()) scene.pools.pool->BuildOne();
     }
-    if (options.look) scene.run.BuildWorldLook(world);
+    if (options.look) scene.run.BuildWorldLook(world, &content);
     // The pick-up effects join the pools once; pools from the loading screen may have them.
     if (scene.pools.sky->listParCoins.empty())
         PickupEffects::FillPools(world, *scene.pools.sky, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
