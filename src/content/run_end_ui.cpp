@@ -78,10 +78,10 @@ const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
 /// Keeps a camera on while the object it sits on is shown (the score page's hero and the camera
 /// that draws him).
 class ViewWhileShown : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SceneObject> view;
 
-protected:
+  protected:
     void OnEnabled() override {
         if (view) view->SetActive(true);
     }
@@ -324,10 +324,12 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     auto self = controller->HandleAs<PageHighScore>();
     // The hero of the run, in front of the camera that shows the street, running towards it,
     // drawn by a camera of the page's own over everything the street holds.
-    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+    controller->makeHero = [&world = kit.world()](const std::string& code,
+                                                  engine::SceneObject*) -> engine::SceneObject* {
         engine::Camera* street = nullptr;
         for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
-            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) && (!street || c->depth < street->depth))
+            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) &&
+                (!street || c->depth < street->depth))
                 street = c;
         }
         Cast& cast = SharedCast();
@@ -372,24 +374,23 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
-              Color(0.12f, 0.09f, 0.35f, 0.72f));
-    engine::ui::Image* ribbon =
-        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -86.0f), Vec2(410.0f, 92.0f)), "button");
-    controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
-                                                Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
-                                                AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
-    engine::ui::Image* trophy =
-        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 180.0f), Vec2(110.0f)), "glyph_trophy");
+    // The card holds the title ribbon over its top edge, the trophy and the count.
+    engine::SceneObject* card =
+        &kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel", Color(0.12f, 0.09f, 0.35f, 0.72f))
+             ->object();
+    engine::ui::Image* ribbon = kit.Image("Ribbon", card, Place::Top(Vec2(0.0f, 40.0f), Vec2(410.0f, 92.0f)), "button");
+    controller->textTitleHighScore =
+        H(kit.Text("TextTitleHighScore", &ribbon->object(), Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
+                   AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
+    engine::ui::Image* trophy = kit.Icon("IconTrophy", card, Place::Centre(Vec2(0.0f, 55.0f), Vec2(110.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
-    engine::ui::Label* value =
-        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 60.0f), Vec2(420.0f, 120.0f)), "0", score);
+    engine::ui::Label* value = kit.Text("TextHighScore", card, Place::Centre(Vec2(0.0f, -65.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
     engine::ui::Label* hint =
-        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
+        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 16.0f), Vec2(400.0f, 50.0f)),
                  AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
     Animate(hint->object(), "TapPulse");
     controller->textTapToContinue = H(hint);
@@ -428,7 +429,8 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
         gradient->EndColor = lines[i].end;
         gradient->Apply();
     }
-    panel->AddComponent<DeactiveMessageBox>();
+    panel->AddComponent<DeactiveMessageBox>();  // the banner's clip ends by hiding it
+    panel->AddComponent<PlayAudioOnEnable>();    // its sound each time it shows
     panel->SetActive(false);
     return panel;
 }
