@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/input/input_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "pages/button_item_buy.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
@@ -120,6 +122,24 @@ void AutoplayDriver::Update() {
     engine::SceneObject* heroObject = Modules.mainCharacter.get();
     const HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
     if (!t || !hero) return;
+    // The guide's last step asks for the head start's button.
+    if (Modules.gameGuide == "YES" && Modules.stepGuide == 5) {
+        const double now = world().time().time;
+        if (now < nextGuideMove_) return;
+        nextGuideMove_ = now + 0.8;
+        if (engine::SceneObject* box = Modules.containButtonBuy.get()) {
+            for (std::size_t i = 0; i < box->childCount(); ++i) {
+                engine::SceneObject* child = box->child(i);
+                const auto* item = child->GetComponent<ButtonItemBuy>();
+                const auto* rect = engine::ui::RectTransform::Of(*child);
+                if (!item || item->codeItem != "headStart" || !rect || !child->activeInHierarchy()) continue;
+                RunEvents::Emit("autoplay_move move=head_start guide=5");
+                TapScreen(rect->screenRect().center());
+                break;
+            }
+        }
+        return;
+    }
     // The first-run guide asks for each move in turn, on a street kept clear: do as it says.
     if (Modules.gameGuide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide <= 4) {
         const double now = world().time().time;
