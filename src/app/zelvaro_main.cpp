@@ -1,4 +1,5 @@
 // zelvaro: the game.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -118,7 +119,10 @@ int RunSoak(engine::World& world, engine::Input& input, const platform::LaunchOp
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frames = static_cast<double>(world.time().frameCount - firstFrame);
     std::fflush(stdout);
-    for (const std::string& failure : soak.failures()) std::printf("soak failed: %s\n", failure.c_str());
+    // The first failures name the fault; the rest are usually the same one again.
+    const std::size_t shown = std::min<std::size_t>(soak.failures().size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) std::printf("soak failed: %s\n", soak.failures()[i].c_str());
+    if (soak.failures().size() > shown) std::printf("soak failed: %zu more like these\n", soak.failures().size() - shown);
     if (!soak.finished()) std::printf("soak failed: %d of %d runs played before the time ran out\n", soak.runsDone(), soak.runsWanted);
     std::printf("soak_continues_taken=%d\nsoak_continues_declined=%d\n", soak.continuesTaken(), soak.continuesDeclined());
     std::printf("soak_runs=%d\nsoak_frames_per_s=%.0f\nsoak_peak_rss_mb=%.1f\n", soak.runsDone(), wall > 0.0 ? frames / wall : 0.0, PeakRssMb());

@@ -54,7 +54,7 @@ AutoplaySession::Census AutoplaySession::Count(const engine::World& world) {
 }
 
 bool AutoplaySession::Census::SameObjects(const Census& first) const {
-    return objects == first.objects && pooledPieces == first.pooledPieces && pooledOthers == first.pooledOthers &&
+    return objects <= first.objects && pooledPieces == first.pooledPieces && pooledOthers == first.pooledOthers &&
            coroutines == first.coroutines;
 }
 
@@ -88,7 +88,11 @@ void AutoplaySession::BeginRun() {
         haveBaseline_ = true;
     } else if (!now.SameObjects(baseline_) || !now.Bounded(baseline_)) {
         Fail("left behind: " + now.Describe() + " where the second run started with " + baseline_.Describe());
+    } else if (now.objects < lastObjects_) {
+        // Fewer is what the game used up for good, not a leak: said, not failed.
+        RunEvents::Emit("soak_note objects=%zu fewer than the second run's start (%zu)", now.objects, baseline_.objects);
     }
+    lastObjects_ = now.objects;
     runStart_ = world().time().time;
     stage.startRun();
     phase_ = Phase::playing;

@@ -20,8 +20,9 @@ namespace zelvaro {
 
 class AutoplaySession : public engine::Component {
 public:
-    /// What the scene counts at the start of every run. The objects, the pools and the coroutines
-    /// must be what they were at the second run's start (the first may make things once). Components and timed calls may differ
+    /// What the scene counts at the start of every run. The pools and the coroutines must be what
+    /// they were at the second run's start (the first may make things once), the objects no more
+    /// (fewer is what the game used up for good, such as a camera gate destroyed after its shot). Components and timed calls may differ
     /// with what the runs did (a coin keeps the pull a magnet gave it, a tap's double-tap timer
     /// may still be pending) but must stay bounded.
     struct Census {
@@ -92,6 +93,7 @@ private:
     Census baseline_;
     bool haveFirst_ = false;
     bool haveBaseline_ = false;
+    std::size_t lastObjects_ = 0;
     int runsDone_ = 0;
     bool finished_ = false;
     std::vector<std::string> failures_;
