@@ -93,7 +93,7 @@ void AutoplaySession::BeginRun() {
         RunEvents::Emit("soak_note objects=%zu fewer than the second run's start (%zu)", now.objects, baseline_.objects);
     }
     lastObjects_ = now.objects;
-    runStart_ = world().time().time;
+    runStart_ = lastInPlay_ = world().time().time;
     stage.startRun();
     phase_ = Phase::playing;
     phaseSince_ = runStart_;
@@ -167,6 +167,12 @@ void AutoplaySession::Update() {
             RunEvents::Emit("soak_start_again");
             phaseSince_ = now;
             stage.startRun();
+            return;
+        }
+        if (Modules.statusGame == StatusGame::play) lastInPlay_ = now;
+        if (now - std::max(lastInPlay_, phaseSince_) > stallLimit) {
+            Fail("the run stood out of play for " + std::to_string(static_cast<int>(stallLimit)) + " s with nothing to answer");
+            finished_ = true;
             return;
         }
         if (now - runStart_ > runTimeLimit) {

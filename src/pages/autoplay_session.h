@@ -64,8 +64,10 @@ public:
     int runsWanted = 1;
     /// Chance that an offered continue is taken (when the keys allow it the run goes on).
     float continueChance = 0.5f;
-    /// Game seconds a run may last before the session ends it as stuck.
-    double runTimeLimit = 600.0;
+    /// Game seconds a run may last before the session ends it as stuck, and the seconds it may
+    /// stand out of play with no offer and no end on screen.
+    double runTimeLimit = 3600.0;
+    double stallLimit = 60.0;
     void Seed(std::uint32_t seed) { random_.seed(seed); }
 
     int runsDone() const { return runsDone_; }
@@ -103,6 +105,7 @@ private:
     double runStart_ = 0.0;
     double phaseSince_ = 0.0;
     double lastLeave_ = 0.0;
+    double lastInPlay_ = 0.0;
     // Booking: what the save store held at the start, and what the runs should have added.
     std::int64_t coinsAtStart_ = 0;
     std::int64_t expectedCoins_ = 0;

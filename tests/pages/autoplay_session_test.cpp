@@ -13,7 +13,7 @@
 namespace zelvaro {
 namespace {
 
-enum class Fault { none, leakObject, loseCoins, lastScoreAsBest, neverEnds };
+enum class Fault { none, leakObject, loseCoins, lastScoreAsBest, neverEnds, stallsOutOfPlay };
 
 class AutoplaySessionTest : public testing::RunTest {
 protected:
@@ -24,6 +24,7 @@ protected:
         session = world.CreateObject("Soak")->AddComponent<AutoplaySession>();
         session->runsWanted = runs;
         session->runTimeLimit = 60.0;
+        session->stallLimit = 5.0;
         AutoplaySession::Stage& s = session->stage;
         s.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
         s.startRun = [this, fault] {
@@ -55,7 +56,8 @@ protected:
         s.savedBest = [this] { return best; };
         // The run's crash after 30 frames (and after each continue); a run that never ends never does.
         world.CreateObject("Clock")->AddComponent<Ticker>()->tick = [this, fault] {
-            if (Modules.statusGame == StatusGame::play && ++frames >= 30 && fault != Fault::neverEnds) Modules.statusGame = StatusGame::over;
+            if (Modules.statusGame == StatusGame::play && ++frames >= 30 && fault != Fault::neverEnds)
+                Modules.statusGame = fault == Fault::stallsOutOfPlay && started == 2 ? StatusGame::bonusEffect : StatusGame::over;
         };
         Modules.statusGame = StatusGame::menu;
         return *session;
@@ -98,7 +100,8 @@ TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
     };
     for (const Case& c : {Case{Fault::leakObject, "left behind: objects="}, Case{Fault::loseCoins, "saved coins 257, booked 264"},
                           Case{Fault::lastScoreAsBest, "saved best score 100, the best run 150"},
-                          Case{Fault::neverEnds, "did not end within 60 s"}}) {
+                          Case{Fault::neverEnds, "did not end within 60 s"},
+                          Case{Fault::stallsOutOfPlay, "stood out of play for 5 s with nothing to answer"}}) {
         for (engine::SceneObject* o : {world.Find("Soak"), world.Find("Clock")}) {
             if (o) world.Destroy(o);
         }
