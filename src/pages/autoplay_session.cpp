@@ -87,11 +87,17 @@ void AutoplaySession::BeginRun() {
         baseline_ = now;
         haveBaseline_ = true;
     } else if (!now.SameObjects(baseline_) || !now.Bounded(baseline_)) {
-        Fail("left behind: " + now.Describe() + " where the second run started with " + baseline_.Describe());
+        // An effect or a fall may still be going away when a run starts: more objects count as
+        // left behind when they stay over three run starts in a row.
+        const bool pools = now.pooledPieces == baseline_.pooledPieces && now.pooledOthers == baseline_.pooledOthers &&
+                           now.coroutines == baseline_.coroutines && now.Bounded(baseline_);
+        if (!pools || ++objectsOver_ >= 3)
+            Fail("left behind: " + now.Describe() + " where the second run started with " + baseline_.Describe());
     } else if (now.objects < lastObjects_) {
         // Fewer is what the game used up for good, not a leak: said, not failed.
         RunEvents::Emit("soak_note objects=%zu fewer than the second run's start (%zu)", now.objects, baseline_.objects);
     }
+    if (haveBaseline_ && now.objects <= baseline_.objects) objectsOver_ = 0;
     lastObjects_ = now.objects;
     runStart_ = lastInPlay_ = world().time().time;
     stage.startRun();

@@ -22,7 +22,8 @@ class AutoplaySession : public engine::Component {
 public:
     /// What the scene counts at the start of every run. The pools and the coroutines must be what
     /// they were at the second run's start (the first may make things once), the objects no more
-    /// (fewer is what the game used up for good, such as a camera gate destroyed after its shot). Components and timed calls may differ
+    /// at three run starts in a row (an effect may still be going away; fewer is what the game
+    /// used up for good, such as a camera gate destroyed after its shot). Components and timed calls may differ
     /// with what the runs did (a coin keeps the pull a magnet gave it, a tap's double-tap timer
     /// may still be pending) but must stay bounded.
     struct Census {
@@ -96,6 +97,7 @@ private:
     bool haveFirst_ = false;
     bool haveBaseline_ = false;
     std::size_t lastObjects_ = 0;
+    int objectsOver_ = 0;
     int runsDone_ = 0;
     bool finished_ = false;
     std::vector<std::string> failures_;
