@@ -68,9 +68,9 @@ std::string LaunchOptions::Usage() {
            "  --autoplay              a built-in player plays the game through taps and swipes (with --demo-run:\n"
            "                          the demo street instead of the demo's own player)\n"
            "  --autoplay-error RATE   the chance, 0 to 1, that one of its moves is wrong or late (default 0)\n"
-           "  --autoplay-runs N       with --autoplay: play N runs in a row on the demo street with the run-end\n"
-           "                          screens, checking after each that nothing leaked and the saved coins and\n"
-           "                          best score add up; print soak_* figures and quit\n"
+           "  --autoplay-runs N       with --autoplay: play N runs in a row, checking after each that nothing\n"
+           "                          leaked and the saved coins and best score add up; print soak_* figures\n"
+           "                          and quit (headless)\n"
            "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
