@@ -10,11 +10,33 @@ class World;
 
 namespace zelvaro {
 
+struct TrackContent;
+
+/// Where a demo run goes, so that pictures and benchmarks reach the same moments every time.
+struct DemoRunOptions {
+    /// The normal scene to run in (-1: the first one).
+    int scene = -1;
+    /// A power-up the hero takes `powerAt` seconds into the run ("jetpack" ...; empty: none).
+    std::string power;
+    /// The hero takes the bonus road's pick-up at `powerAt` (after the power-up, if any).
+    bool bonus = false;
+    float powerAt = 1.0f;
+};
+
 class DemoRun {
 public:
+    using Options = DemoRunOptions;
     /// Builds the run from the track content in `contentDir`, builds the pools and starts the
-    /// run. With `windowed` the scene gets its camera and world look. False if no scene loaded.
-    static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime);
+    /// run. With `windowed` the scene gets its camera and world look. False if no scene loaded
+    /// or the options name a scene or power-up the content does not have (with a log line).
+    static bool Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
+                      const Options& options = Options{});
+    /// Why the content in `contentDir` cannot serve `options` (a missing scene, an unknown
+    /// power-up, no bonus scene), or empty when it can.
+    static std::string Refusal(const Options& options, const std::string& contentDir);
+    static std::string Refusal(const Options& options, const TrackContent& content);
+    /// The power-ups `Options::power` takes, ending with null.
+    static const char* const kPowers[];
     /// Checks the content files: each problem on standard error as "file:line: what", a summary
     /// on standard output; 0 when all is well, 1 otherwise.
     static int CheckContent(const std::string& contentDir);

@@ -24,15 +24,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    /// Standard output of one headless demo run in a fresh data folder.
-    std::string Run(int seed, const std::string& name, int seconds = 30) {
+    /// Standard output of one headless demo run in a fresh data folder; `extra` options go
+    /// after the others and the run must end with `exitCode`.
+    std::string Run(int seed, const std::string& name, int seconds = 30, const std::string& extra = "", int exitCode = 0) {
         const std::filesystem::path data = dir / name;
         const std::filesystem::path out = dir / (name + ".txt");
         const std::string command = std::string("'") + ZELVARO_BINARY_DIR + "/src/app/zelvaro' --headless --demo-run --seed " +
                                     std::to_string(seed) + " --frame-time 0.0166667 --seconds " + std::to_string(seconds) + " --data-dir '" + data.string() +
-                                    "' >'" + out.string() + "' 2>/dev/null";
+                                    "' " + extra + " >'" + out.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitCode) << command;
         std::ifstream in(out);
         std::stringstream text;
         text << in.rdbuf();
@@ -73,6 +74,33 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     EXPECT_LT(crash, run.find(" save_me"));
     EXPECT_LT(run.find(" stumble"), crash);
     EXPECT_EQ(run.find(" score value=", crash), std::string::npos) << "the run is over: no more score";
+}
+
+// The options that take a demo run to the moments its pictures show: another normal scene, a
+// power-up handed over, the bonus road; a scene or power-up the game does not have is refused.
+TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
+    const std::string scene = Run(7, "scene", 12, "--demo-scene 1");
+    EXPECT_GT(Count(scene, "piece_placed scene=1 "), 4);
+    EXPECT_EQ(Count(scene, "scene=0 "), 0);
+
+    const std::string jetpack = Run(7, "jetpack", 4, "--demo-power jetpack");
+    const std::size_t handed = jetpack.find("t=1.000 demo_item kind=jetpack");
+    ASSERT_NE(handed, std::string::npos) << jetpack;
+    EXPECT_LT(handed, jetpack.find("power_up start kind=jetpack"));
+    EXPECT_NE(jetpack.find("jump kind=rocket"), std::string::npos);
+
+    // The climb, the switch to the bonus scene, its forward run and the landing on the sky road.
+    const std::string bonus = Run(7, "bonus", 16, "--demo-bonus");
+    std::size_t at = 0;
+    for (const char* step : {"demo_item kind=roadBonus", "bonus_road enter", "scene_bonus", "bonus_forward", "bonus_road ready", "land "}) {
+        const std::size_t next = bonus.find(step, at);
+        ASSERT_NE(next, std::string::npos) << step << " after " << at << " in\n" << bonus;
+        at = next;
+    }
+
+    for (const char* refused : {"--demo-scene 9", "--demo-power rocket", "--demo-power coin"}) {
+        Run(7, "refused", 1, refused, 2);
+    }
 }
 
 }  // namespace
