@@ -120,7 +120,8 @@ TEST(RenderAntiAliasing, EdgesAreShadedInBetweenInEachModeOnDesktopGlAndGlEs) {
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         const std::string display = std::to_string(100 + ::getpid() % 800);
         const std::string filter = "--gtest_filter=RenderAntiAliasing.EdgesAreShadedInBetweenInEachModeOnDesktopGlAndGlEs";
-        ::execlp("timeout", "timeout", "120", "xvfb-run", "-a", "-n", display.c_str(), "-s", "-screen 0 1280x1024x24",
+        // -noreset: the server would reset when the first window closes, and refuse the second.
+        ::execlp("timeout", "timeout", "120", "xvfb-run", "-a", "-n", display.c_str(), "-s", "-screen 0 1280x1024x24 -noreset",
                  self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
