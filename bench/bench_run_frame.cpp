@@ -1,7 +1,8 @@
 // The cost of one 60 Hz frame of a run: game logic and physics, no rendering. A chain of 5
 // pieces of 40 objects each (8 obstacles and a row of 32 coins) streams towards the hero, who
-// runs and changes lanes under the automatic player. Prints the median frame time and the
-// median number of heap allocations per frame once the run is going.
+// runs and changes lanes under the automatic player, with the magnet on and the pick-ups' sparkle
+// and eat effects playing from their pools. Prints the median frame time and the median number
+// of heap allocations per frame once the run is going.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 
 #include "support/alloc_counter.h"
 #include "engine/animation/animation_system.h"
+#include "content/pickup_effects.h"
 #include "engine/input/input_system.h"
+#include "engine/particles/particle_system_manager.h"
+#include "engine/sound.h"
 #include "engine/physics/physics_world.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
@@ -21,6 +25,7 @@
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "runner/hero_controller.h"
+#include "runner/high_items_controller.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
 #include "track/track_data.h"
@@ -66,6 +71,7 @@ struct Run {
     engine::InputSystem input{world};
     engine::PhysicsWorld physics{world};
     engine::AnimationSystem animation{world};
+    engine::ParticleSystemManager particles{world};
     zelvaro::RunScene scene;
 
     Run() {
@@ -76,6 +82,8 @@ struct Run {
         zelvaro::RunScene::Options options;
         options.autopilot = true;
         scene = zelvaro::RunScene::Build(world, BenchContent(), options);
+        if (auto* pools = zelvaro::HighItemsController::instance())
+            zelvaro::PickupEffects::FillPools(world, *pools, engine::Sound::Silence("EatCoin", 0.3f), engine::Sound::Silence("EatItem", 0.3f));
         scene.terrain->maxShowTerrainFront = kChain;
         scene.FinishPools(world, kFrame);
         scene.StartRun();
@@ -93,9 +101,12 @@ struct Run {
     void KeepAlive() {
         if (zelvaro::Modules.statusGame != zelvaro::StatusGame::over) return;
         ++revives;
+        scene.heroController->ResetItemUse();
         zelvaro::Modules.RebornGame();
         scene.heroController->ReStart();
         scene.heroController->ClearAround(zelvaro::Modules.rangeReborn * zelvaro::Modules.speedGame);
+        // The revive takes the power-ups away; the magnet is part of what is measured.
+        scene.heroController->RunFunctionItem(zelvaro::TypeItems::magnet, 0.0f, false);
     }
     int revives = 0;
 };

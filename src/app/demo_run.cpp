@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "content/board_sparks.h"
 #include "content/cast.h"
 #include "content/cast_chaser.h"
+#include "content/content_checker.h"
+#include "content/game_sounds.h"
+#include "content/pickup_effects.h"
 #include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -15,6 +19,7 @@
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_types.h"
+#include "runner/high_items_controller.h"
 #include "runner/type_items.h"
 #include "state/modules.h"
 #include "state/run_events.h"
@@ -94,7 +99,9 @@ void DressHero(engine::World& world, const RunScene& scene) {
         }
         if (file.empty()) return nullptr;
         const std::string codeBody = Modules.mainCharacter ? Modules.mainCharacter->GetComponent<HeroController>()->codeBody : "";
-        return cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+        engine::SceneObject* made = cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
+        if (made && nameItem == "Skis") BoardSparks::Add(*made);  // for wall rides
+        return made;
     };
     for (int role = 1; role < kTypeAniRunCount; ++role) {
         if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
@@ -105,13 +112,11 @@ void DressHero(engine::World& world, const RunScene& scene) {
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
-    const TrackContent content = TrackContent::Load(contentDir + "/track");
-    std::size_t codes = 0;
-    for (const auto& s : content.scenes) codes += s.codes.size();
-    std::printf("track: %zu templates, %zu pieces, %zu scenes (%zu normal, %zu bonus), %zu placed pieces; %zu problem(s)\n",
-                content.templates.size(), content.pieces.size(), content.scenes.size(), content.SceneIndices(false).size(),
-                content.SceneIndices(true).size(), codes, content.errors.size());
-    return content.errors.empty() ? 0 : 1;
+    const ContentReport report = ContentChecker::Check(contentDir);
+    for (const ContentFinding& f : report.findings) std::fprintf(stderr, "%s\n", f.Text().c_str());
+    std::fflush(stderr);
+    std::printf("%s\n", report.Summary().c_str());
+    return report.ok() ? 0 : 1;
 }
 
 std::string DemoRun::Refusal(const Options& options, const std::string& contentDir) {
@@ -163,6 +168,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     const RunScene scene = RunScene::Build(world, content, options);
     DressHero(world, scene);
     DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
+    if (auto* pools = HighItemsController::instance())
+        PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     // Flights climb to the sky coins' line (27) with the hero's collider.
     HeroController& hero = *scene.heroController;
     hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;

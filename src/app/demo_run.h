@@ -37,8 +37,9 @@ public:
     static std::string Refusal(const Options& options, const TrackContent& content);
     /// The power-ups `Options::power` takes, ending with null.
     static const char* const kPowers[];
-    /// Checks the content files: each problem on standard error as "file:line: what", a summary
-    /// on standard output; 0 when all is well, 1 otherwise.
+    /// Checks the content (ContentChecker): each finding on standard error as "file:line: what",
+    /// then "pieces=N normal_scenes=M bonus_scenes=K findings=F" on standard output; 0 when
+    /// nothing was found, 1 otherwise.
     static int CheckContent(const std::string& contentDir);
 };
 

@@ -300,8 +300,23 @@ std::vector<GameSounds::Entry> GameSounds::Make() {
     return out;
 }
 
+namespace {
+std::vector<GameSounds::Entry>& Installed() {
+    static std::vector<GameSounds::Entry> sounds;
+    return sounds;
+}
+}  // namespace
+
+std::shared_ptr<engine::Sound> GameSounds::Find(std::string_view name) {
+    for (const Entry& e : Installed()) {
+        if (e.name == name) return e.sound;
+    }
+    return nullptr;
+}
+
 std::vector<GameSounds::Entry> GameSounds::Install() {
     std::vector<Entry> sounds = Make();
+    Installed() = sounds;
     auto& m = Modules;
     const std::pair<const char*, SoundRef*> fields[] = {
         {"audioBackgrond", &m.audioBackgrond},     {"audioRoadBonus", &m.audioRoadBonus},

@@ -5,6 +5,7 @@
 // the bonus road). Effects are levelled to one loudness; the loops join without a seam.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sound.h"
@@ -24,6 +25,8 @@ public:
     /// Synthesises the sounds and hands the global record its clips (`Modules.audioButton` and
     /// the rest); the others stay in the returned list (pick-ups, horn, voices).
     static std::vector<Entry> Install();
+    /// A sound of the last Install() by name ("EatCoin", "audioHorn" ...); null when none.
+    static std::shared_ptr<engine::Sound> Find(std::string_view name);
     /// Writes each sound as DIR/NAME.wav; false (logged) when one cannot be written.
     static bool Export(const std::string& dir);
 

@@ -1,11 +1,16 @@
 #include "content/pickup_effects.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/particles/particle_system.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/scene_object.h"
+#include "engine/sound.h"
+#include "engine/world.h"
+#include "runner/high_items_controller.h"
 
 namespace zelvaro {
 
@@ -53,13 +58,13 @@ engine::ParticleSystem* PickupEffects::AddEat(engine::SceneObject& o, engine::Co
     fx->duration = 0.4f;
     fx->maxParticles = 32;
     fx->rateOverTime = 0.0f;
-    fx->bursts = {{0.0f, 18}};
+    fx->bursts = {{0.0f, 22}};
     fx->lifetimeMin = 0.25f;
     fx->lifetimeMax = 0.5f;
     fx->speedMin = 2.5f;
     fx->speedMax = 4.5f;
-    fx->sizeMin = 0.16f;
-    fx->sizeMax = 0.32f;
+    fx->sizeMin = 0.2f;
+    fx->sizeMax = 0.38f;
     fx->startColor = engine::Color(tint.r, tint.g, tint.b, 1.0f);
     fx->endColor = Faded(tint);
     fx->gravityModifier = 0.4f;
@@ -69,6 +74,40 @@ engine::ParticleSystem* PickupEffects::AddEat(engine::SceneObject& o, engine::Co
     fx->simulationSpace = engine::ParticleSpace::world;
     o.AddComponent<engine::ParticleRenderer>(Glow());
     return fx;
+}
+
+void PickupEffects::FillPools(engine::World& world, HighItemsController& pools, std::shared_ptr<engine::Sound> coin,
+                              std::shared_ptr<engine::Sound> item) {
+    const engine::Color gold(1.0f, 0.8f, 0.2f, 1.0f), blue(0.35f, 0.8f, 1.0f, 1.0f);
+    std::uint32_t seed = 101;
+    // Each effect starts when a pick-up asks, not when its object comes on.
+    const auto add = [&](const char* name, auto make, std::vector<engine::Handle<engine::SceneObject>>& list, int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::SceneObject* o = world.CreateObject(name, &pools.object());
+            o->SetActive(false);
+            engine::ParticleSystem* fx = make(*o);
+            fx->playOnEnable = false;
+            fx->randomSeed = seed++;  // copies side by side should not glint in step
+            o->SetActive(true);
+            list.push_back(o->handle());
+        }
+    };
+    add(
+        "SparkleCoin",
+        [](engine::SceneObject& o) {
+            // A moment of glints as the pick-up comes into view, then the effect is free again.
+            engine::ParticleSystem* fx = AddSparkle(o, engine::Color(1.0f, 0.8f, 0.2f, 1.0f), 0.5f);
+            fx->looping = false;
+            fx->duration = 1.0f;
+            return fx;
+        },
+        pools.listParCoins, kSparkles);
+    add("EatCoin", [&](engine::SceneObject& o) { return AddEat(o, gold); }, pools.listParEatCoins, kCoinBursts);
+    add("EatItem", [&](engine::SceneObject& o) { return AddEat(o, blue); }, pools.listParEatItems, kItemBursts);
+    // Pick-ups stand on their base and are about a metre tall: effects play at their middle.
+    pools.effectHeight = 0.5f;
+    pools.audioCoin = std::move(coin);
+    pools.audioItem = std::move(item);
 }
 
 }  // namespace zelvaro

@@ -19,6 +19,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/world_bend.h"
 #include "engine/scene_object.h"
+#include "engine/sound_player.h"
 #include "engine/ui/alignment.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -258,7 +259,23 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
             if (enemy) enemy->ShowMesh();
         };
         h.onCameraBack = [camera] {
-            if (camera) camera->SetObjectFollow(Modules.mainCharacter.get());
+            if (!camera) return;
+            camera->ResetTimeFollow();
+            camera->SetObjectFollow(Modules.mainCharacter.get());
+        };
+        h.onCameraFollow = [camera](engine::SceneObject& target, float timeFollow) {
+            if (!camera) return;
+            camera->SetObjectFollow(&target);
+            camera->timeFollow = timeFollow;
+        };
+        h.onCameraRaise = [camera](const Vec3& addMore) {
+            if (camera) camera->UpdateDeltaPoint(addMore);
+        };
+        h.onCameraRaiseEnd = [camera] {
+            if (camera) camera->ResetDeltaPoint();
+        };
+        h.onNormalScene = [terrain] {
+            if (terrain) terrain->SetNewScene(-1);
         };
         h.onBonusScene = [enemy, camera, terrain] {
             if (enemy) enemy->HideMesh();
@@ -283,6 +300,12 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
     for (const TemplateDef& def : content.templates) {
         if (def.kind != TemplateDef::Kind::pickup || !def.sky || def.item == "coin") continue;
         if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
+    }
+
+    // The effect players the sound helpers share (the start-up scene hands over its own).
+    if (Modules.audioSource.empty()) {
+        engine::SceneObject* players = world.CreateObject("AudioSource");
+        for (int i = 0; i < 8; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
     }
 
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
@@ -311,6 +334,7 @@ void RunScene::StartRun() const {
     cameraController->CallStart();
     enemy->ReStart(true);
     enemy->CallAniMenu(enemy->aniRun, 1.0f);  // the start animation's run, which a direct start skips
+    if (Modules.audioBackgrond) Modules.PlayAudioClipLoop(Modules.audioBackgrond, camera);  // as the main page's reset does
 }
 
 }  // namespace zelvaro

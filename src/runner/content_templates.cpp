@@ -108,6 +108,13 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
             shown->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
         }
         item->meshShow = shown->handle();
+        if (item->typeItem == TypeItems::nextGate) {
+            // Where the camera looks from while the hero runs through: up and back, so the
+            // shot takes in the gate and the street beyond it.
+            engine::SceneObject* target = world.CreateObject("CameraTarget", root);
+            target->SetLocalPosition(engine::Vec3(0.0f, 3.0f, -4.0f));
+            item->pointFllow = target->handle();
+        }
         break;
     }
     case TemplateDef::Kind::decoration: {

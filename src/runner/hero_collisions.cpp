@@ -15,6 +15,7 @@
 #include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
+#include "runner/hoverboard_helpers.h"
 #include "runner/item_information.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
@@ -160,8 +161,9 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             HandleOnTerrain();
             if (!isDown) SetReturnRunBasic(false);
             AutoControlLast();
+        } else if (mesAniRunNow == TypeAniRun::balloonDriver || balloonLanding) {
+            LandBalloon(collision.other.get());
         }
-        // Landing from the balloon belongs to the balloon's own flight.
         break;
     case TypeCollider::left:
     case TypeCollider::right: {
@@ -181,7 +183,9 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             const TypeAniRun role = Modules.useMagnet ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
                                                       : (left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis);
             CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
-            if (onSkisSparks) onSkisSparks(left);
+            if (engine::SceneObject* board = skisNow.get()) {
+                if (auto* sparks = board->GetComponent<PlaySparksSkis>()) sparks->PlayParticle(left);
+            }
             RunEvents::Emit("wall_ride side=%s", left ? "left" : "right");
         } else {
             ColliderObjectSlowSpeed();
@@ -313,6 +317,26 @@ void HeroController::SetBackObjectFollow() {
     itemCamera = {};
 }
 
+void HeroController::FollowCameraGate(ItemInformation& gate) {
+    engine::SceneObject* target = gate.pointFllow.get();
+    if (!target) return;
+    // A gate already followed goes the way SetBackObjectFollow sends it.
+    if (engine::SceneObject* old = itemCamera.get(); old && old != &gate.object()) world().Destroy(old);
+    // Off the track: the shot holds still while the street runs on under the hero.
+    gate.object().SetParent(nullptr, true);
+    itemCamera = gate.object().handle();
+    if (onCameraFollow) onCameraFollow(*target, 0.5f);
+    CancelInvoke(&HeroController::SetBackObjectFollow);
+    Invoke(&HeroController::SetBackObjectFollow, 2.0f);
+    RunEvents::Emit("camera_gate follow=%s", target->name().c_str());
+}
+
+void HeroController::PlayMusic(const std::shared_ptr<engine::Sound>& music) {
+    if (!music) return;
+    Modules.PlayAudioClipLoop(music, world().Find("MainCamera"));
+    RunEvents::Emit("music clip=%s", music->name.c_str());
+}
+
 void HeroController::ClearAround(float radius) {
     auto* physics = world().FindSystem<engine::PhysicsWorld>();
     if (!physics) return;
@@ -397,10 +421,17 @@ void HeroController::EnterBonusRoad() {
 }
 
 void HeroController::SetAniAddBonus() {
-    // The item panels and the power-ups' own removal belong to the power-ups; without them the
-    // flags go here so that nothing carries onto the sky road.
-    if (Modules.useSkis && onLoseSkis) onLoseSkis();
-    Modules.useSkis = Modules.usePower = Modules.useMagnet = Modules.useXPoint = Modules.useCable = Modules.useRocket = false;
+    // Nothing carries onto the sky road: the panels close and each power-up is taken off with
+    // its model (a magnet left on would go on pulling) and its share of the multiplier.
+    for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::jetpack,
+                           TypeItems::hoverbike})
+        RemoveProgress(kind);
+    if (Modules.useSkis) RemoveSkisItem(false);
+    if (Modules.usePower) RemovePowerItem();
+    if (Modules.useMagnet) RemoveMagnetItem(false);
+    RemoveXPointItem();
+    if (Modules.useCable) RemoveCableItem(false);
+    if (Modules.useRocket) RemoveRocketItem(false);
     typeAniRun = TypeAniRun::runNormal;
     CallAniNew(PickClip(TypeAniRun::runBonus), TypeAniRun::runBonus, false, 1.0f, 0.0f, -1.0f);
 }
@@ -431,6 +462,7 @@ bool HeroController::BonusApex() {
         object().SetPosition(Vec3(0.0f, jumpBonusHeight, 0.0f));
         oldPointBefore = object().position();
         if (onBonusScene) onBonusScene();
+        PlayMusic(Modules.audioRoadBonus);
         BackdropTrigger("TriClose");
     }
     object().SetPosition(Vec3(object().position().x, jumpBonusHeight, 0.0f));
@@ -478,7 +510,10 @@ void HeroController::CheckEffectBonusDone() {
         Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
     }
     ResetCameraFollow();
+    // The street again: without it the sky road's pieces would come round for ever.
+    if (onNormalScene) onNormalScene();
     Modules.runAffterDownBonus = true;
+    PlayMusic(Modules.audioBackgrond);
     BackdropTrigger("TriClose");
     Modules.statusGame = StatusGame::play;
     overBonusRoad = false;

@@ -797,6 +797,7 @@ void HeroController::ReStart() {
     oldPointBefore = p;
     overBonusRoad = false;
     checkFalling = false;
+    balloonLanding = false;
     AddForceHero(7.0f);
     typeAniRun = TypeAniRun::runNormal;
     statusHero = StatusHero::run;

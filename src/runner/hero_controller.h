@@ -8,6 +8,7 @@
 // fall waiting to land (`checkFalling`), a roll (`isDown`), a bounce-back (`mesStartBack`).
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 
 namespace engine {
 class ClipPlayer;
+class Sound;
 class RigidBody;
 class SceneObject;
 struct Collision;
@@ -159,6 +161,8 @@ public:
     engine::Handle<engine::SceneObject> myHotAirBalloon;
     float speedFlying = 0.0f, timeFlying = 5.0f, runTimeFlying = 0.0f;
     bool isFlying = false, mesFlyBalloon = false;
+    /// The balloon has let the hero drop: the next landing ends the flight.
+    bool balloonLanding = false;
     /// The flight under way (jetpack, trampoline or hoverbike), coin when none.
     TypeItems flightItem = TypeItems::coin;
     /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
@@ -207,6 +211,11 @@ public:
     void SetAniRemoveJumperRocketCable();
     void FlyBalloon();
     void SetFallBalloon();
+    /// Down from the balloon onto `ground`: the landing clip, the balloon left behind, the fog
+    /// back to the street's; the run resumes when the clip ends.
+    void LandBalloon(engine::SceneObject* ground);
+    /// The height fog on the main camera follows the flight (on) or is back to the street's.
+    void HeightFog(bool on);
     /// The flight that just fell at its apex takes its model and speed-up away.
     void EndFlightItems();
     engine::SceneObject* SetModelUseItem(engine::SceneObject* itemTemplate, const std::string& nameItem, bool autoScale);
@@ -229,16 +238,22 @@ public:
     std::function<void()> onLoseSkis;
     /// The chaser is placed next to the hero (a catch).
     std::function<void()> onChaserCatch;
-    /// The camera goes back to following the hero.
+    /// The camera goes back to following the hero at its own follow time.
     std::function<void()> onCameraBack;
+    /// The camera follows another object for a while (a camera gate), with this follow time.
+    std::function<void(engine::SceneObject& target, float timeFollow)> onCameraFollow;
+    /// The camera's offset from the hero grows by this (the balloon lifts the view).
+    std::function<void(const engine::Vec3& addMore)> onCameraRaise;
+    /// The camera's offset back to its run pose.
+    std::function<void()> onCameraRaiseEnd;
+    /// The streamer goes on with a normal scene (after the balloon's climb and the bonus road).
+    std::function<void()> onNormalScene;
     /// The save-me box's message starts (after the box is switched on).
     std::function<void()> onShowSaveMe;
     /// An online race is cancelled instead of offering the save-me box.
     std::function<void()> onCancelRoom;
     /// The chaser is shown again after the bonus road.
     std::function<void()> onShowChaser;
-    /// The hoverboard model's sparks on a wall ride (true: left).
-    std::function<void(bool left)> onSkisSparks;
 
     /// What a contact means, from its last contact point in the hero collider's frame and the
     /// touched obstacle's record (`bar`, null when it has none).
@@ -251,6 +266,10 @@ public:
     void ShowPanelCrack();
     void SetStopGame();
     void SetBackObjectFollow();
+    /// The camera gate: the camera follows the gate's target for 2 s, then the hero again.
+    void FollowCameraGate(ItemInformation& gate);
+    /// The looping music becomes `music` (on the object named "MainCamera").
+    void PlayMusic(const std::shared_ptr<engine::Sound>& music);
     /// The bonus-road pick-up: the climb to the sky road (the lane snap is the caller's).
     void EnterBonusRoad();
     void SetAniAddBonus();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/animation/clip_player.h"
 #include "engine/particles/particle_system.h"
@@ -17,6 +18,7 @@
 #include "runner/magnet_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "track/change_height_fog.h"
 
 namespace zelvaro {
 
@@ -61,6 +63,7 @@ void HeroController::EatItem(ItemInformation& item) {
         object().SetPosition(pos);
         if (engine::SceneObject* old = myHotAirBalloon.get()) world().Destroy(old);
         engine::SceneObject* copy = world().Instantiate(o, &object());
+        copy->SetName("Parasol");  // a revive strips it with the other models
         copy->SetPosition(pos);
         CollidersEnabled(*copy, false);
         if (auto* info = copy->GetComponent<ItemInformation>()) info->startNow = false;
@@ -78,6 +81,7 @@ void HeroController::EatItem(ItemInformation& item) {
         break;
     case TypeItems::nextGate:
         item.startNow = false;
+        FollowCameraGate(item);
         break;
     case TypeItems::startTunner:
     case TypeItems::endTunner:
@@ -220,9 +224,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules.distanceEnemy = 2;
         Modules.statusGame = StatusGame::flyScene;
         SetAniAddBalloon();
+        if (onCameraRaise) onCameraRaise(Vec3(0.0f, 3.0f, 0.0f));
         if (HighItemsController* sky = HighItemsController::instance()) sky->ResetAllItems();
         if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
+        balloonLanding = false;
         started("balloon");
+        // The flight waits for the rising clip's end; a hero without that clip rises at once
+        // (nothing else would ever start it, and the run would stand still in flyScene).
+        if (!PickClip(TypeAniRun::balloonUp)) {
+            CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
+            onFlyBalloon();
+        }
         break;
     case TypeItems::roadBonus:
         SetLaneFollowItem(pointXItems);
@@ -387,7 +399,9 @@ void HeroController::SetAniAddRocket() {
     if (Modules.useCable) {
         Modules.useCable = false;
         RemoveModelUseItem("Cable");
+        RunEvents::Emit("power_up end kind=hoverbike");
     }
+    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
     PlayRunClip(typeAniRun);
@@ -399,7 +413,9 @@ void HeroController::SetAniAddCable() {
     if (Modules.useRocket) {
         Modules.useRocket = false;
         RemoveModelUseItem("Rocket");
+        RunEvents::Emit("power_up end kind=jetpack");
     }
+    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
     PlayRunClip(typeAniRun);
@@ -412,10 +428,12 @@ void HeroController::SetAniAddJumper() {
     if (Modules.useCable) {
         Modules.useCable = false;
         RemoveModelUseItem("Cable");
+        RunEvents::Emit("power_up end kind=hoverbike");
     }
     if (Modules.useRocket) {
         Modules.useRocket = false;
         RemoveModelUseItem("Rocket");
+        RunEvents::Emit("power_up end kind=jetpack");
     }
     typeAniRun = TypeAniRun::runJumper;
     CallAniNew(PickClip(TypeAniRun::runJumper), TypeAniRun::runJumper, false, 1.0f, 0.0f, -1.0f);
@@ -426,11 +444,13 @@ void HeroController::SetAniAddBalloon() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    Modules.useCable = false;
+    for (auto [flag, kind] : {std::pair{&Modules.useCable, "hoverbike"}, std::pair{&Modules.useRocket, "jetpack"},
+                              std::pair{&Modules.useJumper, "trampoline"}}) {
+        if (*flag) RunEvents::Emit("power_up end kind=%s", kind);
+        *flag = false;
+    }
     RemoveModelUseItem("Cable");
-    Modules.useRocket = false;
     RemoveModelUseItem("Rocket");
-    Modules.useJumper = false;
     SetAniAfterFall();
     CallAniNew(PickClip(TypeAniRun::balloonUp), TypeAniRun::balloonUp, false, 1.0f, 0.0f, -1.0f);
 }
@@ -513,7 +533,35 @@ void HeroController::FlyBalloon() {
         b->SetInterpolation(false);
     }
     mesFlyBalloon = true;
+    HeightFog(true);
     runTimeFlying = 0.0f;
+}
+
+void HeroController::LandBalloon(engine::SceneObject* ground) {
+    balloonLanding = false;
+    HandleOnTerrain();
+    // The balloon stays behind on what the hero landed on, and goes a little later.
+    if (engine::SceneObject* balloon = myHotAirBalloon.get()) {
+        balloon->SetParent(ground, true);
+        world().Destroy(balloon, 3.0f);  // not a timed call: a crash's CancelInvoke must not keep it
+    }
+    myHotAirBalloon = {};
+    HeightFog(false);
+    RunEvents::Emit("balloon land");
+    if (engine::ClipRef down = PickClip(TypeAniRun::balloonDown)) {
+        CallAniNew(down, TypeAniRun::balloonDown, false, 1.0f, 0.0f, -1.0f);  // its end resumes the run
+    } else {
+        SetReturnRunBasic(true);
+        Modules.statusGame = StatusGame::play;
+    }
+}
+
+void HeroController::HeightFog(bool on) {
+    engine::SceneObject* camera = world().Find("MainCamera");
+    auto* fog = camera ? camera->GetComponent<ChangeHeightFog>() : nullptr;
+    if (!fog) return;
+    if (!on) fog->ResetValue();
+    fog->SetEnabled(on);
 }
 
 void HeroController::RunFlyBalloon() {
@@ -532,6 +580,8 @@ void HeroController::RunFlyBalloon() {
     if (!isFlying) {
         isFlying = true;
         RunEvents::Emit("balloon top");
+        // Up here the street is out of sight: the hero comes down into another scene.
+        if (onNormalScene) onNormalScene();
     }
     runTimeFlying += dt;
     if (runTimeFlying >= timeFlying) SetFallBalloon();
@@ -542,7 +592,9 @@ void HeroController::SetFallBalloon() {
     isFlying = false;
     checkFalling = true;
     mesFlyBalloon = false;
+    balloonLanding = true;
     SetRigibodyNormal();
+    if (onCameraRaiseEnd) onCameraRaiseEnd();
     RunEvents::Emit("power_up end kind=balloon");
 }
 

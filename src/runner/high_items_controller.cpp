@@ -17,13 +17,17 @@ HighItemsController* gInstance = nullptr;
 
 int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 
-// The first idle effect of a pool, moved to `point` and started; nothing when all are busy.
-engine::ParticleSystem* PlayFirstIdle(const std::vector<engine::Handle<engine::SceneObject>>& pool, const engine::Vec3& point) {
+// The first idle effect of a pool, put under `carrier` at `point` and started; nothing when all
+// are busy. An effect is idle again once its particles are done, wherever it was left.
+engine::ParticleSystem* PlayFirstIdle(const std::vector<engine::Handle<engine::SceneObject>>& pool, engine::SceneObject& carrier,
+                                      const engine::Vec3& point) {
     for (const auto& h : pool) {
         engine::SceneObject* o = h.get();
         if (!o) continue;
         auto* ps = o->GetComponent<engine::ParticleSystem>();
         if (!ps || ps->isPlaying()) continue;
+        if (o->parent() != &carrier) o->SetParent(&carrier, false);
+        o->SetActive(true);
         o->SetPosition(point);
         ps->Play();
         return ps;
@@ -54,15 +58,22 @@ void HighItemsController::ResetAllItems() {
 }
 
 void HighItemsController::PlayEffectCoin(engine::SceneObject* parent) {
-    if (parent) PlayFirstIdle(listParCoins, parent->position());
+    if (!parent) return;
+    // The sparkle rides with the item's piece, so it stays on the item as the street moves; it
+    // is not the item's own child, whose children are its looks.
+    engine::SceneObject* carrier = parent->parent() ? parent->parent() : &object();
+    PlayFirstIdle(listParCoins, *carrier, parent->position() + engine::Vec3(0.0f, effectHeight, 0.0f));
 }
 
 void HighItemsController::PlayEffectEatCoins(const engine::Vec3& point) {
-    PlayFirstIdle(listParEatCoins, point);
+    PlayFirstIdle(listParEatCoins, object(), point + engine::Vec3(0.0f, effectHeight, 0.0f));
     Modules.PlayAudioClipFree(audioCoin, true);
 }
 
-void HighItemsController::PlayEffectEatItems(const engine::Vec3& point) { PlayFirstIdle(listParEatItems, point); }
+void HighItemsController::PlayEffectEatItems(const engine::Vec3& point) {
+    PlayFirstIdle(listParEatItems, object(), point + engine::Vec3(0.0f, effectHeight, 0.0f));
+    Modules.PlayAudioClipFree(audioItem, false);
+}
 
 void HighItemsController::Place(engine::SceneObject& item, float x) {
     item.SetParent(&object(), false);

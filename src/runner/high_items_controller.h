@@ -34,8 +34,10 @@ public:
     int indexLane = 0;
     int oldLane = 0;
     float distance = 5.0f;
-    /// The coin sound of the eat effect.
-    SoundRef audioCoin;
+    /// How far above a pick-up's origin its effects play.
+    float effectHeight = 0.0f;
+    /// The sounds of the eat effects: the coin's ("EatCoin") rises in pitch over a run of coins.
+    SoundRef audioCoin, audioItem;
     /// What sky coins travel with: the newest track piece. Unset: they stay where placed.
     engine::Handle<TerrainController> terrain;
 

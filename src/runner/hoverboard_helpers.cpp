@@ -16,6 +16,12 @@ void CheckUseSkis::FixedUpdate() {
     if (spare->activeSelf() != show) spare->SetActive(show);
 }
 
+// A copied board sparks from its own edges.
+void PlaySparksSkis::OnCopied(const engine::CopyMap& map) {
+    parLeft = map.Remap(parLeft);
+    parRight = map.Remap(parRight);
+}
+
 void PlaySparksSkis::PlayParticle(bool leftSide) {
     engine::SceneObject* o = (leftSide ? parLeft : parRight).get();
     if (!o) return;

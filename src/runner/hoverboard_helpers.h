@@ -27,6 +27,9 @@ class PlaySparksSkis : public engine::Component {
 public:
     engine::Handle<engine::SceneObject> parLeft, parRight;
     void PlayParticle(bool leftSide);
+
+protected:
+    void OnCopied(const engine::CopyMap& map) override;
 };
 
 /// Makes a copy of `objectCheck` its child when it starts.

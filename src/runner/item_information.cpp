@@ -1,5 +1,7 @@
 #include "runner/item_information.h"
 
+#include <string>
+
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "runner/barrier_controller.h"
@@ -59,8 +61,40 @@ void ItemInformation::SetChildrenActive(bool active) {
     for (std::size_t i = 0; i < self.childCount(); ++i) self.child(i)->SetActive(active);
 }
 
-// Mission and challenge items take their model from the day's lists, which arrive with the
-// missions service; until then an item of those kinds with no active mission is switched off.
+// Mission and challenge items take their look from the day's lists (the letter wanted next, the
+// mission's item); without an active one, or without a look for it, the item stays off.
+bool ItemInformation::TakeListModel() {
+    engine::SceneObject& self = object();
+    engine::SceneObject* model = nullptr;
+    if (typeItem == TypeItems::challenge) {
+        const std::size_t next = Modules.listTextColect.size();
+        if (next >= Modules.listTextRequire.size()) return false;  // every letter is in
+        valueText = Modules.listTextRequire[next];
+        indexText = static_cast<int>(next);
+        for (const ListChallengeClass& entry : Modules.listChallenge) {
+            if (entry.value == valueText) {
+                model = entry.model.get();
+                break;
+            }
+        }
+    } else {
+        const int index = Modules.indexItemMissions;
+        if (index >= 0 && index < static_cast<int>(Modules.listMissions.size()))
+            model = Modules.listMissions[static_cast<std::size_t>(index)].model.get();
+    }
+    if (!model) return false;
+    if (engine::SceneObject* old = meshShow.get()) {
+        old->SetName(std::string());
+        world().Destroy(old);
+    }
+    engine::SceneObject* look = world().Instantiate(*model, &self);
+    look->SetLocalPosition(engine::Vec3(0.0f));
+    look->SetLocalEulerAngles(engine::Vec3(0.0f));
+    look->SetActive(true);
+    meshShow = look->handle();
+    return true;
+}
+
 void ItemInformation::CallStart() {
     engine::SceneObject& self = object();
     if (Modules.gameGuide == "YES") {
@@ -94,6 +128,10 @@ void ItemInformation::CallStart() {
     if (typeItem == TypeItems::coin || heightItem) {
         SetChildrenActive(false);
         checkShowItems = true;
+    }
+    if ((typeItem == TypeItems::challenge || typeItem == TypeItems::missions) && !TakeListModel()) {
+        self.SetActive(false);
+        return;
     }
     startNow = true;
 }

@@ -49,6 +49,8 @@ protected:
 
 private:
     void SetChildrenActive(bool active);
+    /// A challenge or mission item's look from the day's lists; false when it has none.
+    bool TakeListModel();
     void UpdateShowItems();
 };
 

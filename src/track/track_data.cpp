@@ -244,7 +244,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             ReadColor(r, current.color);
         } else if (key == "model") {
             if (r.words.size() != 2) r.Error("model is one model name");
-            else current.model = std::string(r.words[1]);
+            else current.model = std::string(r.words[1]), current.modelLine = r.line();
         } else if (key == "length" && obstacle) {
             if (ReadFloats(r, 1, v, 1)) current.length = v[0];
         } else if (key == "speed" && obstacle) {
@@ -325,6 +325,7 @@ void TrackContent::ParsePieces(std::string_view text, const std::string& file) {
         if (key == "length") {
             if (ReadFloats(r, 1, v, 1)) current.length = v[0];
         } else if (key == "substitutes") {
+            current.substitutesLine = r.line();
             for (std::size_t i = 1; i < r.words.size(); ++i) current.substitutes.emplace_back(r.words[i]);
         } else if (key == "percentRan") {
             int n = 0;
@@ -390,7 +391,10 @@ void TrackContent::ParseScenes(std::string_view text, const std::string& file) {
         }
         if (r.blockBroken) continue;
         if (key == "codes") {
-            for (std::size_t i = 1; i < r.words.size(); ++i) current.codes.emplace_back(r.words[i]);
+            for (std::size_t i = 1; i < r.words.size(); ++i) {
+                current.codes.emplace_back(r.words[i]);
+                current.codeLines.push_back(r.line());
+            }
         } else {
             r.Error("unknown setting " + Quote(key) + " of a scene");
         }
@@ -427,18 +431,24 @@ void TrackContent::Validate() {
     std::vector<SceneDef> keptScenes;
     for (auto& scene : scenes) {
         std::vector<std::string> codes;
-        for (const auto& code : scene.codes) {
+        std::vector<int> lines;
+        for (std::size_t i = 0; i < scene.codes.size(); ++i) {
+            const std::string& code = scene.codes[i];
+            const int line = i < scene.codeLines.size() ? scene.codeLines[i] : scene.line;
             if (FindPiece(code)) {
                 codes.push_back(code);
+                lines.push_back(line);
             } else {
-                errors.push_back(scene.file + ":" + std::to_string(scene.line) + ": scene " + std::to_string(scene.index) +
+                errors.push_back(scene.file + ":" + std::to_string(line) + ": scene " + std::to_string(scene.index) +
                                  " names piece " + Quote(code) + ", which is missing or was refused; left out");
             }
         }
         scene.codes = std::move(codes);
+        scene.codeLines = std::move(lines);
         if (static_cast<int>(scene.codes.size()) < kMinSceneLength) {
             errors.push_back(scene.file + ":" + std::to_string(scene.line) + ": scene " + std::to_string(scene.index) + " has " +
-                             std::to_string(scene.codes.size()) + " usable pieces; it needs at least " + std::to_string(kMinSceneLength));
+                             std::to_string(scene.codes.size()) + " usable pieces; it needs at least " + std::to_string(kMinSceneLength) +
+                             ", more than the street shows at once");
             continue;
         }
         keptScenes.push_back(std::move(scene));
@@ -450,6 +460,7 @@ void TrackContent::Validate() {
 TrackContent TrackContent::Load(const std::string& folder) {
     TrackContent content;
     content.modelsFolder = folder + "/../models";
+    content.folder = folder;
     auto read = [&](const char* name, void (TrackContent::*parse)(std::string_view, const std::string&)) {
         const std::string path = folder + "/" + name;
         std::ifstream in(path, std::ios::binary);

@@ -19,6 +19,7 @@ struct TemplateDef {
     engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
     /// A model of the content's models folder (without ".glb") drawn instead of the box.
     std::string model;
+    int modelLine = 0;
     // obstacles
     float length = 0.0f;
     float speed = 0.0f;
@@ -55,6 +56,7 @@ struct PieceDef {
     std::string code;
     float length = 0.0f;
     std::vector<std::string> substitutes;
+    int substitutesLine = 0;
     int percentRan = 0;
     bool supportMenu = true;
     std::string decoration;
@@ -68,6 +70,8 @@ struct SceneDef {
     int index = 0;
     bool bonus = false;
     std::vector<std::string> codes;
+    /// The line of each code, in the same order.
+    std::vector<int> codeLines;
     std::string file;
     int line = 0;
 };
@@ -85,6 +89,8 @@ struct TrackContent {
     std::vector<std::string> errors;
     /// Where the templates' models are (the content folder's models/), set by Load.
     std::string modelsFolder;
+    /// The folder the three files were read from, set by Load.
+    std::string folder;
 
     const TemplateDef* FindTemplate(std::string_view name) const;
     const PieceDef* FindPiece(std::string_view code) const;

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,33 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     EXPECT_LT(crash, run.find(" save_me"));
     EXPECT_LT(run.find(" stumble"), crash);
     EXPECT_EQ(run.find(" score value=", crash), std::string::npos) << "the run is over: no more score";
+
+    // On the way: coins and other pick-ups, power-ups that start and end, the chaser coming
+    // and going. Every end follows a start of its kind.
+    EXPECT_GT(Count(run, " pickup kind=coin"), 20);
+    EXPECT_GT(Count(run, " pickup kind="), Count(run, " pickup kind=coin")) << "more than coins";
+    EXPECT_GT(Count(run, " power_up start kind="), 0);
+    EXPECT_GT(Count(run, " power_up end kind="), 0);
+    EXPECT_GT(Count(run, " chaser_move distance=1"), 0);
+    EXPECT_GT(Count(run, " chaser_move distance=2"), 0);
+    std::istringstream lines(run);
+    std::string line;
+    std::vector<std::string> started;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find(" power_up ");
+        if (at == std::string::npos) continue;
+        const std::string kind = line.substr(line.find("kind=", at) + 5);
+        if (line.find(" power_up start ") != std::string::npos) {
+            started.push_back(kind);
+        } else {
+            const auto it = std::find(started.begin(), started.end(), kind);
+            EXPECT_NE(it, started.end()) << line;
+            if (it != started.end()) started.erase(it);
+        }
+    }
+    // Nothing ends a run in the air, so every flight that started has ended; only the timed
+    // power-ups, whose panels would time them, may still be on.
+    for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint" || kind == "hoverboard") << kind;
 }
 
 // The options that take a demo run to the moments its pictures show: another normal scene, a
@@ -137,8 +166,16 @@ TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
     }
     const std::string env = "ZELVARO_CONTENT_DIR='" + content.string() + "' '" + ZELVARO_BINARY_DIR + "/src/app/zelvaro'";
     const std::filesystem::path err = dir / "check.err";
-    int status = std::system((env + " --check-content >/dev/null 2>'" + err.string() + "'").c_str());
+    const std::filesystem::path checkOut = dir / "check.out";
+    int status = std::system((env + " --check-content >'" + checkOut.string() + "' 2>'" + err.string() + "'").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    {
+        std::ifstream summaryIn(checkOut);
+        std::string line, last;
+        while (std::getline(summaryIn, line)) last = line;
+        EXPECT_TRUE(std::regex_match(last, std::regex("pieces=[0-9]+ normal_scenes=[0-9]+ bonus_scenes=[0-9]+ findings=[1-9][0-9]*")))
+            << last;
+    }
     std::ifstream errIn(err);
     std::stringstream errors;
     errors << errIn.rdbuf();

@@ -16,36 +16,11 @@
 #include <thread>
 
 #include "platform/room_client_wire.h"
+#include "support/child_process.h"
 
 namespace race_test {
 
 namespace {
-
-int WaitFor(pid_t pid, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return -1000;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return -WTERMSIG(status);
-    return -1000;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const bool kEnetReady = enet_initialize() == 0;
 
@@ -72,37 +47,13 @@ RelayProcess::RelayProcess(std::vector<std::string> args, std::string region) {
     close(logFd);
     logPath_ = path;
     args.insert(args.begin(), {RelayBinary(), "--listen", "127.0.0.1:0", "--admin", "127.0.0.1:0", "--region", region});
-    int out[2];
-    if (pipe(out) != 0) {
-        ADD_FAILURE() << "pipe failed";
+    if (!process_.Start(args, logPath_)) {
+        ADD_FAILURE() << "cannot start " << args.front();
         return;
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(out[1], 1);
-        const int errFd = open(logPath_.c_str(), O_WRONLY | O_APPEND);
-        dup2(errFd, 2);
-        close(out[0]);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (text.find("admin on") == std::string::npos || text.back() != '\n') {
-        if (std::chrono::steady_clock::now() > deadline) break;
-        pollfd fd{out[0], POLLIN, 0};
-        if (poll(&fd, 1, 100) <= 0) continue;
-        char buffer[256];
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
+    const std::string text = process_.ReadStdoutUntil(
+        [](const std::string& out) { return out.find("admin on") != std::string::npos && out.back() == '\n'; },
+        std::chrono::seconds(30));
     const auto after = [&](const std::string& prefix) {
         const std::size_t at = text.find(prefix);
         return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + prefix.size());
@@ -116,25 +67,15 @@ RelayProcess::RelayProcess(std::vector<std::string> args, std::string region) {
 }
 
 RelayProcess::~RelayProcess() {
-    if (pid_ > 0) Stop();
+    process_.Stop();
     unlink(logPath_.c_str());
 }
 
-bool RelayProcess::running() const {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    return waitpid(pid_, &status, WNOHANG) == 0;
-}
+bool RelayProcess::running() const { return process_.running(); }
 
-int RelayProcess::Stop(int signal) {
-    if (pid_ <= 0) return -1000;
-    kill(pid_, signal);
-    const int code = WaitFor(pid_, std::chrono::seconds(20));
-    pid_ = -1;
-    return code;
-}
+int RelayProcess::Stop(int signal) { return process_.Stop(signal); }
 
-std::string RelayProcess::Log() const { return ReadFile(logPath_); }
+std::string RelayProcess::Log() const { return test_support::ReadWholeFile(logPath_); }
 
 std::pair<int, std::string> RelayProcess::Get(const std::string& path) const {
     httplib::Client client("127.0.0.1", adminPort_);

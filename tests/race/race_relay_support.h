@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
 
@@ -41,7 +43,7 @@ public:
     double Metric(const std::string& name) const;
 
 private:
-    pid_t pid_ = -1;
+    test_support::ChildProcess process_;
     int port_ = 0;
     int adminPort_ = 0;
     std::string logPath_;

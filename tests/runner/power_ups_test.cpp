@@ -16,6 +16,7 @@
 #include "runner/magnet_controller.h"
 #include "runner/power_up_time.h"
 #include "support/run_fixture.h"
+#include "track/change_height_fog.h"
 
 namespace zelvaro {
 namespace {
@@ -238,12 +239,30 @@ TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
 }
 
 TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewardBoxEnds) {
+    // Power-ups under way when the item is taken.
+    hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
+    hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    hero->RunFunctionItem(TypeItems::sneaker, 0.0f, false);
+    ASSERT_EQ(Modules.xPointPlayer, 4);
+    ASSERT_NE(hero->FindModel("Magnet"), nullptr);
+    std::vector<std::string> events;
+    RunEvents::sink = [&](std::string_view line) { events.emplace_back(line); };
+
     ItemInformation* road = AddItem(TypeItems::roadBonus, Vec3(3.7f, 0.0f, 0.0f));
     hero->EatItem(*road);
     EXPECT_EQ(hero->numberLaneNew, 1) << "snapped to the item's lane";
     EXPECT_TRUE(Modules.useBonus);
     EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
     EXPECT_FALSE(road->startNow) << "spent, but left in place";
+    // Nothing comes along onto the sky road: no flag, no model (the magnet's pull goes with its
+    // model) and the multiplier without the x-point's share.
+    EXPECT_FALSE(Modules.useMagnet || Modules.usePower || Modules.useXPoint);
+    EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
+    EXPECT_EQ(hero->FindModel("ShoeLeft"), nullptr);
+    EXPECT_EQ(Modules.xPointPlayer, 2) << "the booster stays, the x-point goes";
+    for (const char* kind : {"magnet", "sneaker", "xpoint"})
+        EXPECT_NE(std::find(events.begin(), events.end(), std::string("power_up end kind=") + kind), events.end()) << kind;
 
     Modules.statusGame = StatusGame::play;  // on the sky road
     const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart,
@@ -295,19 +314,38 @@ TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
     ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
 }
 
-TEST_F(PowerUpTest, TheBalloonRisesHoversAndDropsTheHero) {
+TEST_F(PowerUpTest, TheBalloonRisesHoversDropsTheHeroAndTheRunGoesOnWhereHeLands) {
+    // The main camera's height fog, switched off on the street as the main page leaves it.
+    auto* fog = world.CreateObject("MainCamera")->AddComponent<ChangeHeightFog>();
+    fog->SetEnabled(false);
     hero->balloonHeight = 6.0f;
     hero->speedBalloonFly = 4.0f;
     hero->timeFlying = 0.5f;
-    hero->RunFunctionItem(TypeItems::balloon, 4.2f, false);
+    ItemInformation* item = AddItem(TypeItems::balloon, Vec3(4.2f, 0.0f, 0.0f));
+    hero->EatItem(*item);
     EXPECT_EQ(Modules.statusGame, StatusGame::flyScene);
     EXPECT_EQ(hero->numberLaneOld, 1);
-    hero->FlyBalloon();  // the balloonUp clip's end
+    engine::SceneObject* balloon = hero->myHotAirBalloon.get();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->parent(), heroObject) << "the balloon carries the hero";
+    EXPECT_TRUE(hero->mesFlyBalloon) << "without a rising clip the flight starts at once";
+    EXPECT_TRUE(fog->enabled());
     ASSERT_TRUE(FramesUntil([&] { return hero->isFlying; }, 600));
     EXPECT_NEAR(Y(), 6.0f, 1e-3f);
     ASSERT_TRUE(FramesUntil([&] { return !hero->mesFlyBalloon; }, 600));
     EXPECT_FALSE(hero->isFlying);
     EXPECT_TRUE(hero->checkFalling) << "the hero drops";
+
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 600)) << "landed, the run goes on";
+    EXPECT_FALSE(hero->checkFalling);
+    EXPECT_NEAR(Y(), 0.05f, 0.2f);
+    EXPECT_EQ(balloon->parent(), world.Find("Road")) << "left behind on the road landed on";
+    EXPECT_FALSE(fog->enabled()) << "the street's fog again";
+    hero->MoveLeft(false);
+    EXPECT_TRUE(hero->mesStartMove) << "the hero answers the swipes again";
+    Frames(static_cast<int>(3.2f / kFrame));
+    world.SweepDestroyed();
+    EXPECT_EQ(world.Find("Parasol"), nullptr) << "the balloon goes 3 s after the landing";
 }
 
 // Moves its object one unit towards the hero every physics step, as the track does.

@@ -1,5 +1,7 @@
 #include "support/score_process.h"
 
+#include "support/child_process.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -26,33 +28,6 @@ std::vector<char*> Argv(const std::vector<std::string>& args) {
     return argv;
 }
 
-// Waits for the child up to `timeout`, then kills it. Returns the exit code or -signal.
-int WaitFor(pid_t pid, std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return -1000;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return -WTERMSIG(status);
-    return -1000;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 std::string ServiceBinary() { return ZELVARO_BINARY_DIR "/services/score/zelvaro-score"; }
@@ -76,9 +51,9 @@ CommandResult RunCommand(const std::vector<std::string>& args, int timeoutSecond
     }
     close(outFd);
     close(errFd);
-    result.exitCode = WaitFor(pid, std::chrono::seconds(timeoutSeconds));
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
+    result.exitCode = test_support::WaitForExit(pid, std::chrono::seconds(timeoutSeconds));
+    result.out = test_support::ReadWholeFile(outPath);
+    result.err = test_support::ReadWholeFile(errPath);
     unlink(outPath);
     unlink(errPath);
     return result;
@@ -112,35 +87,13 @@ ScoreProcess::ScoreProcess(std::vector<std::string> args, std::string logPath)
     args.insert(args.begin(), ServiceBinary());
     args.push_back("--listen");
     args.push_back("127.0.0.1:0");
-    int out[2];
-    if (pipe(out) != 0) {
-        ADD_FAILURE() << "pipe failed";
+    if (!process_.Start(args, logPath_)) {
+        ADD_FAILURE() << "cannot start " << args.front();
         return;
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(out[1], 1);
-        const int errFd = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        dup2(errFd, 2);
-        close(out[0]);
-        std::vector<char*> argv = Argv(args);
-        execv(argv[0], argv.data());
-        std::fprintf(stderr, "cannot run %s: %s\n", argv[0], std::strerror(errno));
-        _exit(127);
-    }
-    close(out[1]);
-    // Read the "listening on 127.0.0.1:PORT" line.
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd fd{out[0], POLLIN, 0};
-        if (poll(&fd, 1, 100) <= 0) continue;
-        char buffer[256];
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        line.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
+    // The first line says "listening on 127.0.0.1:PORT".
+    const std::string line = process_.ReadStdoutUntil(
+        [](const std::string& text) { return text.find('\n') != std::string::npos; }, std::chrono::seconds(30));
     const std::string prefix = "listening on 127.0.0.1:";
     if (line.rfind(prefix, 0) == 0) port_ = std::atoi(line.c_str() + prefix.size());
     if (port_ <= 0) {
@@ -148,19 +101,9 @@ ScoreProcess::ScoreProcess(std::vector<std::string> args, std::string logPath)
     }
 }
 
-ScoreProcess::~ScoreProcess() {
-    if (pid_ > 0) Stop();
-}
+int ScoreProcess::Stop(int signal) { return process_.Stop(signal); }
 
-int ScoreProcess::Stop(int signal) {
-    if (pid_ <= 0) return -1000;
-    kill(pid_, signal);
-    const int code = WaitFor(pid_, std::chrono::seconds(20));
-    pid_ = -1;
-    return code;
-}
-
-std::string ScoreProcess::Log() const { return ReadFile(logPath_); }
+std::string ScoreProcess::Log() const { return test_support::ReadWholeFile(logPath_); }
 
 HttpReply ScoreProcess::Post(const std::string& path, const std::string& body,
                              const std::string& contentType) const {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace score_test {
 
 struct CommandResult {
@@ -38,11 +40,10 @@ public:
     explicit ScoreProcess(std::vector<std::string> args, std::string logPath);
     ScoreProcess(const ScoreProcess&) = delete;
     ScoreProcess& operator=(const ScoreProcess&) = delete;
-    ~ScoreProcess();
 
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
 
     // Sends `signal` (SIGTERM by default), then waits; returns the exit code (negative:
     // killed by a signal).
@@ -58,7 +59,7 @@ public:
     HttpReply Get(const std::string& path) const;
 
 private:
-    pid_t pid_ = -1;
+    test_support::ChildProcess process_;
     int port_ = 0;
     std::string logPath_;
 };

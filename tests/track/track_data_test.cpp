@@ -115,7 +115,7 @@ TEST(TrackData, ScenesLeaveOutMissingPiecesAndRefuseShortSequences) {
     EXPECT_EQ(c.scenes[0].codes.size(), 6u);
     ASSERT_EQ(c.errors.size(), 3u);
     EXPECT_EQ(c.errors[0], "scenes.txt:6: a scene line is: scene INDEX normal|bonus (index 0..99)");
-    EXPECT_EQ(c.errors[1].rfind("scenes.txt:1: scene 0 names piece 'P7', which is missing or was refused", 0), 0u) << c.errors[1];
+    EXPECT_EQ(c.errors[1].rfind("scenes.txt:3: scene 0 names piece 'P7', which is missing or was refused", 0), 0u) << c.errors[1];
     EXPECT_EQ(c.errors[2].rfind("scenes.txt:4: scene 1 has 2 usable pieces", 0), 0u) << c.errors[2];
 }
 

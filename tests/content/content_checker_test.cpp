@@ -1,0 +1,308 @@
+// The content checker: pieces a careful player cannot get through are named, fair ones pass, and
+// each structural fault is reported once at its file and line.
+#include "content/content_checker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/cast.h"
+#include "pages/run_scene.h"
+#include "runner/type_items.h"
+#include "support/run_fixture.h"
+
+namespace zelvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Obstacles for the test pieces. `side` walls a lane off over the whole piece.
+const char* const kTemplates = R"(template tall_wall obstacle
+  size 4 8 2
+  type alwaysFall
+template side obstacle
+  size 4 8 60
+  type alwaysFall
+template low_bar obstacle
+  size 4 1.2 0.6
+template high_bar obstacle
+  size 4 0.6 0.6
+  type alwaysFall
+template long_low_wall obstacle
+  size 4 1.2 30
+  type alwaysFall
+template gate obstacle
+  size 4 5.2 0.6
+  type alwaysFall
+template train obstacle
+  size 4.2 4 20
+  type neverFall
+template tall_train obstacle
+  size 4.2 7 20
+  type neverFall
+template tower obstacle
+  size 4.2 12 20
+  type neverFall
+template moving_train obstacle
+  size 4.2 4 20
+  speed -0.15
+  type neverFall
+template coin pickup
+  size 0.8 0.8 0.2
+)";
+
+const RunnerReach& GameReach() {
+    static const RunnerReach reach = [] {
+        const Cast cast;
+        return ContentChecker::GameReach(cast);
+    }();
+    return reach;
+}
+
+struct PieceCase {
+    const char* name;
+    const char* contents;  // the lines of piece T after its length
+    const char* finding;   // a part of the finding, or null for a piece that passes
+};
+void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+
+class PieceFairness : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(PieceFairness, ACarefulPlayerGetsThroughOrThePieceIsNamed) {
+    const PieceCase& c = GetParam();
+    TrackContent content;
+    content.ParseTemplates(kTemplates, "templates.txt");
+    content.ParsePieces(std::string("piece T\n  length 60\n") + c.contents, "pieces.txt");
+    ASSERT_TRUE(content.errors.empty()) << content.errors.front();
+    const PieceDef* piece = content.FindPiece("T");
+    ASSERT_TRUE(piece);
+    const std::string problem = TrackCheck::PieceProblem(content, *piece, GameReach());
+    if (!c.finding) {
+        EXPECT_EQ(problem, "");
+    } else {
+        EXPECT_EQ(problem.rfind("piece 'T' cannot be got through at ", 0), 0u) << problem;
+        EXPECT_NE(problem.find(c.finding), std::string::npos) << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PieceFairness,
+    ::testing::Values(
+        PieceCase{"three walls abreast", "  place tall_wall lane -1 depth 0\n  place tall_wall lane 0 depth 0\n  place tall_wall lane 1 depth 0\n",
+                  "no lane is passable by running, jumping or rolling (lines 3, 4 and 5)"},
+        PieceCase{"two rows of walls too close for the lane changes between them",
+                  "  place tall_wall lane 0 depth 0\n  place tall_wall lane 1 depth 0\n"
+                  "  place tall_wall lane -1 depth 6\n  place tall_wall lane 0 depth 6\n",
+                  "follow too closely for a lane change"},
+        PieceCase{"the same rows far enough apart", "  place tall_wall lane 0 depth -15\n  place tall_wall lane 1 depth -15\n"
+                                                 "  place tall_wall lane -1 depth 15\n  place tall_wall lane 0 depth 15\n",
+                  nullptr},
+        PieceCase{"a bar to jump and a bar to roll under between side walls",
+                  "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place low_bar lane 0 depth -10\n"
+                  "  place high_bar lane 0 depth 10 height 1.6\n  row coin lane 0 from -20 to 20 step 4\n",
+                  nullptr},
+        PieceCase{"an else obstacle counts beside the one it replaces",
+                  "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place low_bar lane 0 depth 0 chance 50 else gate\n",
+                  "no lane is passable"},
+        PieceCase{"an obstacle of chance 0 never stands", "  place tall_wall lane -1 depth 0\n  place tall_wall lane 0 depth 0\n"
+                                                     "  place tall_wall lane 1 depth 0 chance 0 else coin\n",
+                  nullptr},
+        PieceCase{"a low wall too long to jump", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place long_low_wall lane 0 depth 0\n",
+                  "no lane is passable"},
+        PieceCase{"a gate too high to jump and too low to roll under",
+                  "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place gate lane 0 depth 0 height 0.8\n",
+                  "no lane is passable by running, jumping or rolling (lines 3, 4 and 5)"},
+        PieceCase{"a wagon's roof is reached by a jump", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place train lane 0 depth 0\n",
+                  nullptr},
+        PieceCase{"a roof out of a jump's reach", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place tall_train lane 0 depth 0\n",
+                  "no lane is passable"},
+        PieceCase{"from one roof to the next across the lanes",
+                  "  place side lane -1 depth 0\n  place tall_wall lane 1 depth -20\n  place train lane 0 depth -12\n"
+                  "  place train lane 1 depth 4\n  place tall_wall lane 0 depth 16\n",
+                  nullptr},
+        PieceCase{"a roof reached from a lower one",
+                  "  place side lane -1 depth 0\n  place tall_wall lane 1 depth -20\n  place train lane 0 depth -12\n"
+                  "  place tall_train lane 1 depth 4\n  place tall_wall lane 0 depth 16\n",
+                  nullptr},
+        PieceCase{"no room to change lanes between a tower and a wall",
+                  "  place side lane -1 depth 0\n  place tall_wall lane 1 depth -20\n  place train lane 0 depth -12\n"
+                  "  place tower lane 1 depth 4\n  place tall_wall lane 0 depth 16\n",
+                  "the blocking obstacles of lines 6 and 7 follow too closely for a lane change"},
+        PieceCase{"a moving wagon is no roof", "  place side lane -1 depth 0\n  place side lane 1 depth 0\n  place moving_train lane 0 depth 0\n",
+                  "no lane is passable"}));
+
+// Two pieces, each fair alone, whose walls meet too closely where one follows the other: through
+// a substitute drawn in the first one's place.
+TEST(SeamFairness, APieceAndTheNextAreJudgedTogether) {
+    TrackContent content;
+    content.ParseTemplates(kTemplates, "templates.txt");
+    content.ParsePieces("piece S1\n  length 40\n  substitutes S3\n  percentRan 50\n  place tall_wall lane 0 depth 0\n"
+                        "piece S2\n  length 40\n  place tall_wall lane -1 depth -19\n  place tall_wall lane 0 depth -19\n"
+                        "piece S3\n  length 40\n  place tall_wall lane 0 depth 18\n  place tall_wall lane 1 depth 18\n"
+                        "piece F\n  length 40\n",
+                        "pieces.txt");
+    content.ParseScenes("scene 0 normal\n  codes S1\n  codes S2\n  codes S3 F F F\nscene 1 normal\n  codes F F F F F F\n", "scenes.txt");
+    content.Validate();
+    ASSERT_TRUE(content.errors.empty()) << content.errors.front();
+    TrackRules rules;
+    rules.reach = GameReach();
+    ContentReport report;
+    TrackCheck::Run(content, rules, report);
+    ASSERT_EQ(report.findings.size(), 1u) << report.findings.front().Text();
+    const ContentFinding& f = report.findings.front();
+    EXPECT_EQ(f.file + ":" + std::to_string(f.line), "scenes.txt:3");
+    EXPECT_EQ(f.message.rfind("in scene 0, piece 'S3' followed by 'S2' cannot be got through at ", 0), 0u) << f.message;
+    EXPECT_NE(f.message.find("follow too closely for a lane change"), std::string::npos) << f.message;
+}
+
+// The checker's runner moves as the hero does: the same jump, frame by frame, at both paces, and
+// the same lane change.
+class ReachOfTheHero : public testing::RunTest {};
+
+TEST_F(ReachOfTheHero, JumpsAndChangesLaneAsTheHeroDoes) {
+    const RunnerReach& reach = GameReach();
+    ASSERT_EQ(reach.paces.size(), 2u);
+    HeroController& h = MakeHero();
+    for (const RunnerReach::Pace& pace : reach.paces) {
+        SCOPED_TRACE(pace.name);
+        Modules.speedGame = pace.worldSpeed / RunScene::Options{}.trackSpeed;
+        ASSERT_FLOAT_EQ(pace.jumpStep, kFrame);
+        const float ground = Y();
+        h.MoveUp(true);
+        std::size_t frame = 0;
+        float apex = 0.0f;
+        // Until the hero stands again: its feet within a hand's breadth of the checker's.
+        for (; frame < pace.jumpFeet.size() && frame < 300 && (frame < 5 || !h.doneJumpHero || h.checkFalling); ++frame) {
+            const float feet = Y() - ground;
+            if (pace.jumpFeet[frame] > 0.0f) {
+                EXPECT_NEAR(feet, pace.jumpFeet[frame], 0.3f) << "frame " << frame;
+            }
+            apex = std::max(apex, feet);
+            world.Frame(kFrame);
+        }
+        EXPECT_NEAR(apex, h.jumpNormalHeight, 0.05f);
+        // It lands about when the checker's jump comes down through the road.
+        std::size_t down = 1;
+        while (down < pace.jumpFeet.size() && !(pace.jumpFeet[down] <= 0.0f && pace.jumpFeet[down - 1] > 0.0f)) ++down;
+        EXPECT_NEAR(static_cast<double>(frame), static_cast<double>(down), 3.0);
+        Frames(30);
+    }
+    const float x = X();
+    h.MoveRight(true);
+    EXPECT_TRUE(FramesUntil([&] { return h.doneMoveLeftRight; }));
+    EXPECT_NEAR(X() - x, reach.laneWidth, 0.01f);
+    int frames = 0;
+    h.MoveLeft(true);
+    while (!h.doneMoveLeftRight && frames < 600) {
+        world.Frame(kFrame);
+        ++frames;
+    }
+    EXPECT_NEAR(static_cast<float>(frames) * kFrame, reach.laneChangeTime, 1.5f * kFrame);
+}
+
+// A content folder of the test's own: the shipped models and clips, a cast catalogue and track
+// files it writes.
+class ContentFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zelvaro-check-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "track");
+        fs::create_directory_symlink(fs::path(ContentDir()) / "models", dir / "models");
+        fs::create_directory_symlink(fs::path(ContentDir()) / "animations", dir / "animations");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream out(dir / name, std::ios::binary);
+        out << text;
+    }
+    static std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int LineOf(const std::string& text, const std::string& part) {
+        const std::size_t at = text.find(part);
+        EXPECT_NE(at, std::string::npos) << part;
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), '\n'));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
+    // A template of every pick-up kind but the balloon, and of every obstacle type.
+    std::string templates = "template road_block obstacle\n  model no_such_model\n";
+    for (const char* type : {"alwaysFall", "neverFall", "slowSpeed"}) templates += std::string("template ob_") + type + " obstacle\n  type " + type + "\n";
+    for (int i = 0; i < kTypeItemsCount; ++i) {
+        const std::string kind(TypeItemsName(static_cast<TypeItems>(i)));
+        if (kind != "balloon") templates += "template it_" + kind + " pickup\n  item " + kind + "\n";
+    }
+    const std::string pieces = "piece P1\n  length 40\n  substitutes P2\n  percentRan 50\npiece P2\n  length 40\n";
+    const std::string scenes = "scene 0 normal\n  codes P1 P1 P1 P1 P1 P1\n  codes PX\nscene 1 bonus\n  codes P2 P2 P2 P2 P2 P2\n"
+                               "scene 2 normal\n  codes P1 P1\n";
+    Write("track/templates.txt", templates);
+    Write("track/pieces.txt", pieces);
+    Write("track/scenes.txt", scenes);
+    std::string cast = Read(fs::path(ContentDir()) / "cast.json");
+    const std::size_t bone = cast.find("\"HandR\"");
+    ASSERT_NE(bone, std::string::npos);
+    cast.replace(bone, 7, "\"HandQ\"");
+    Write("cast.json", cast);
+
+    const ContentReport report = ContentChecker::Check(dir.string());
+    const std::string track = (dir / "track").string() + "/";
+    const struct {
+        std::string where;
+        const char* what;
+    } expected[] = {
+        {track + "templates.txt:1", "item balloon"},
+        {track + "templates.txt:2", "model 'no_such_model'"},
+        {track + "pieces.txt:3", "substitute 'P2' of piece 'P1' is not in scene 0's sequence"},
+        {track + "scenes.txt:3", "names piece 'PX'"},
+        {track + "scenes.txt:6", "scene 2 has 2 usable pieces"},
+        {track + "scenes.txt:1", "there is 1 normal scene"},
+        {dir.string() + "/cast.json:" + std::to_string(LineOf(cast, "HandQ")), "bone 'HandQ'"},
+    };
+    std::string all;
+    for (const ContentFinding& f : report.findings) all += f.Text() + "\n";
+    for (const auto& e : expected) {
+        const auto n = std::count_if(report.findings.begin(), report.findings.end(), [&](const ContentFinding& f) {
+            return f.file + ":" + std::to_string(f.line) == e.where && f.message.find(e.what) != std::string::npos;
+        });
+        EXPECT_EQ(n, 1) << e.where << ": " << e.what << "\nfound:\n" << all;
+    }
+    EXPECT_EQ(report.findings.size(), std::size(expected)) << all;
+    EXPECT_EQ(report.Summary(), "pieces=2 normal_scenes=1 bonus_scenes=1 findings=" + std::to_string(report.findings.size()));
+}
+
+TEST_F(ContentFolder, AnUnfairPieceOfTheShippedTrackIsNamedByItsLine) {
+    // The shipped track with one piece that walls off every lane.
+    for (const char* name : {"templates.txt", "scenes.txt"}) fs::copy_file(fs::path(ContentDir()) / "track" / name, dir / "track" / name);
+    fs::copy_file(fs::path(ContentDir()) / "cast.json", dir / "cast.json");
+    std::string pieces = Read(fs::path(ContentDir()) / "track/pieces.txt");
+    const std::size_t at = pieces.find("piece A05");
+    ASSERT_NE(at, std::string::npos);
+    pieces.insert(at + std::string("piece A05\n").size(),
+                  "  place wall lane -1 depth 0 height 3\n  place wall lane 0 depth 0 height 3\n  place wall lane 1 depth 0 height 3\n"
+                  "  place wall lane -1 depth 0\n  place wall lane 0 depth 0\n  place wall lane 1 depth 0\n");
+    Write("track/pieces.txt", pieces);
+
+    const ContentReport report = ContentChecker::Check(dir.string());
+    ASSERT_EQ(report.findings.size(), 1u) << report.findings.front().Text();
+    const ContentFinding& f = report.findings.front();
+    EXPECT_EQ(f.file, (dir / "track/pieces.txt").string());
+    EXPECT_EQ(f.line, LineOf(pieces, "piece A05"));
+    EXPECT_EQ(f.message.rfind("piece 'A05' cannot be got through", 0), 0u) << f.message;
+    EXPECT_NE(f.message.find("no lane is passable"), std::string::npos) << f.message;
+}
+
+}  // namespace
+}  // namespace zelvaro
