@@ -43,6 +43,7 @@
 #include "track/curved_controller.h"
 #include "track/piece_builder.h"
 #include "track/rotate_sky_box.h"
+#include "track/scene_look.h"
 #include "track/shadow_fixed.h"
 #include "track/terrain_controller.h"
 
@@ -138,7 +139,7 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
 
 namespace {
 
-void BuildLook(engine::World& world, RunScene& scene) {
+void BuildLook(engine::World& world, RunScene& scene, const TrackContent& content) {
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);
     sky->SetColor("_TopColor", engine::Color(0.22f, 0.42f, 0.82f, 1));
     sky->SetColor("_HorizonColor", engine::Color(0.80f, 0.87f, 0.95f, 1));
@@ -158,7 +159,14 @@ void BuildLook(engine::World& world, RunScene& scene) {
     look->AddComponent<CurvedController>();
     engine::SceneObject* sun = world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(50, -35, 0));
-    sun->AddComponent<engine::Light>()->intensity = 0.85f;
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 0.85f;
+    // Each scene's own sky, fog, sun and ambient, following the streamer.
+    auto* sceneLook = look->AddComponent<SceneLook>();
+    sceneLook->SetScenes(content);
+    sceneLook->terrain = scene.terrain->HandleAs<TerrainController>();
+    sceneLook->sky = sky;
+    sceneLook->sun = light->HandleAs<engine::Light>();
 
     auto* cam = scene.camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 60.0f;
@@ -308,13 +316,22 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         for (int i = 0; i < 8; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
     }
 
+    // The challenge letters: a challenge pick-up shows the look of the letter it stands for.
+    Modules.listChallenge.clear();
+    for (const TemplateDef& def : content.templates) {
+        if (def.kind != TemplateDef::Kind::pickup || def.item != "challenge" || def.node.rfind("Letter_", 0) != 0) continue;
+        if (engine::SceneObject* t = templates->Find(def.name)) {
+            if (engine::SceneObject* look = t->FindChild("Model")) Modules.listChallenge.push_back({def.node.substr(7), look->handle()});
+        }
+    }
+
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     if (options.autopilot) {
         scene.autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
         scene.autopilot->hero = scene.heroController->HandleAs<HeroController>();
         scene.autopilot->terrain = scene.terrain->HandleAs<TerrainController>();
     }
-    if (options.look) BuildLook(world, scene);
+    if (options.look) BuildLook(world, scene, content);
     return scene;
 }
 
