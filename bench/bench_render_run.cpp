@@ -6,7 +6,9 @@
 // ZELVARO_BENCH_AA=off|msaa|fxaa picks the edge smoothing (default: the renderer's own);
 // ZELVARO_BENCH_FRAMES the frames measured per scene (default 600, ten seconds of play).
 // render_run_cpu_ms is the CPU time a frame costs across all threads (llvmpipe draws on every
-// core): on a busy machine it says more about the work than the frame time does.
+// core) and render_run_main_thread_ms the part of it on the game's thread, where llvmpipe runs
+// the vertex stage: on a busy machine they say more about the work than the frame time does.
+// ZELVARO_BENCH_SIZE=WxH draws at another size (is the frame bound by pixels or by vertices?).
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -64,16 +66,16 @@ struct Game {
 };
 
 struct Sample {
-    double frameMs, renderMs, cpuMs;
+    double frameMs, renderMs, cpuMs, mainMs;
     int drawCalls;
     std::size_t triangles;
 };
 
 // CPU time of the whole process, software GL's threads included: the work a frame costs,
 // whatever else the machine is busy with.
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -105,6 +107,7 @@ int main() {
     engine::Window::Settings settings;
     settings.width = 480;
     settings.height = 800;
+    if (const char* size = std::getenv("ZELVARO_BENCH_SIZE")) std::sscanf(size, "%dx%d", &settings.width, &settings.height);
     settings.resizable = false;
     if (!window.Open(settings)) {
         std::fprintf(stderr, "bench_render_run: needs a display (run it through scripts/bench render_run)\n");
@@ -153,7 +156,7 @@ int main() {
         std::vector<Sample> samples;
         samples.reserve(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i) {
-            const double cpu0 = ProcessCpuMs();
+            const double cpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             const auto t0 = Clock::now();
             game->world.Frame(kFrame);
             const auto t1 = Clock::now();
@@ -162,10 +165,10 @@ int main() {
             const auto t2 = Clock::now();
             window.SwapBuffers();
             const auto t3 = Clock::now();
-            const double cpu1 = ProcessCpuMs();
+            const double cpu1 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main1 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             const auto& stats = game->renderer->stats();
             samples.push_back(Sample{std::chrono::duration<double, std::milli>(t3 - t0).count(),
-                                     std::chrono::duration<double, std::milli>(t2 - t1).count(), cpu1 - cpu0, stats.drawCalls,
+                                     std::chrono::duration<double, std::milli>(t2 - t1).count(), cpu1 - cpu0, main1 - main0, stats.drawCalls,
                                      stats.triangles});
         }
         std::vector<double> ms;
@@ -180,13 +183,14 @@ int main() {
         std::fprintf(stderr, "bench_render_run: the content has no normal scene\n");
         return 1;
     }
-    std::vector<double> frame, render, cpu;
+    std::vector<double> frame, render, cpu, mainThread;
     std::vector<int> calls;
     std::vector<std::size_t> triangles;
     for (const Sample& s : all) {
         frame.push_back(s.frameMs);
         render.push_back(s.renderMs);
         cpu.push_back(s.cpuMs);
+        mainThread.push_back(s.mainMs);
         calls.push_back(s.drawCalls);
         triangles.push_back(s.triangles);
     }
@@ -196,6 +200,7 @@ int main() {
     for (const auto& [scene, ms] : perScene) std::printf("render_run_scene%d_frame_ms=%.2f ms\n", scene, ms);
     std::printf("render_run_render_ms=%.2f ms\n", Median(render));
     std::printf("render_run_cpu_ms=%.2f ms\n", Median(cpu));
+    std::printf("render_run_main_thread_ms=%.2f ms\n", Median(mainThread));
     std::printf("render_run_frame_p90_ms=%.2f ms\n", frame[frame.size() * 9 / 10]);
     std::printf("render_run_draw_calls=%d calls\n", Median(calls));
     std::printf("render_run_triangles=%zu triangles\n", Median(triangles));
