@@ -186,7 +186,7 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     Modules.listCodeTerrain.clear();
     // The automatic player runs into a stumble obstacle after a while and later stops dodging,
     // so that a demo run shows a stumble and ends with a crash.
-    if (scene.autopilot) {
+    if (scene.autopilot && !demo.careful) {
         scene.autopilot->stumbleAfter = 5.0f;
         scene.autopilot->crashAfter = 75.0f;
     }

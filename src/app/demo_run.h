@@ -21,6 +21,9 @@ struct DemoRunOptions {
     /// The hero takes the bonus road's pick-up at `powerAt` (after the power-up, if any).
     bool bonus = false;
     float powerAt = 1.0f;
+    /// The automatic player makes none of its planned mistakes (the stumble after 5 s, the stop
+    /// after 75 s), so that a picture can be taken deep into a scene.
+    bool careful = false;
 };
 
 class DemoRun {

@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
     demo.scene = options.demoScene.value_or(-1);
     demo.power = options.demoPower;
     demo.bonus = options.demoBonus;
+    demo.careful = options.demoCareful;
     if (const std::string why = options.demoRun ? zelvaro::DemoRun::Refusal(demo, zelvaro::ContentDir()) : ""; !why.empty()) {
         std::fprintf(stderr, "zelvaro: %s\n", why.c_str());
         return 2;

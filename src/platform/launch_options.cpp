@@ -68,6 +68,7 @@ std::string LaunchOptions::Usage() {
            "  --demo-power KIND       the demo's hero takes a power-up 1 s into the run (jetpack, hoverbike,\n"
            "                          trampoline, magnet, sneaker, xpoint, balloon)\n"
            "  --demo-bonus            the demo's hero takes the bonus road 1 s into the run\n"
+           "  --demo-careful          the demo's automatic player makes no planned stumble or crash\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
@@ -99,6 +100,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.demoRun = true;
         } else if (arg == "--demo-bonus") {
             o.demoBonus = true;
+        } else if (arg == "--demo-careful") {
+            o.demoCareful = true;
         } else if (arg == "--demo-power") {
             if (!value(o.demoPower)) return std::nullopt;
         } else if (arg == "--demo-scene") {
@@ -213,8 +216,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             return std::nullopt;
         }
     }
-    if (!o.demoRun && (o.demoScene || !o.demoPower.empty() || o.demoBonus)) {
-        error = "--demo-scene, --demo-power and --demo-bonus steer the demo run: add --demo-run";
+    if (!o.demoRun && (o.demoScene || !o.demoPower.empty() || o.demoBonus || o.demoCareful)) {
+        error = "--demo-scene, --demo-power, --demo-bonus and --demo-careful steer the demo run: add --demo-run";
         return std::nullopt;
     }
     if (o.headless) {

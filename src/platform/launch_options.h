@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<int> demoScene;
     std::string demoPower;
     bool demoBonus = false;
+    bool demoCareful = false;
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit

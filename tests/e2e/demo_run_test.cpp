@@ -127,6 +127,11 @@ TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
         at = next;
     }
 
+    // Careful, the automatic player neither stumbles nor stops dodging on purpose.
+    const std::string careful = Run(8, "careful", 120, "--demo-careful");
+    EXPECT_EQ(Count(careful, " stumble"), 0);
+    EXPECT_EQ(Count(careful, " crash kind="), 0);
+
     for (const char* refused : {"--demo-scene 9", "--demo-power rocket", "--demo-power coin"}) {
         Run(7, "refused", 1, refused, 2);
     }

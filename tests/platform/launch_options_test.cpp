@@ -43,7 +43,7 @@ TEST(LaunchOptions, RejectsBadArguments) {
              {"--race", "relay"}, {"--race", "relay:0"}, {"--race", ":7000"},
              {"--anti-aliasing", "ssaa"}, {"--anti-aliasing", "MSAA"}, {"--anti-aliasing"},
              {"--demo-run", "--demo-scene", "-1"}, {"--demo-run", "--demo-scene", "one"}, {"--demo-run", "--demo-power"},
-             {"--demo-scene", "1"}, {"--demo-power", "jetpack"}, {"--demo-bonus"}}) {
+             {"--demo-scene", "1"}, {"--demo-power", "jetpack"}, {"--demo-bonus"}, {"--demo-careful"}}) {
         std::string error;
         EXPECT_FALSE(Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -103,11 +103,13 @@ TEST(LaunchOptions, EdgeSmoothingAndWhereTheDemoRunGoes) {
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(plain->antiAliasing, "fxaa");
     EXPECT_FALSE(plain->demoScene);
-    auto o = Parse({"--anti-aliasing", "off", "--demo-run", "--demo-scene", "2", "--demo-power", "jetpack", "--demo-bonus"},
+    auto o = Parse({"--anti-aliasing", "off", "--demo-run", "--demo-scene", "2", "--demo-power", "jetpack", "--demo-bonus",
+                    "--demo-careful"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->antiAliasing, "off");
     EXPECT_EQ(o->demoScene, 2);
     EXPECT_EQ(o->demoPower, "jetpack");
     EXPECT_TRUE(o->demoBonus);
+    EXPECT_TRUE(o->demoCareful);
 }
