@@ -51,11 +51,11 @@ class DemoItems : public engine::Component {
 public:
     HeroController* hero = nullptr;
     std::vector<TypeItems> items;
-    float at = 1.0f;
+    double at = 1.0;  // game time
 
 protected:
     void Update() override {
-        if (items.empty() || Modules.statusGame != StatusGame::play || world().time().time < static_cast<double>(at)) return;
+        if (items.empty() || Modules.statusGame != StatusGame::play || world().time().time < at) return;
         const TypeItems item = items.front();
         items.erase(items.begin());
         RunEvents::Emit("demo_item kind=%s", TypeItemsName(item).data());
@@ -197,7 +197,7 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
         auto* giver = world.CreateObject("DemoItems")->AddComponent<DemoItems>();
         giver->hero = scene.heroController;
         giver->items = std::move(items);
-        giver->at = demo.powerAt;
+        giver->at = world.time().time + static_cast<double>(demo.powerAt);  // after the run's start
     }
     return true;
 }

@@ -16,7 +16,7 @@ struct TrackContent;
 struct DemoRunOptions {
     /// The normal scene to run in (-1: the first one).
     int scene = -1;
-    /// A power-up the hero takes `powerAt` seconds into the run ("jetpack" ...; empty: none).
+    /// A power-up the hero takes `powerAt` seconds after the run starts ("jetpack" ...; empty: none).
     std::string power;
     /// The hero takes the bonus road's pick-up at `powerAt` (after the power-up, if any).
     bool bonus = false;

@@ -112,9 +112,14 @@ TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
     EXPECT_GT(Count(scene, "piece_placed scene=1 "), 4);
     EXPECT_EQ(Count(scene, "scene=0 "), 0);
 
-    const std::string jetpack = Run(7, "jetpack", 4, "--demo-power jetpack");
-    const std::size_t handed = jetpack.find("t=1.000 demo_item kind=jetpack");
+    // Handed over a second after the run starts (the pools are built first).
+    const std::string jetpack = Run(7, "jetpack", 5, "--demo-power jetpack");
+    const std::size_t started = jetpack.find(" run_started");
+    const std::size_t handed = jetpack.find(" demo_item kind=jetpack");
+    ASSERT_NE(started, std::string::npos) << jetpack;
     ASSERT_NE(handed, std::string::npos) << jetpack;
+    const auto clock = [&](std::size_t at) { return std::stod(jetpack.substr(jetpack.rfind("t=", at) + 2)); };
+    EXPECT_NEAR(clock(handed) - clock(started), 1.0, 0.02);
     EXPECT_LT(handed, jetpack.find("power_up start kind=jetpack"));
     EXPECT_NE(jetpack.find("jump kind=rocket"), std::string::npos);
 
