@@ -133,6 +133,8 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedJumpJumper = 10.0f;
     controller->speedJumpRocket = 10.0f;
     controller->speedJumpCable = 10.0f;
+    controller->speedBalloonFly = 12.0f;  // up to the balloon height in about four seconds
+    controller->speedJumpBonus = 5.0f;    // and up to the sky road in one
     GiveClips(*controller);
     return hero;
 }
@@ -310,19 +312,23 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
     }
 
-    // The effect players the sound helpers share (the start-up scene hands over its own).
-    if (Modules.audioSource.empty()) {
-        engine::SceneObject* players = world.CreateObject("AudioSource");
-        for (int i = 0; i < 8; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
-    }
-
     // The challenge letters: a challenge pick-up shows the look of the letter it stands for.
     Modules.listChallenge.clear();
     for (const TemplateDef& def : content.templates) {
         if (def.kind != TemplateDef::Kind::pickup || def.item != "challenge" || def.node.rfind("Letter_", 0) != 0) continue;
         if (engine::SceneObject* t = templates->Find(def.name)) {
-            if (engine::SceneObject* look = t->FindChild("Model")) Modules.listChallenge.push_back({def.node.substr(7), look->handle()});
+            const std::string value = def.node.substr(7);
+            const bool listed = std::any_of(Modules.listChallenge.begin(), Modules.listChallenge.end(),
+                                            [&](const ListChallengeClass& e) { return e.value == value; });
+            engine::SceneObject* look = t->FindChild("Model");
+            if (look && !listed) Modules.listChallenge.push_back({value, look->handle()});
         }
+    }
+
+    // The effect players the sound helpers share (the start-up scene hands over its own).
+    if (Modules.audioSource.empty()) {
+        engine::SceneObject* players = world.CreateObject("AudioSource");
+        for (int i = 0; i < 8; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
     }
 
     scene.page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();

@@ -47,7 +47,7 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
     info->supportMenu = def.supportMenu;
 
     // The road: its top is the ground (y = 0), lane stripes between the lanes, and the ground
-    // beside it a little lower so that the kerb shows. A piece of tiles has no road.
+    // beside it a kerb higher (a pavement, a verge). A piece of tiles has no road.
     if (def.tiles.empty()) {
         engine::SceneObject* road = world.CreateObject("Road", root);
         road->SetLayer(GameLayers::kTerrain);
@@ -60,7 +60,7 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
         }
         if (def.ground) {
             for (float side : {-1.0f, 1.0f}) {
-                mesh.AddBox(engine::Vec3(side * (0.5f * kRoadWidth + 0.5f * kGroundWidth), -0.62f, 0.0f),
+                mesh.AddBox(engine::Vec3(side * (0.5f * kRoadWidth + 0.5f * kGroundWidth), -0.35f, 0.0f),
                             engine::Vec3(kGroundWidth, 1.0f, def.length), *def.ground);
             }
         }

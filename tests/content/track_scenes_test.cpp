@@ -109,6 +109,27 @@ TEST_F(ShippedScenesTest, EachNormalSceneHasItsOwnSkyAndKerbAndKeepsItsSceneryOf
     }
 }
 
+TEST_F(ShippedScenesTest, WhatIsPlacedOnARoofStandsOnIt) {
+    // Pick-ups placed 3 or more up are on a wagon's roof: a top to run on under them, in their
+    // lane, at their height (a coin arc over a barrier is lower).
+    const TrackContent c = Shipped();
+    for (const PieceDef& piece : c.pieces) {
+        for (const PlacementDef& p : piece.contents) {
+            const TemplateDef* t = c.FindTemplate(p.templateName);
+            if (t->kind != TemplateDef::Kind::pickup || p.height < 3.0f) continue;
+            const float from = p.depth, to = p.row ? p.to : p.depth;
+            const bool onRoof = std::any_of(piece.contents.begin(), piece.contents.end(), [&](const PlacementDef& o) {
+                const TemplateDef* r = c.FindTemplate(o.templateName);
+                if (r->kind != TemplateDef::Kind::obstacle || r->type != "neverFall" || o.lane != p.lane || r->speed != 0.0f) return false;
+                const float half = 0.5f * (r->length > 0.0f ? r->length : r->size.z);
+                const float top = o.height + r->size.y;
+                return from >= o.depth - half && to <= o.depth + half && p.height >= top - 0.05f && p.height <= top + 0.5f;
+            });
+            EXPECT_TRUE(onRoof) << piece.file << ":" << p.line << ": " << p.templateName << " at height " << p.height << " floats";
+        }
+    }
+}
+
 TEST_F(ShippedScenesTest, TheBonusSceneIsASkyRoadOfSinkingTilesEndingInRewardBoxes) {
     const TrackContent c = Shipped();
     const auto bonus = c.SceneIndices(true);
@@ -159,6 +180,7 @@ TEST_F(ShippedScenesTest, TheHeroDropsOntoTheSkyRoadRunsItsTilesAndComesBackToTh
     scene.FinishPools(world, kFrame);
     scene.StartRun();
     Frames(30);
+    const int street = scene.terrain->indexScenesNow;
     scene.heroController->RunFunctionItem(TypeItems::roadBonus, 0.0f, false);
     const int bonus = c.SceneIndices(true).front();
     ASSERT_TRUE(FramesUntil([&] { return scene.terrain->indexScenesNow == bonus && Modules.statusGame == StatusGame::play; }, 1200));
@@ -174,6 +196,9 @@ TEST_F(ShippedScenesTest, TheHeroDropsOntoTheSkyRoadRunsItsTilesAndComesBackToTh
     ASSERT_TRUE(FramesUntil([] { return !Modules.useBonus; }, 60 * 60));
     EXPECT_GT(Modules.coinPlayer, coins + 3);
     ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 600));
+    EXPECT_EQ(scene.terrain->indexScenesNow, street) << "back to the street it left";
+    ASSERT_TRUE(FramesUntil([&] { return !scene.heroController->checkFalling; }, 600));
+    EXPECT_NEAR(scene.hero->position().y, 0.05f, 0.3f) << "on the street's road";
 }
 
 TEST_F(ShippedScenesTest, ATunnelHasARoofOverheadAndUnseenMarkersAtBothEnds) {
