@@ -132,8 +132,9 @@ TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
         at = next;
     }
 
-    // Careful, the automatic player neither stumbles nor stops dodging on purpose.
-    const std::string careful = Run(8, "careful", 120, "--demo-careful");
+    // Careful, the automatic player leaves out the stumble it makes on purpose after 5 s.
+    EXPECT_GT(Count(Run(8, "planned", 20), " stumble"), 0);
+    const std::string careful = Run(8, "careful", 20, "--demo-careful");
     EXPECT_EQ(Count(careful, " stumble"), 0);
     EXPECT_EQ(Count(careful, " crash kind="), 0);
 
