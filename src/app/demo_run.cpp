@@ -5,20 +5,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "content/board_sparks.h"
 #include "content/cast.h"
 #include "content/cast_chaser.h"
+#include "content/cast_hero.h"
 #include "content/content_checker.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
-#include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "pages/run_scene.h"
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_types.h"
 #include "runner/high_items_controller.h"
 #include "runner/type_items.h"
 #include "state/modules.h"
@@ -62,52 +60,6 @@ protected:
         hero->RunFunctionItem(item, hero->object().position().x, false);
     }
 };
-
-// The cast, read once: models and clips are shared by every copy made from them.
-Cast& TheCast() {
-    static Cast cast;
-    return cast;
-}
-
-// Puts the chosen hero's model and clips on the run scene's hero in place of its boxes. Without a
-// readable cast the boxes stay.
-void DressHero(engine::World& world, const RunScene& scene) {
-    Cast& cast = TheCast();
-    const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(Modules.codeHeroUse) : nullptr;
-    if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
-    if (!entry) return;
-    engine::SceneObject* boxes = scene.hero->FindChild("Body");
-    engine::Component* boxClips = scene.hero->GetComponent<engine::ClipPlayer>();
-    engine::SceneObject* model = cast.MakeHero(world, *entry, scene.hero);
-    if (!model) return;
-    if (boxes) world.Destroy(boxes);
-    if (boxClips) world.Destroy(boxClips);
-    world.SweepDestroyed();  // the hero's clip player is now the model's
-    // Power-up models go on the model's bones as the catalogue's entries for its body say.
-    HeroController& hero = *scene.heroController;
-    hero.codeBody = entry->codeBody;
-    hero.attachModel = [&world, body = model->handle()](engine::SceneObject&, const std::string& nameItem, engine::SceneObject*,
-                                                        bool autoScale) -> engine::SceneObject* {
-        Cast& cast = TheCast();
-        const CastItem* item = cast.catalog().FindItem(nameItem);
-        engine::SceneObject* bodyObject = body.get();
-        if (!item || !bodyObject) return nullptr;
-        std::string file = item->model;
-        if (file.empty() && nameItem == "Skis") {
-            const CastEntry* board = cast.catalog().FindHoverboard(Modules.codeSkisUse);
-            if (board) file = board->model;
-        }
-        if (file.empty()) return nullptr;
-        const std::string codeBody = Modules.mainCharacter ? Modules.mainCharacter->GetComponent<HeroController>()->codeBody : "";
-        engine::SceneObject* made = cast.Attach(world, *bodyObject, codeBody, *item, file, nameItem, autoScale);
-        if (made && nameItem == "Skis") BoardSparks::Add(*made);  // for wall rides
-        return made;
-    };
-    for (int role = 1; role < kTypeAniRunCount; ++role) {
-        if (engine::ClipRef clip = cast.HeroClip(kTypeAniRunNames[role]))
-            scene.heroController->SetClip(static_cast<TypeAniRun>(role), clip);
-    }
-}
 
 }  // namespace
 
@@ -166,8 +118,8 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     options.look = windowed;
     options.autopilot = true;
     const RunScene scene = RunScene::Build(world, content, options);
-    DressHero(world, scene);
-    DressChaser(world, *scene.enemy, TheCast());  // the guard, or the simple figure without a cast
+    DressHero(world, *scene.heroController, SharedCast(), Modules.codeHeroUse);
+    DressChaser(world, *scene.enemy, SharedCast());  // the guard, or the simple figure without a cast
     if (auto* pools = HighItemsController::instance())
         PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
     // Flights climb to the sky coins' line (27) with the hero's collider.

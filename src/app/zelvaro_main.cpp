@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "content/cast.h"
+#include "content/cast_hero.h"
+#include "content/main_scene.h"
 #include "content/game_sounds.h"
 #include "content/showcase.h"
 #include "app/demo_run.h"
@@ -250,6 +252,17 @@ int main(int argc, char** argv) {
     }
     if (options.demoRun) {
         if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime, demo)) return 1;
+        sceneBuilt = true;
+    }
+    if (options.mainScene && !sceneBuilt) {
+        const zelvaro::TrackContent content = zelvaro::TrackContent::Load(zelvaro::ContentDir() + "/track");
+        if (content.SceneIndices(false).empty()) {
+            engine::Log::Error("app", "no usable normal scene in ", zelvaro::ContentDir(), "/track");
+            return 1;
+        }
+        zelvaro::MainScene::Options mainOptions;
+        mainOptions.look = drawn;
+        zelvaro::MainScene::Build(world, zelvaro::SharedCast(), content, mainOptions);
         sceneBuilt = true;
     }
     if (!sceneBuilt && drawn) ShowPlaceholderScene(world);

@@ -3,7 +3,9 @@
 #include "engine/ui/image.h"
 #include "engine/world.h"
 #include "pages/button_item_buy.h"
+#include "pages/handle_game_over.h"
 #include "pages/page_main_game.h"
+#include "pages/run_banners.h"
 #include "state/game_context.h"
 #include "state/modules.h"
 
@@ -38,6 +40,11 @@ void ShowHeadStartLock(bool locked) {
 void InstallPageHooks(GameModules& modules) {
     modules.pageHooks.applySwipeOffset = ApplySwipeOffset;
     modules.pageHooks.showHeadStartLock = ShowHeadStartLock;
+    modules.pageHooks.handleGameOver = RunEnd::HandleGameOver;
+    modules.pageHooks.handleReborn = RunEnd::HandleReborn;
+    modules.pageHooks.showBonusFirst = RunEnd::ShowBonusFirst;
+    modules.pageHooks.showMessageBonusRoad = RunBanners::ShowMessageBonusRoad;
+    modules.pageHooks.showMessageWinLose = RunBanners::ShowMessageWinLose;
 }
 
 }  // namespace zelvaro

@@ -26,10 +26,10 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "pages/game_pools.h"
 #include "pages/page_main_game.h"
 #include "pages/run_chaser.h"
 #include "runner/camera_controller.h"
-#include "runner/content_templates.h"
 #include "runner/enemy_controller.h"
 #include "runner/high_items_controller.h"
 #include "runner/hero_autopilot.h"
@@ -41,7 +41,6 @@
 #include "track/change_height_fog.h"
 #include "track/create_pool_terrains.h"
 #include "track/curved_controller.h"
-#include "track/piece_builder.h"
 #include "track/rotate_sky_box.h"
 #include "track/scene_look.h"
 #include "track/shadow_fixed.h"
@@ -139,9 +138,7 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     return hero;
 }
 
-namespace {
-
-void BuildLook(engine::World& world, RunScene& scene, const TrackContent& content) {
+void RunScene::BuildWorldLook(engine::World& world, const TrackContent* content) const {
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);
     sky->SetColor("_TopColor", engine::Color(0.22f, 0.42f, 0.82f, 1));
     sky->SetColor("_HorizonColor", engine::Color(0.80f, 0.87f, 0.95f, 1));
@@ -165,28 +162,34 @@ void BuildLook(engine::World& world, RunScene& scene, const TrackContent& conten
     light->intensity = 0.85f;
     // Each scene's own sky, fog, sun and ambient, following the streamer.
     auto* sceneLook = look->AddComponent<SceneLook>();
-    sceneLook->SetScenes(content);
-    sceneLook->terrain = scene.terrain->HandleAs<TerrainController>();
+    if (content) sceneLook->SetScenes(*content);
+    sceneLook->terrain = terrain->HandleAs<TerrainController>();
     sceneLook->sky = sky;
     sceneLook->sun = light->HandleAs<engine::Light>();
 
-    auto* cam = scene.camera->AddComponent<engine::Camera>();
+    auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 60.0f;
     cam->farClip = 400.0f;
-    auto* fog = scene.camera->AddComponent<ChangeHeightFog>();
+    auto* fog = camera->AddComponent<ChangeHeightFog>();
     fog->ResetValue();
 
-    // The shadow under the hero, on the main page's container.
-    engine::SceneObject* container = world.CreateObject("ContainMainGame");
-    Modules.containMainGame = container->handle();
+    // The shadow under the hero.
     engine::SceneObject* templates = world.CreateObject("ShadowTemplate");
     templates->SetActive(false);
     engine::SceneObject* disc = world.CreateObject("FakeShadow", templates);
     disc->AddComponent<engine::MeshRenderer>(engine::BlobShadow::MakeQuad(1.6f), engine::BlobShadow::SharedMaterial());
-    auto* shadow = scene.hero->AddComponent<ShadowFixed>();
+    auto* shadow = hero->AddComponent<ShadowFixed>();
     shadow->fakeShadow = disc->handle();
-    shadow->pointRaycast = scene.heroController->pointCheckRay;
+    shadow->pointRaycast = heroController->pointCheckRay;
     shadow->colliderAllow = engine::Layers::Bit(GameLayers::kTerrain) | engine::Layers::Bit(GameLayers::kBarrier);
+}
+
+namespace {
+
+// The stand-in run's screen: the main page's container and the score in the top right corner.
+void BuildRunHud(engine::World& world) {
+    engine::SceneObject* container = world.CreateObject("ContainMainGame");
+    Modules.containMainGame = container->handle();
 
     // The score in the top right corner; the streamer writes it.
     auto* root = engine::ui::RectTransform::Create(world, "RunCanvas", nullptr);
@@ -215,25 +218,9 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
     GameLayers::Define();
     RunScene scene;
 
-    // Templates and piece templates live under inactive holders: nothing in them ticks.
-    engine::SceneObject* templateHolder = world.CreateObject("Templates");
-    auto templates = std::make_shared<ContentTemplates>();
-    templates->Build(world, content, templateHolder);
-    engine::SceneObject* pieceHolder = world.CreateObject("PieceTemplates");
-    pieceHolder->SetActive(false);
-
-    engine::SceneObject* poolHolder = world.CreateObject("PoolTerrains");
-    scene.pool = poolHolder->AddComponent<CreatePoolTerrains>();
-    const auto lookup = [templates](std::string_view name) { return templates->Find(name); };
-    for (const PieceDef& def : content.pieces) {
-        scene.pool->listTypeTerrain.push_back(PieceBuilder::Build(world, def, lookup, pieceHolder)->handle());
-    }
-    int sceneCount = 0;
-    for (const SceneDef& s : content.scenes) sceneCount = std::max(sceneCount, s.index + 1);
-    scene.pool->listSceneTerrain.resize(static_cast<std::size_t>(sceneCount));
-    for (const SceneDef& s : content.scenes) scene.pool->listSceneTerrain[static_cast<std::size_t>(s.index)] = ListCodeTerrain(s.codes);
-    Modules.poolTerrains = poolHolder->handle();
-    scene.pool->CallStart();
+    // The pools the loading screen made, or new ones built from the content.
+    const GamePools pools = GamePools::Ensure(world, content);
+    scene.pool = pools.pool;
 
     scene.camera = world.CreateObject("MainCamera");
     scene.terrain = scene.camera->AddComponent<TerrainController>();
@@ -294,36 +281,7 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         };
     }
 
-    // The sky coins and items of flights: pooled copies of the sky templates, off until used.
-    engine::SceneObject* others = world.CreateObject("PoolOthers");
-    auto* sky = others->AddComponent<HighItemsController>();
-    sky->terrain = scene.terrain->HandleAs<TerrainController>();
-    Modules.poolOthers = others->handle();
-    const auto pooled = [&](engine::SceneObject* original) {
-        engine::SceneObject* copy = world.Instantiate(*original, others);
-        copy->SetActive(false);
-        return copy->handle();
-    };
-    if (engine::SceneObject* coin = templates->Find("coin_sky")) {
-        for (int i = 0; i < 14; ++i) sky->listCoins.push_back(pooled(coin));
-    }
-    for (const TemplateDef& def : content.templates) {
-        if (def.kind != TemplateDef::Kind::pickup || !def.sky || def.item == "coin") continue;
-        if (engine::SceneObject* item = templates->Find(def.name)) sky->listItems.push_back(pooled(item));
-    }
-
-    // The challenge letters: a challenge pick-up shows the look of the letter it stands for.
-    Modules.listChallenge.clear();
-    for (const TemplateDef& def : content.templates) {
-        if (def.kind != TemplateDef::Kind::pickup || def.item != "challenge" || def.node.rfind("Letter_", 0) != 0) continue;
-        if (engine::SceneObject* t = templates->Find(def.name)) {
-            const std::string value = def.node.substr(7);
-            const bool listed = std::any_of(Modules.listChallenge.begin(), Modules.listChallenge.end(),
-                                            [&](const ListChallengeClass& e) { return e.value == value; });
-            engine::SceneObject* look = t->FindChild("Model");
-            if (look && !listed) Modules.listChallenge.push_back({value, look->handle()});
-        }
-    }
+    pools.sky->terrain = scene.terrain->HandleAs<TerrainController>();
 
     // The effect players the sound helpers share (the start-up scene hands over its own).
     if (Modules.audioSource.empty()) {
@@ -337,7 +295,10 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         scene.autopilot->hero = scene.heroController->HandleAs<HeroController>();
         scene.autopilot->terrain = scene.terrain->HandleAs<TerrainController>();
     }
-    if (options.look) BuildLook(world, scene, content);
+    if (options.look) {
+        scene.BuildWorldLook(world, &content);
+        BuildRunHud(world);
+    }
     return scene;
 }
 

@@ -69,6 +69,7 @@ std::string LaunchOptions::Usage() {
            "                          trampoline, magnet, sneaker, xpoint, balloon)\n"
            "  --demo-bonus            the demo's hero takes the bonus road 1 s into the run\n"
            "  --demo-careful          the demo's automatic player makes no planned stumble or crash\n"
+           "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
 
@@ -112,6 +113,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return std::nullopt;
             }
             o.demoScene = n;
+        } else if (arg == "--main") {
+            o.mainScene = true;
         } else if (arg == "--test-card") {
             o.testCard = true;
         } else if (arg.rfind("--test-card=", 0) == 0) {

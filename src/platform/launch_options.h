@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string demoPower;
     bool demoBonus = false;
     bool demoCareful = false;
+    bool mainScene = false;   // "--main": the main scene at once, without splash and loading screen
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit

@@ -72,6 +72,7 @@ void HeroController::Start() {
 void HeroController::OnCopied(const engine::CopyMap& map) {
     pointCheckRay = map.Remap(pointCheckRay);
     myCollider = map.Remap(myCollider);
+    for (auto& o : listObjectHide) o = map.Remap(o);
 }
 
 float HeroController::DeltaTime() const { return world().time().deltaTime; }

@@ -122,6 +122,17 @@ public:
     void MoveDown(bool checkMoreMove);
     void UseSkis();
 
+    // ---- the hero as the menu shows it (scene data of each hero) --------------------------------
+    /// The hero's code ("001"), as `codeHeroUse` names it.
+    std::string idHero = "001";
+    /// Looped while the menu shows the hero; played once when a run starts (its length is the
+    /// start animation's).
+    engine::ClipRef aniActionMenu, aniOhNoMenu;
+    /// Where the hero stands (x, z) when the start animation begins.
+    engine::Vec3 pointShowHero{0.0f};
+    /// Props of the menu pose, hidden when the run starts.
+    std::vector<engine::Handle<engine::SceneObject>> listObjectHide;
+
     // ---- run start and menu copies ------------------------------------------------------------
     void ReStart();
     void ResetStatus();

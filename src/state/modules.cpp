@@ -99,7 +99,7 @@ void GameModules::RebornGame() {
     Hide(panelCrackGlass);
     runGameOverEffect = false;
     getPointFirst = false;
-    // FIXME(adverts): show the interstitial advert here.
+    if (pageHooks.showInterstitial) pageHooks.showInterstitial();
 }
 
 void GameModules::HandleGameOver() {
@@ -108,6 +108,16 @@ void GameModules::HandleGameOver() {
 
 void GameModules::ShowMessageBonusRoad(int typeMessage) {
     if (pageHooks.showMessageBonusRoad) pageHooks.showMessageBonusRoad(typeMessage);
+}
+
+bool GameModules::HandleReborn() { return pageHooks.handleReborn ? pageHooks.handleReborn() : false; }
+
+void GameModules::ShowBonusFirst() {
+    if (pageHooks.showBonusFirst) pageHooks.showBonusFirst();
+}
+
+void GameModules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+    if (pageHooks.showMessageWinLose) pageHooks.showMessageWinLose(typeMessage, textTitle, valueBonus);
 }
 
 void GameModules::SetAllowHoverbike(bool valueSet) {

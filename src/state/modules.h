@@ -233,6 +233,13 @@ public:
     void HandleGameOver();
     /// Shows the bonus-road banner of a type (the run-end page's hook).
     void ShowMessageBonusRoad(int typeMessage);
+    /// Pays 2^timeSaveMe keys for a continue and resumes the run; false (nothing changed) when
+    /// the keys do not reach (the run-end page's hook).
+    bool HandleReborn();
+    /// The first declined save-me offer: 5000 coins and the reward hoverboard, once.
+    void ShowBonusFirst();
+    /// Shows the race result banner (0 won, 1 lost) with an optional bonus line.
+    void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
 
     // ---- helpers ------------------------------------------------------------------------------
     /// Decimal parse without sign handling: every character counts as (code - 48); wraps at 32 bits.
@@ -281,6 +288,15 @@ public:
         std::function<void()> handleGameOver;
         /// Show the bonus-road banner of a type (2: the bonus road turns forward).
         std::function<void(int typeMessage)> showMessageBonusRoad;
+        /// Pay for a continue and resume the run; false when the keys do not reach.
+        std::function<bool()> handleReborn;
+        /// The first-time bonus of a declined save-me offer.
+        std::function<void()> showBonusFirst;
+        /// The race result banner.
+        std::function<void(int typeMessage, const std::string& textTitle, int valueBonus)> showMessageWinLose;
+        /// Request an interstitial advert that shows itself once loaded. Unset until the
+        /// adverts exist: then no advert is shown.
+        std::function<void()> showInterstitial;
     };
     PageHooks pageHooks;
 

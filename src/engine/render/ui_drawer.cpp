@@ -129,16 +129,33 @@ void UiDrawer::Draw(const std::vector<ui::UiDrawItem>& items, SpriteBatch& batch
                 batch.DrawTriangles(t->texture, scratch_);
                 break;
             }
-            case ui::UiDrawItem::Kind::label:
+            case ui::UiDrawItem::Kind::label: {
                 LabelLines(item, screenHeight, placed_);
+                // A gradient spans the whole text, so its bounds come first.
+                GlyphShade shade;
+                const ui::Label* label = item.label();
+                if (label->gradient.enabled && !placed_.empty()) {
+                    shade.gradient = &label->gradient;
+                    shade.min = Vec2(1e30f);
+                    shade.max = Vec2(-1e30f);
+                    for (const PlacedLine& line : placed_) {
+                        if (line.transformed) {
+                            text.Bounds(*line.layout, line.toScreen, shade.min, shade.max);
+                        } else {
+                            text.Bounds(*line.layout, line.origin, shade.min, shade.max);
+                        }
+                    }
+                }
+                const GlyphShade* use = shade.gradient ? &shade : nullptr;
                 for (const PlacedLine& line : placed_) {
                     if (line.transformed) {
-                        text.Draw(batch, *line.layout, line.toScreen);
+                        text.Draw(batch, *line.layout, line.toScreen, Color(1.0f), use);
                     } else {
-                        text.Draw(batch, *line.layout, line.origin);
+                        text.Draw(batch, *line.layout, line.origin, Color(1.0f), use);
                     }
                 }
                 break;
+            }
         }
     }
     batch.SetClip(std::nullopt);

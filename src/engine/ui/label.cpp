@@ -8,6 +8,13 @@
 
 namespace engine::ui {
 
+Color TextGradient::At(float c, float min, float max) const {
+    const float span = max - min;
+    float t = (span > 0.0f ? (c - min) / span : 0.0f) - offset;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return end + (start - end) * t;
+}
+
 namespace {
 TextMeasure& Measure() {
     static TextMeasure m = TextMeasure::FixedAdvance();

@@ -17,6 +17,22 @@
 namespace engine::ui {
 
 enum class HorizontalOverflow { wrap, overflow };
+
+/// A colour ramp laid over a label's glyphs when they are drawn: every glyph corner takes the
+/// colour at its place between the text's lowest (leftmost) corner, `end`, and its highest
+/// (rightmost), `start`, multiplied with the glyph's own colour.
+struct TextGradient {
+    bool enabled = false;
+    /// Left to right instead of bottom to top.
+    bool horizontal = false;
+    /// Shifts the ramp: t = (c - min) / (max - min) - offset, clamped to 0..1.
+    float offset = 0.0f;
+    Color start{1.0f};
+    Color end{0.0f, 0.0f, 0.0f, 1.0f};
+
+    /// The colour at coordinate `c` of a text spanning `min` to `max`.
+    Color At(float c, float min, float max) const;
+};
 enum class VerticalOverflow { truncate, overflow };
 
 class Label : public Graphic {
@@ -38,6 +54,8 @@ public:
     bool bestFit = false;
     float minSize = 10.0f;
     float maxSize = 40.0f;
+    /// Off by default; drawing only, the layout does not change.
+    TextGradient gradient;
 
     /// The layout for the current rectangle and settings.
     const TextLayout& layout() const;

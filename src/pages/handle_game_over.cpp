@@ -1,0 +1,158 @@
+#include "pages/handle_game_over.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "pages/message_save_me.h"
+#include "pages/ui_components.h"
+#include "runner/enemy_controller.h"
+#include "runner/hero_controller.h"
+#include "state/game_context.h"
+#include "state/run_events.h"
+#include "state/save_load_data.h"
+
+namespace zelvaro {
+
+namespace {
+
+void Show(const ObjectRef& ref, bool active) {
+    if (ref) ref->SetActive(active);
+}
+
+/// What the first declined offer gives.
+constexpr int kBonusFirstCoins = 5000;
+
+}  // namespace
+
+HeroController* RunEnd::Hero() {
+    engine::SceneObject* hero = Modules.mainCharacter.get();
+    return hero ? hero->GetComponent<HeroController>() : nullptr;
+}
+
+void RunEnd::ConnectHero(HeroController& hero) {
+    hero.onShowSaveMe = [] {
+        engine::SceneObject* box = Modules.mesSaveMeBox.get();
+        if (auto* message = box ? box->GetComponent<MessageSaveMe>() : nullptr) message->StartShowMessage();
+    };
+}
+
+void RunEnd::ShowInterstitial() {
+    if (Modules.pageHooks.showInterstitial) Modules.pageHooks.showInterstitial();
+}
+
+int RunEnd::ContinuePrice() {
+    const int n = Modules.timeSaveMe;
+    if (n < 0) return 1;
+    if (n >= 31) return INT_MAX;  // unreachable in play; no wrap to a negative price
+    return 1 << n;
+}
+
+bool RunEnd::HandleReborn() {
+    const int price = ContinuePrice();
+    if (Modules.totalKey < price) return false;
+    Modules.totalKey -= price;
+    Modules.SaveKey();
+
+    HeroController* hero = Hero();
+    if (hero) hero->ResetItemUse();
+    Modules.RebornGame();
+    if (hero) hero->ReStart();
+
+    if (engine::SceneObject* par = Modules.parReborn.get()) {
+        par->SetActive(false);  // switched on again, it plays from its start
+        par->SetActive(true);
+    }
+    ShowInterstitial();
+    Modules.PlayAudioClipFree(Modules.audioParReborn, false);
+
+    if (hero) {
+        hero->ClearAround(Modules.rangeReborn * Modules.speedGame);
+        if (GameContext::world) {
+            for (EnemyController* enemy : GameContext::world->FindComponents<EnemyController>()) enemy->ReStart(false);
+        }
+        hero->statusHero = StatusHero::run;
+    }
+    RunEvents::Emit("reborn price=%d keys=%d", price, Modules.totalKey);
+    return true;
+}
+
+void RunEnd::DeclineSaveMe() {
+    if (Modules.bonusFirst < 1) {
+        ShowBonusFirst();
+    } else {
+        HandleGameOver();
+    }
+}
+
+void RunEnd::ShowBonusFirst() {
+    {
+        SaveLoadData::Batch batch;  // the coins, the board and the flag land together
+        Modules.totalCoin += kBonusFirstCoins;
+        Modules.SaveCoin();
+        const auto& owned = Modules.listSkisUnlock;
+        if (std::find(owned.begin(), owned.end(), Modules.codeSkisReward) == owned.end()) {
+            Modules.listSkisUnlock.push_back(Modules.codeSkisReward);
+            Modules.SaveListSkisUnlock();
+        }
+        Modules.bonusFirst = 1;
+        Modules.SaveBonusWinFirst();
+    }
+    RunEvents::Emit("bonus_first coins=%d", kBonusFirstCoins);
+    OpenBox(Modules.bonusFirstBox.get());
+}
+
+void RunEnd::OpenPage(const ObjectRef& show, const ObjectRef& leave) {
+    Show(show, true);
+    if (leave != show) Show(leave, false);
+    if (!show) return;
+    if (engine::SceneObject* camera = show->FindChild("MainCamera")) camera->SendMessage("CallStart");
+}
+
+void RunEnd::MovePageOver(const ObjectRef& leave) {
+    if (Modules.totalMysteryBox > 0) {
+        Modules.nextPageOpenBox = "ShowAchievement";
+        OpenPage(Modules.containOpenBox, leave);
+    } else {
+        OpenPage(Modules.containAchievement, leave);
+    }
+}
+
+void RunEnd::HandleGameOver() {
+    bool newBest = false;
+    {
+        // One transaction: a process killed after this keeps the whole booking or none of it.
+        SaveLoadData::Batch batch;
+        Modules.UpdateIndexRunTerrain();
+        Modules.showScorePlay = true;
+        Modules.totalCoin += Modules.coinPlayer;
+        Modules.SaveCoin();
+        newBest = Modules.scorePlayer > Modules.totalScore;
+        if (newBest) {
+            Modules.totalScore = Modules.scorePlayer;
+            Modules.SaveScore();
+        }
+    }
+    ShowInterstitial();
+    RunEvents::Emit("game_over coins=%d score=%d best=%d", Modules.coinPlayer, static_cast<int>(Modules.scorePlayer + 0.5f),
+                    newBest ? 1 : 0);
+    if (newBest) {
+        OpenPage(Modules.containHighScore, Modules.containMainGame);
+        return;
+    }
+    MovePageOver(Modules.containMainGame);
+}
+
+void RunEnd::BookRunGoneHome() {
+    SaveLoadData::Batch batch;
+    Modules.UpdateIndexRunTerrain();
+    if (Modules.scorePlayer > Modules.totalScore) {
+        Modules.totalScore = Modules.scorePlayer;
+        Modules.SaveScore();
+    }
+    Modules.totalCoin += Modules.coinPlayer;
+    Modules.SaveCoin();
+}
+
+}  // namespace zelvaro

@@ -1,0 +1,138 @@
+#include "pages/message_save_me.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/input/input_system.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "pages/handle_game_over.h"
+#include "pages/ui_components.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+
+namespace zelvaro {
+
+namespace {
+
+bool BackPressed(const engine::World& world) {
+    const auto* input = world.FindSystem<engine::InputSystem>();
+    return input && input->input().BackPressed();
+}
+
+void PlayButton() { Modules.PlayAudioClipFree(Modules.audioButton, false); }
+
+}  // namespace
+
+// ---- MessageSaveMe ---------------------------------------------------------------------------
+
+void MessageSaveMe::StartShowMessage() {
+    SetLangText(textSaveMe.get(), AllLanguages::playSaveMe);
+    SetLangText(textButUpVideo.get(), AllLanguages::menuUpVideo);
+    if (engine::ui::Label* total = totalTextKey.get()) {
+        SetLangFont(total);
+        total->text = std::to_string(Modules.totalKey);
+    }
+    if (engine::ui::Label* price = textKey.get()) price->text = std::to_string(RunEnd::ContinuePrice());
+    if (engine::ui::Image* ring = iconCooldown.get()) ring->fillAmount = 1.0f;
+    totalTime = static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
+    tunTime = 0;
+    mesShow = true;
+    RunEvents::Emit("save_me_offer price=%d keys=%d", RunEnd::ContinuePrice(), Modules.totalKey);
+}
+
+void MessageSaveMe::FixedUpdate() {
+    if (!mesShow) return;
+    if (tunTime < totalTime) {
+        ++tunTime;
+        if (engine::ui::Image* ring = iconCooldown.get())
+            ring->fillAmount = 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime);
+        return;
+    }
+    // The offer ran out.
+    mesShow = false;
+    RunEvents::Emit("save_me_timeout");
+    RunEnd::DeclineSaveMe();
+    CloseBox(&object());
+}
+
+void MessageSaveMe::ButtonSaveMeClick() {
+    // A second press while the box closes would pay twice: the offer takes one answer.
+    if (!mesShow || tunTime >= totalTime) return;
+    PlayButton();
+    if (!Modules.HandleReborn()) {
+        if (engine::SceneObject* box = Modules.mesNotEnoughKey.get()) {
+            OpenBox(box);
+            if (auto* buy = box->GetComponent<MessageBuyKeys>()) buy->StartShowMessage();
+        }
+    }
+    CloseBox(&object());
+    tunTime = 0;
+    mesShow = false;
+}
+
+void MessageSaveMe::PanelOutsideClick() {
+    if (!mesShow) return;
+    mesShow = false;
+    RunEvents::Emit("save_me_declined");
+    RunEnd::DeclineSaveMe();
+    CloseBox(&object());
+}
+
+void MessageSaveMe::Update() {
+    if (mesShow && BackPressed(world())) PanelOutsideClick();
+}
+
+bool MessageSaveMe::ReceiveMessage(std::string_view method) {
+    if (method == "StartShowMessage") return StartShowMessage(), true;
+    if (method == "ButtonSaveMeClick") return ButtonSaveMeClick(), true;
+    if (method == "PanelOutsideClick") return PanelOutsideClick(), true;
+    return false;
+}
+
+void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
+    iconCooldown = map.Remap(iconCooldown);
+    textKey = map.Remap(textKey);
+    totalTextKey = map.Remap(totalTextKey);
+    textSaveMe = map.Remap(textSaveMe);
+    textButUpVideo = map.Remap(textButUpVideo);
+}
+
+// ---- MessageBuyKeys --------------------------------------------------------------------------
+
+void MessageBuyKeys::StartShowMessage() {
+    if (updateNeedKeys) updateNeedKeys(RunEnd::ContinuePrice());
+    if (updateKeys) updateKeys();
+    waiting_ = true;
+}
+
+void MessageBuyKeys::ButtonApply() {
+    if (!waiting_) return;
+    waiting_ = false;
+    if (!Modules.HandleReborn()) {
+        RunEnd::DeclineSaveMe();
+        PlayButton();
+    }
+    CloseBox(&object());
+}
+
+void MessageBuyKeys::ButtonCancel() {
+    if (!waiting_) return;
+    waiting_ = false;
+    RunEnd::DeclineSaveMe();
+    CloseBox(&object());
+    PlayButton();
+}
+
+void MessageBuyKeys::Update() {
+    if (waiting_ && BackPressed(world())) ButtonCancel();
+}
+
+bool MessageBuyKeys::ReceiveMessage(std::string_view method) {
+    if (method == "StartShowMessage") return StartShowMessage(), true;
+    if (method == "ButtonApply") return ButtonApply(), true;
+    if (method == "ButtonCancel") return ButtonCancel(), true;
+    return false;
+}
+
+}  // namespace zelvaro

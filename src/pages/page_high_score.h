@@ -1,0 +1,46 @@
+#pragma once
+// The score page after a new best: the best score counting up, the hero running towards the
+// camera, "tap to continue" leading on to the mystery-box page or the leaderboard page.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "pages/lang_text.h"
+
+namespace zelvaro {
+
+class PageHighScore : public engine::Component {
+public:
+    /// Carries an EffectUpScore.
+    LabelRef textHighScore;
+    LabelRef textTitleHighScore, textTapToContinue;
+    engine::Vec3 pointBeginHero{0.0f, 0.0f, 6.0f};
+    engine::Vec3 pointShowHero{0.0f, 0.0f, 2.5f};
+    engine::Vec3 angleBeginHero{0.0f, 180.0f, 0.0f};
+    float speedMove = 3.0f;
+    /// The hero shown on the page.
+    engine::Handle<engine::SceneObject> myHero;
+    /// Makes a display copy of the hero with this code under `parent` (null when there is no
+    /// such hero). Filled by the layout from the cast; unset, the page shows no hero.
+    std::function<engine::SceneObject*(const std::string& code, engine::SceneObject* parent)> makeHero;
+
+    /// Each visit: texts, the count, the hero.
+    void CallStart();
+    void ChangeAllLanguage();
+    /// The page's full-screen control and the back key.
+    void TapToContinue();
+    void MovePageOver();
+
+protected:
+    void Update() override;
+    bool ReceiveMessage(std::string_view method) override;
+    void OnCopied(const engine::CopyMap& map) override;
+
+private:
+    void ShowHero();
+};
+
+}  // namespace zelvaro

@@ -1,0 +1,406 @@
+// The main page on the real main scene, headless: the reset, the road from a tap to the run, the
+// first-run guide, the rating prompt, the menu counters and the boxes that hold the back key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "content/cast.h"
+#include "content/cast_hero.h"
+#include "content/main_scene.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_system.h"
+#include "engine/particles/particle_system_manager.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene_load.h"
+#include "engine/ui/button.h"
+#include "engine/sound.h"
+#include "engine/sound_player.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "pages/page_hooks.h"
+#include "pages/page_main_game.h"
+#include "pages/ui_components.h"
+#include "runner/enemy_controller.h"
+#include "runner/hero_controller.h"
+#include "state/game_layers.h"
+#include "state/game_random.h"
+#include "state/save_fixture.h"
+
+namespace zelvaro {
+namespace {
+
+using engine::Key;
+
+class MainPageTest : public testing::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        Modules.LoadDataSave();
+        GameRandom::Seed(7);
+        InstallPageHooks(Modules);
+    }
+    /// The scene as a first launch finds it unless the test said otherwise before.
+    void Build() {
+        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+        MainScene::Options options;
+        options.look = false;
+        scene = MainScene::Build(world, SharedCast(), content, options);
+        page = scene->page;
+        Frames(2);  // the page starts: the reset, the menu
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+    }
+    template <class F>
+    bool FramesUntil(F done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            world.Frame(kFrame);
+        }
+        return done();
+    }
+    void Press(Key key) {
+        input.input().Push(engine::InputEvent::KeyDown(key));
+        Frames(1);
+        input.input().Push(engine::InputEvent::KeyUp(key));
+        Frames(1);
+    }
+    HeroController* Hero() const { return PageMainGame::Hero(); }
+    /// Tap to play and wait for the run.
+    void PlayToRun() {
+        ASSERT_TRUE(page->containUIMenu->activeSelf());
+        page->ButtonTapToPlay();
+        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
+    }
+    std::string Text(const ObjectRef& o) const { return o->GetComponent<engine::ui::Label>()->text; }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    engine::InputSystem input{world};
+    engine::PhysicsWorld physics{world};
+    engine::AnimationSystem animation{world};
+    engine::ParticleSystemManager particles{world};
+    std::optional<MainScene> scene;
+    PageMainGame* page = nullptr;
+};
+
+TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
+    Modules.gameGuide = "NO";
+    Build();
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(page->containUIMenu->activeSelf());
+    EXPECT_FALSE(page->containUIPlay->activeSelf());
+    page->ButtonTapToPlay();
+    EXPECT_FALSE(page->containUIMenu->activeSelf()) << "the menu leaves at the tap";
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu) << "the play animation runs first";
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::start; }, 3.0f)) << "StartMainGame at the animation's end";
+    EXPECT_TRUE(page->mesAniStart);
+    EXPECT_GT(page->timeAniStart, 0.0f);
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 3.0f));
+    EXPECT_FALSE(page->mesAniStart);
+    EXPECT_TRUE(page->containUIPlay->activeSelf());
+    EXPECT_TRUE(page->buttonPause->GetComponent<ButtonStatus>()->isEnabled());
+    EXPECT_NEAR(Hero()->object().position().x, page->pointHeroTarget.x, 1e-3f);
+    EXPECT_TRUE(page->mainCamera->GetComponent<engine::Animator>()->IsInState("CameraMenuRun") ||
+                !page->mainCamera->GetComponent<engine::Animator>()->enabled());
+    EXPECT_EQ(Hero()->statusHero, StatusHero::run);
+    Frames(120);
+    EXPECT_GT(Modules.scorePlayer, 0.0f) << "the street runs";
+    EXPECT_NE(Text(page->textScorePlay), "0000000");
+}
+
+TEST_F(MainPageTest, BuiltInsideASceneLoadTheSceneReplacesTheOldOneAndKeepsThePools) {
+    Modules.gameGuide = "NO";
+    static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+    const GamePools made = GamePools::Create(world, content);  // as the loading screen does
+    made.Finish(world, kFrame);
+    world.CreateObject("LoadingScreen");
+    ASSERT_TRUE(world.LoadSceneAsync("MainGame", [this](engine::World& w, engine::SceneObject& root) -> engine::SceneBuild {
+        MainScene::Options options;
+        options.look = false;
+        options.root = &root;
+        scene = MainScene::Build(w, SharedCast(), content, options);
+        co_return;
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return world.sceneLoad()->done(); }, 1.0f));
+    Frames(3);
+    EXPECT_EQ(world.Find("LoadingScreen", true), nullptr);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->pools.pool, made.pool) << "the loading screen's pools serve";
+    EXPECT_TRUE(Modules.poolTerrains);
+    page = scene->page;
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_TRUE(page->containUIMenu->activeInHierarchy()) << "the menu shows";
+    PlayToRun();
+}
+
+TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
+    struct Case {
+        bool rivals;
+        std::string name;
+        float toBeat;
+    };
+    const Case cases[] = {{false, AllLanguages::playHighScore[0], 4321.0f}, {true, "ZOE", 9000.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rivals ? "rivals" : "no rivals");
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        Modules.gameGuide = "NO";
+        Modules.totalScore = 4321.0f;
+        Build();
+        if (c.rivals) {
+            Modules.fbHighScore = {12000.0f, 9000.0f};  // the nearest last
+            Modules.fbNameEnemy = {"Max", "Zoe"};
+            Modules.fbAvatarEnemy = {"Null", "Null"};
+        }
+        PlayToRun();
+        Frames(8);  // five retries on consecutive frames at most
+        EXPECT_TRUE(page->panelHighScoreNow->activeSelf());
+        EXPECT_FLOAT_EQ(Modules.totalScoreNow, c.toBeat);
+        EXPECT_EQ(page->panelHighScoreNow->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, c.name);
+    }
+}
+
+TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
+    Modules.gameGuide = "NO";
+    Build();
+    PlayToRun();
+    Frames(60);
+    Modules.coinPlayer = 12;
+    page->textCoinPlay->GetComponent<engine::ui::Label>()->text = "12";
+    page->ButtonShopClick();  // a page other than the menu's is showing
+    ASSERT_TRUE(page->containShopItem->activeSelf());
+    page->ResetGame();
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules.coinPlayer, 0);
+    EXPECT_EQ(Text(page->textCoinPlay), "0");
+    EXPECT_TRUE(page->containMainGame->activeSelf());
+    EXPECT_FALSE(page->containShopItem->activeSelf());
+    EXPECT_TRUE(page->containUIMenu->activeSelf());
+    EXPECT_FALSE(page->containUIPlay->activeSelf());
+    EXPECT_FALSE(page->panelHighScoreNow->activeSelf());
+    EXPECT_EQ(Text(page->textTotalKeys), std::to_string(Modules.totalKey));
+    EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Hero()->object().position().z, 0.0f, 1e-3f);
+    ASSERT_TRUE(page->carPolice) << "a police car stands in the street again";
+    EXPECT_TRUE(page->carPolice->activeInHierarchy());
+    EXPECT_NEAR(page->createEnemyLeft->object().position().x, page->pointStartEnemyLeft->position().x, 1e-3f);
+    // And the next tap plays again.
+    PlayToRun();
+}
+
+TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
+    struct Step {
+        RunMove move;
+        int step;
+        const AllLanguages::Texts* text;
+        float arrowZ;  // -1: the arrow is hidden
+    };
+    const Step steps[] = {
+        {RunMove::left, 1, &AllLanguages::playSwipeRight, 180.0f},
+        {RunMove::right, 2, &AllLanguages::playSwipeUp, 270.0f},
+        {RunMove::up, 3, &AllLanguages::playSwipeDown, 90.0f},
+        {RunMove::down, 4, &AllLanguages::playUseHoverboard, -1.0f},
+    };
+    for (int headStarts : {0, 1}) {
+        SCOPED_TRACE(headStarts ? "with a head start" : "without a head start");
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+            Modules = GameModules{};
+            Modules.LoadDataSave();
+            InstallPageHooks(Modules);
+        }
+        Modules.gameGuide = "YES";
+        Modules.totalHeadStart = headStarts;
+        Build();
+        PlayToRun();
+        engine::SceneObject* guide = page->panelGameGuide.get();
+        auto guideText = [&] { return guide->FindChild("TextGuide")->GetComponent<engine::ui::Label>()->text; };
+        ASSERT_TRUE(guide->activeSelf());
+        EXPECT_EQ(guideText(), AllLanguages::playSwipeLeft[0]);
+        EXPECT_EQ(Modules.stepGuide, 0);
+        EXPECT_FALSE(Modules.allowUseHoverbike) << "the head start is locked";
+        EXPECT_EQ(Modules.distanceEnemy, 2);
+        for (const Step& s : steps) {
+            Frames(50);  // the last move is over
+            PageMainGame::CallMove(s.move, true);
+            Frames(1);
+            EXPECT_EQ(Modules.stepGuide, s.step);
+            EXPECT_EQ(guideText(), (*s.text)[0]);
+            engine::SceneObject* arrow = guide->FindChild("ArrowGuide");
+            if (s.arrowZ < 0.0f) {
+                EXPECT_FALSE(arrow->activeSelf());
+            } else {
+                EXPECT_NEAR(std::fmod(arrow->localEulerAngles().z + 360.0f, 360.0f), s.arrowZ, 0.5f);
+            }
+        }
+        Frames(50);
+        PageMainGame::CallMove(RunMove::hoverboard, true);
+        Frames(1);
+        EXPECT_EQ(Modules.stepGuide, 5);
+        auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
+        if (headStarts == 0) {
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
+            Frames(70);
+            EXPECT_FALSE(guide->activeSelf()) << "removed after a second";
+        } else {
+            EXPECT_EQ(guideText(), AllLanguages::playUseHoverbike[0]);
+            EXPECT_TRUE(Modules.allowUseHoverbike);
+            EXPECT_TRUE(icon->enabled());
+            EXPECT_EQ(Modules.gameGuide, "YES") << "it ends with the head start button";
+            Frames(120);
+            EXPECT_TRUE(guide->activeSelf());
+        }
+    }
+}
+
+// The sounds the page played: the clips given to the effect players.
+class MainPageSoundTest : public MainPageTest {
+protected:
+    void SetUp() override {
+        MainPageTest::SetUp();
+        engine::SceneObject* players = world.CreateObject("Players");
+        for (int i = 0; i < 4; ++i) Modules.audioSource.push_back(players->AddComponent<engine::SoundPlayer>()->HandleAs<engine::SoundPlayer>());
+        Modules.audioTapPlay = Named("tap");
+        Modules.audioPoStart = Named("siren");
+        Modules.audioButton = Named("button");
+    }
+    static std::shared_ptr<engine::Sound> Named(const char* name) {
+        auto s = std::make_shared<engine::Sound>();
+        s->name = name;
+        s->samples.assign(44100, 0);  // a second long, so it is still playing when asked
+        return s;
+    }
+    bool Played(const std::shared_ptr<engine::Sound>& sound) const {
+        for (const auto& p : Modules.audioSource) {
+            if (p && p->clip == sound && p->isPlaying()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainPageSoundTest, ThePromptToRateComesOnTheThirdLaunchOnlyWithNoBoxOpen) {
+    struct Case {
+        int launches;
+        int clickRate;
+        bool boxOpen;
+        bool prompt;
+    };
+    const Case cases[] = {{2, 0, false, false}, {3, 0, false, true}, {3, 1, false, false}, {3, 0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("launches " + std::to_string(c.launches) + " clickRate " + std::to_string(c.clickRate) + (c.boxOpen ? " box open" : ""));
+        for (const auto& root : world.roots()) {
+            if (root->name() != "Players") world.Destroy(root.get());
+        }
+        world.SweepDestroyed();
+        Modules.gameGuide = "NO";
+        Modules.totalUseGame = c.launches;
+        Modules.clickRate = c.clickRate;
+        Build();
+        if (c.boxOpen) OpenBox(page->mesSetting);
+        FramesUntil([] { return false; }, 0.9f);
+        EXPECT_FALSE(page->rateBox->activeSelf()) << "not before a second";
+        FramesUntil([] { return false; }, 0.3f);
+        EXPECT_EQ(page->rateBox->activeSelf(), c.prompt);
+    }
+}
+
+TEST_F(MainPageSoundTest, APlayButtonOfAnotherPageStartsTheRunWithoutTapSoundOrPrompt) {
+    Modules.gameGuide = "NO";
+    Modules.totalUseGame = 3;
+    Build();
+    page->ButtonTapToPlay();
+    EXPECT_TRUE(Played(Modules.audioTapPlay)) << "a tap plays its sound";
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f));
+    for (const auto& p : Modules.audioSource) p->Stop();
+    Modules.autoTapPlay = true;  // what the shop's "play" sets
+    page->ResetGame();
+    EXPECT_FALSE(Modules.autoTapPlay);
+    EXPECT_FALSE(page->containUIMenu->activeSelf()) << "straight into the start";
+    EXPECT_FALSE(Played(Modules.audioTapPlay));
+    EXPECT_TRUE(Played(Modules.audioPoStart)) << "the siren still sounds";
+    ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f));
+    FramesUntil([] { return false; }, 1.5f);
+    EXPECT_FALSE(page->rateBox->activeSelf());
+}
+
+TEST_F(MainPageTest, InARaceThePauseButtonAndTheBackKeyDoNotPause) {
+    Modules.gameGuide = "YES";
+    Build();
+    Modules.startViewOnline = true;  // the race starts the run
+    PlayToRun();
+    EXPECT_FALSE(page->buttonPause->GetComponent<ButtonStatus>()->isEnabled());
+    EXPECT_FALSE(page->panelGameGuide->activeSelf()) << "no guide in a race";
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    Press(Key::escape);
+    page->ButtonPauseGameClick();
+    Frames(5);
+    EXPECT_FALSE(page->mesPauseGame->activeSelf());
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+}
+
+TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
+    Modules.gameGuide = "NO";
+    Modules.totalSkis = 5;
+    Modules.totalKey = 3;
+    Build();
+    auto plus = [](const ObjectRef& parent) -> std::string {
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            if (engine::SceneObject* t = parent->child(i)->FindChild("TextXPoint")) return t->GetComponent<engine::ui::Label>()->text;
+        }
+        return "";
+    };
+    ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentSkis).empty(); }, 1.2f));
+    EXPECT_EQ(plus(page->parentSkis), "+5");
+    EXPECT_EQ(plus(page->parentKey), "+3");
+    FramesUntil([] { return false; }, 0.4f);
+    EXPECT_EQ(plus(page->parentSkis), "") << "the label goes after 0.3 s";
+    EXPECT_EQ(Text(page->textSkis), "5");
+    EXPECT_EQ(Text(page->textKey), "3");
+    Modules.totalKey = 1;  // two spent
+    ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentKey).empty(); }, 1.2f));
+    EXPECT_EQ(plus(page->parentKey), "+-2");
+    EXPECT_EQ(plus(page->parentSkis), "") << "nothing changed there";
+}
+
+TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {
+    Modules.gameGuide = "NO";
+    Build();
+    EXPECT_TRUE(page->CheckNoMessageShow());
+    const ObjectRef PageMainGame::*boxes[] = {
+        &PageMainGame::mesSetting,  &PageMainGame::mesPauseGame,   &PageMainGame::mesSaveMeBox,  &PageMainGame::mesNotEnoughKey,
+        &PageMainGame::getSkisBox,  &PageMainGame::getKeysBox,     &PageMainGame::missionsBox,   &PageMainGame::challengeBox,
+        &PageMainGame::listLanguageBox, &PageMainGame::mesCountTime, &PageMainGame::rateBox,     &PageMainGame::shareFBBox,
+        &PageMainGame::inviteFBBox, &PageMainGame::networkBox,     &PageMainGame::roomBox,       &PageMainGame::findOpponentsBox,
+        &PageMainGame::bonusFirstBox, &PageMainGame::resultOnlineBox,
+    };
+    for (auto box : boxes) {
+        const ObjectRef& b = page->*box;
+        ASSERT_TRUE(b);
+        SCOPED_TRACE(b->name());
+        b->SetActive(true);
+        EXPECT_FALSE(page->CheckNoMessageShow());
+        b->SetActive(false);
+    }
+    EXPECT_TRUE(page->CheckNoMessageShow());
+    // The back key opens the settings in the menu, and nothing while a box is open.
+    OpenBox(page->missionsBox);
+    Press(Key::escape);
+    EXPECT_FALSE(page->mesSetting->activeSelf());
+    page->ButtonTapToPlay();
+    EXPECT_TRUE(page->containUIMenu->activeSelf()) << "a tap behind a box does not play";
+    page->missionsBox->SetActive(false);
+    Press(Key::backspace);
+    EXPECT_TRUE(page->mesSetting->activeSelf());
+}
+
+}  // namespace
+}  // namespace zelvaro
