@@ -10,6 +10,7 @@
 #include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
+#include "content/run_end_ui.h"
 #include "content/ui_kit.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_library.h"
@@ -25,6 +26,7 @@
 #include "engine/world.h"
 #include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
+#include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
@@ -348,7 +350,7 @@ void Builder::Hud() {
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place::BottomRight(Vec2(-12.0f, 110.0f), Vec2(100.0f, 220.0f))));
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.0f}, {62.0f, 170.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 
@@ -402,8 +404,19 @@ void Builder::Hud() {
     }
     (void)plus;
     {
-        UiKit::ButtonParts item = kit_.MakeButton("panelShowBuyItems", templates_, Place::Centre(Vec2(0.0f), Vec2(90.0f)),
-                                                  ButtonStyle::Round("icon_headstart"), nullptr);
+        // The in-run item button: the item's icon, the count owned, the lock of the head start.
+        UiKit::ButtonParts item = kit_.MakeButton("panelShowBuyItems", templates_, Place::Centre(Vec2(0.0f), Vec2(88.0f)),
+                                                  ButtonStyle::Round(""), nullptr);
+        kit_.Icon("Icon", item.object, Place::Centre(Vec2(0.0f, 2.0f), Vec2(62.0f)), "icon_headstart");
+        engine::ui::Image* count = kit_.Image("NumberBadge", item.object, Place::TopRight(Vec2(10.0f, 8.0f), Vec2(44.0f, 28.0f)), "pill");
+        kit_.Text("Number", item.object, Place::TopRight(Vec2(8.0f, 8.0f), Vec2(40.0f, 26.0f)), "0", TextStyle::Title(20.0f));
+        (void)count;
+        engine::ui::Image* lock = kit_.Image("IconLock", item.object, Place::Centre(Vec2(0.0f), Vec2(80.0f)), "button_round",
+                                             Color(0.15f, 0.12f, 0.3f, 0.65f));
+        lock->SetEnabled(false);
+        item.object->AddComponent<ButtonItemBuy>();
+        item.object->AddComponent<DeactiveMessageBox>();
+        if (auto controller = UiKit::Animations().FindController("MessageBox")) item.object->AddComponent<engine::Animator>(controller);
         p.panelShowBuyItems = Ref(item.object);
     }
 }
@@ -494,26 +507,10 @@ void Builder::Boxes() {
 // score page's content and the run's two banners. Each line is one box; the run end's builders
 // take their places.
 void Builder::RunEnd() {
+    // The save-me, not-enough-keys, first-time bonus, pause and countdown boxes, the score
+    // page's content and the run banners, handed to the page.
     PageMainGame& p = page();
-    SceneObject* boxes = scene_.boxCanvas;
-    p.mesSaveMeBox = Ref(Placeholder("mesSaveMeBox", boxes));
-    p.mesNotEnoughKey = Ref(Placeholder("mesNotEnoughKey", boxes));
-    p.bonusFirstBox = Ref(Placeholder("bonusFirstBox", boxes));
-    p.mesCountTime = Ref(Placeholder("mesCountTime", boxes));
-    p.mesPauseGame = Ref(Placeholder("mesPauseGame", boxes));
-    // The score page's content goes into p.containHighScore.
-    p.panelTextEffectBonus = Ref(Placeholder("panelTextEffectBonus", hud_));
-    p.panelTextEffectWinLose = Ref(Placeholder("panelTextEffectWinLose", hud_));
-    // The not-enough-keys box's texts, by their names in it.
-    if (SceneObject* box = p.mesNotEnoughKey.get()) {
-        p.textTotalKeySave = Ref(Modules.GetChildObject(box, "textTotalKeySave"));
-        p.textNeedKeys = Ref(Modules.GetChildObject(box, "textNeedKeys"));
-    }
-    if (SceneObject* box = p.bonusFirstBox.get()) {
-        p.textTitleBonusFirst = Ref(Modules.GetChildObject(box, "textTitleBonusFirst"));
-        p.textContentBonusFirst = Ref(Modules.GetChildObject(box, "textContentBonusFirst"));
-        p.textButtonBonusFirst = Ref(Modules.GetChildObject(box, "textButtonBonusFirst"));
-    }
+    RunEndUi::Build(kit_, scene_.boxCanvas, hud_, p.containHighScore.get(), &p, scene_.run.heroController);
 }
 
 }  // namespace

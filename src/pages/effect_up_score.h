@@ -10,7 +10,7 @@
 namespace zelvaro {
 
 class EffectUpScore : public engine::Component {
-public:
+  public:
     /// Steps of the count (the whole effect takes timeEffect + 2 steps).
     int timeEffect = 10;
     int timeHalfEffect = 5;
@@ -33,12 +33,12 @@ public:
 
     void StartEffect(float score);
 
-protected:
+  protected:
     void OnCreated() override;
     void FixedUpdate() override;
     void OnCopied(const engine::CopyMap& map) override;
 
-private:
+  private:
     engine::ui::Label* Text() const;
 };
 

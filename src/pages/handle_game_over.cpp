@@ -70,7 +70,8 @@ bool RunEnd::HandleReborn() {
     if (hero) {
         hero->ClearAround(Modules.rangeReborn * Modules.speedGame);
         if (GameContext::world) {
-            for (EnemyController* enemy : GameContext::world->FindComponents<EnemyController>()) enemy->ReStart(false);
+            for (EnemyController* enemy : GameContext::world->FindComponents<EnemyController>())
+                enemy->ReStart(false);
         }
         hero->statusHero = StatusHero::run;
     }
@@ -135,8 +136,8 @@ void RunEnd::HandleGameOver() {
         }
     }
     ShowInterstitial();
-    RunEvents::Emit("game_over coins=%d score=%d best=%d", Modules.coinPlayer, static_cast<int>(Modules.scorePlayer + 0.5f),
-                    newBest ? 1 : 0);
+    RunEvents::Emit("game_over coins=%d score=%d best=%d", Modules.coinPlayer,
+                    static_cast<int>(Modules.scorePlayer + 0.5f), newBest ? 1 : 0);
     if (newBest) {
         OpenPage(Modules.containHighScore, Modules.containMainGame);
         return;

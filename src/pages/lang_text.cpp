@@ -8,7 +8,8 @@
 namespace zelvaro {
 
 std::shared_ptr<const engine::ui::Font> LanguageFont(LangFont list, int index) {
-    const std::vector<FontChoice>& choices = list == LangFont::a ? AllLanguages::listFontLangA : AllLanguages::listFontLangB;
+    const std::vector<FontChoice>& choices =
+        list == LangFont::a ? AllLanguages::listFontLangA : AllLanguages::listFontLangB;
     if (choices.empty()) return nullptr;
     if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) index = 0;
     const FontChoice& choice = choices[static_cast<std::size_t>(index)];

@@ -8,16 +8,16 @@
 namespace zelvaro {
 
 class MessageBonusFirst : public engine::Component {
-public:
+  public:
     /// Closes the box and ends the run (once per opening).
     void ButtonCloseBox();
 
-protected:
+  protected:
     void OnEnabled() override { closing_ = false; }
     void Update() override;
     bool ReceiveMessage(std::string_view method) override;
 
-private:
+  private:
     bool closing_ = false;
 };
 

@@ -15,7 +15,7 @@ namespace zelvaro {
 class MessageTimeCount;
 
 class MessagePauseGame : public engine::Component {
-public:
+  public:
     /// The resume countdown box (carries MessageTimeCount).
     engine::Handle<engine::SceneObject> countTimeResume;
     /// Template of the countdown number.
@@ -34,12 +34,12 @@ public:
 
     bool open() const { return open_; }
 
-protected:
+  protected:
     void Update() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 
-private:
+  private:
     // Between ShowMessageBox and the first answer: a second press while the box closes does
     // nothing (no second countdown, no second booking).
     bool open_ = false;
@@ -47,7 +47,7 @@ private:
 
 /// On the resume countdown box: makes the counting number.
 class MessageTimeCount : public engine::Component {
-public:
+  public:
     /// Template of the countdown number (carries UpdateCountTime).
     engine::Handle<engine::SceneObject> effectTimeShow;
     /// Where the number goes in the box.
@@ -57,7 +57,7 @@ public:
 
     void StartCount();
 
-protected:
+  protected:
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 };
@@ -65,7 +65,7 @@ protected:
 /// On the countdown number. Its own animation, on the real clock, calls UpdateValueCount once
 /// per count step; at 0 the game's clock runs again and the countdown box goes.
 class UpdateCountTime : public engine::Component {
-public:
+  public:
     /// The box hidden at the end.
     engine::Handle<engine::SceneObject> parentMe;
     int timeBegin = 3;
@@ -76,7 +76,7 @@ public:
     /// Writes `timeBegin` into the number.
     void ShowValue();
 
-protected:
+  protected:
     void OnCreated() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;

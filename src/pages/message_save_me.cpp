@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/handle_game_over.h"
+#include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 #include "state/run_events.h"
@@ -35,7 +36,8 @@ void MessageSaveMe::StartShowMessage() {
     }
     if (engine::ui::Label* price = textKey.get()) price->text = std::to_string(RunEnd::ContinuePrice());
     if (engine::ui::Image* ring = iconCooldown.get()) ring->fillAmount = 1.0f;
-    totalTime = static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
+    totalTime =
+        static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
     tunTime = 0;
     mesShow = true;
     RunEvents::Emit("save_me_offer price=%d keys=%d", RunEnd::ContinuePrice(), Modules.totalKey);
@@ -101,8 +103,10 @@ void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
 // ---- MessageBuyKeys --------------------------------------------------------------------------
 
 void MessageBuyKeys::StartShowMessage() {
-    if (updateNeedKeys) updateNeedKeys(RunEnd::ContinuePrice());
-    if (updateKeys) updateKeys();
+    if (PageMainGame* main = page.get()) {
+        main->UpdateNeedKeys(RunEnd::ContinuePrice());
+        main->UpdateKeys();
+    }
     waiting_ = true;
 }
 

@@ -8,8 +8,10 @@
 
 namespace zelvaro {
 
+class PageMainGame;
+
 class MessageSaveMe : public engine::Component {
-public:
+  public:
     /// The ring whose fill shows the time left.
     engine::Handle<engine::ui::Image> iconCooldown;
     LabelRef textKey;       ///< keys this continue costs
@@ -31,7 +33,7 @@ public:
     /// A tap outside the box (or the back key) declines at once.
     void PanelOutsideClick();
 
-protected:
+  protected:
     void FixedUpdate() override;
     void Update() override;
     bool ReceiveMessage(std::string_view method) override;
@@ -40,23 +42,22 @@ protected:
 
 /// On `mesNotEnoughKey`: its texts are the main page's (`textTotalKeySave`, `textNeedKeys`).
 class MessageBuyKeys : public engine::Component {
-public:
+  public:
     /// Writes the price and the keys owned; the box takes one answer from now on.
     void StartShowMessage();
     /// Tries the continue again (keys gained meanwhile count); declines when they still fall short.
     void ButtonApply();
     void ButtonCancel();
-    /// Writes the texts of the keys; filled by the main page (UpdateNeedKeys, UpdateKeys).
-    std::function<void(int price)> updateNeedKeys;
-    std::function<void()> updateKeys;
+    /// The main page, which writes the texts (UpdateNeedKeys, UpdateKeys).
+    engine::Handle<PageMainGame> page;
 
     bool waiting() const { return waiting_; }
 
-protected:
+  protected:
     void Update() override;
     bool ReceiveMessage(std::string_view method) override;
 
-private:
+  private:
     bool waiting_ = false;
 };
 

@@ -30,12 +30,18 @@ void PageHighScore::CallStart() {
     ShowHero();
 }
 
-void PageHighScore::ShowHero() {
+void PageHighScore::RemoveHero() {
     if (engine::SceneObject* old = myHero.get()) {
         for (ShadowFixed* shadow : old->GetComponentsInChildren<ShadowFixed>(true)) shadow->RemoveShadow();
         world().Destroy(old);
     }
     myHero = {};
+}
+
+void PageHighScore::OnDisabled() { RemoveHero(); }
+
+void PageHighScore::ShowHero() {
+    RemoveHero();
     engine::SceneObject* page = Modules.containHighScore ? Modules.containHighScore.get() : object().parent();
     engine::SceneObject* hero = makeHero ? makeHero(Modules.codeHeroUse, page) : nullptr;
     if (!hero) return;
@@ -67,9 +73,7 @@ void PageHighScore::TapToContinue() {
     MovePageOver();
 }
 
-void PageHighScore::MovePageOver() {
-    RunEnd::MovePageOver(Modules.containHighScore);
-}
+void PageHighScore::MovePageOver() { RunEnd::MovePageOver(Modules.containHighScore); }
 
 bool PageHighScore::ReceiveMessage(std::string_view method) {
     if (method == "CallStart") return CallStart(), true;

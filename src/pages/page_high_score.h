@@ -13,12 +13,14 @@
 namespace zelvaro {
 
 class PageHighScore : public engine::Component {
-public:
+  public:
     /// Carries an EffectUpScore.
     LabelRef textHighScore;
     LabelRef textTitleHighScore, textTapToContinue;
-    engine::Vec3 pointBeginHero{0.0f, 0.0f, 6.0f};
-    engine::Vec3 pointShowHero{0.0f, 0.0f, 2.5f};
+    /// Where the hero starts and where he runs to, in the space of the parent `makeHero` gives
+    /// him (the layout's: in front of the camera).
+    engine::Vec3 pointBeginHero{0.0f, -2.4f, 9.0f};
+    engine::Vec3 pointShowHero{0.0f, -2.4f, 5.6f};
     engine::Vec3 angleBeginHero{0.0f, 180.0f, 0.0f};
     float speedMove = 3.0f;
     /// The hero shown on the page.
@@ -34,13 +36,16 @@ public:
     void TapToContinue();
     void MovePageOver();
 
-protected:
+  protected:
     void Update() override;
+    /// The page was left: its hero goes with it.
+    void OnDisabled() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 
-private:
+  private:
     void ShowHero();
+    void RemoveHero();
 };
 
 }  // namespace zelvaro

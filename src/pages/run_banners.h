@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/math.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/render/material.h"
 #include "engine/ui/graphic.h"
 
@@ -15,7 +15,7 @@ namespace zelvaro {
 /// A colour ramp on the label of its object, from EndColor at the bottom (left) to StartColor at
 /// the top (right).
 class Gradient : public engine::Component {
-public:
+  public:
     enum class Type { Vertical = 0, Horizontal = 1 };
     Type GradientType = Type::Vertical;
     float Offset = 0.0f;
@@ -25,25 +25,25 @@ public:
     /// Hands the settings to the label (after changing them).
     void Apply();
 
-protected:
+  protected:
     void OnEnabled() override { Apply(); }
     void OnDisabled() override;
 };
 
 /// The race result banner's background: win or lose colours on its two materials.
 class ColorBGWinLose : public engine::Component {
-public:
+  public:
     std::shared_ptr<engine::Material> matBackground, matGlow;
     /// The same colours on UI pictures (the banner drawn by the UI rather than by meshes).
     engine::Handle<engine::ui::Graphic> imageBackground, imageGlow;
-    engine::Color winBackground{0.10f, 0.55f, 0.20f, 0.85f};
-    engine::Color loseBackground{0.60f, 0.10f, 0.10f, 0.85f};
+    engine::Color winBackground{0.04f, 0.30f, 0.12f, 0.55f};
+    engine::Color loseBackground{0.35f, 0.04f, 0.06f, 0.55f};
     engine::Color winGlow{0.55f, 1.0f, 0.45f, 1.0f};
     engine::Color loseGlow{1.0f, 0.45f, 0.30f, 1.0f};
 
     void SetColor(bool winStatus);
 
-protected:
+  protected:
     void OnCopied(const engine::CopyMap& map) override;
 };
 

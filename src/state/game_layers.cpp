@@ -8,6 +8,7 @@ void GameLayers::Define() {
     engine::Layers::Define(kTerrain, "KVX-Terrain");
     engine::Layers::Define(kBarrier, "KVX-Barrier");
     engine::Layers::Define(kHero, "KVX-Hero");
+    engine::Layers::Define(kPreview, "KVX-Preview");
 }
 
 }  // namespace zelvaro

@@ -1,9 +1,10 @@
 // The counting number: its steps, its swell and colour, and its end.
+#include "pages/effect_up_score.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/label.h"
 #include "engine/world.h"
-#include "pages/effect_up_score.h"
 
 using namespace zelvaro;
 
@@ -34,7 +35,7 @@ TEST(EffectUpScoreTest, CountsUpSwellingToYellowAndBackInTwelveSteps) {
     EXPECT_EQ(sizes, (std::vector<float>{21, 22, 23, 24, 25, 25, 24, 23, 22, 21, 20, 20}));
     EXPECT_EQ(texts[0], "123");
     EXPECT_EQ(texts[8], "1111");
-    EXPECT_EQ(texts[9], "1234");   // the count reaches the value and holds it
+    EXPECT_EQ(texts[9], "1234");  // the count reaches the value and holds it
     EXPECT_EQ(texts[10], "1234");
     EXPECT_EQ(label->text, "1234");
     EXPECT_EQ(label->color, engine::Color(1.0f));

@@ -1,7 +1,8 @@
 // The pause box: the frozen clock, the resume countdown on the real clock, going home.
+#include "pages/message_pause_game.h"
+
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
-#include "pages/message_pause_game.h"
 #include "run_end_fixture.h"
 
 using namespace zelvaro;
@@ -9,7 +10,7 @@ using namespace zelvaro;
 namespace {
 
 class PauseTest : public zelvaro::testing::RunEndTest {
-protected:
+  protected:
     void SetUp() override {
         RunEndTest::SetUp();
         engine::SceneObject* box = world.CreateObject("MesPauseGame");

@@ -23,7 +23,7 @@
 namespace zelvaro::testing {
 
 class RunEndTest : public SaveTest {
-protected:
+  protected:
     void SetUp() override {
         SaveTest::SetUp();
         Modules.LoadDataSave();
@@ -62,7 +62,8 @@ protected:
     HeroController& MakeHero() {
         engine::SceneObject* road = world.CreateObject("Road");
         road->SetLayer(GameLayers::kTerrain);
-        road->AddComponent<engine::BoxCollider>(engine::Vec3(40.0f, 1.0f, 400.0f), engine::Vec3(0.0f, -0.5f, 0.0f));
+        road->AddComponent<engine::BoxCollider>(engine::Vec3(40.0f, 1.0f, 400.0f),
+                                                engine::Vec3(0.0f, -0.5f, 0.0f));
         engine::SceneObject* object = RunScene::BuildHero(world);
         hero = object->GetComponent<HeroController>();
         RunEnd::ConnectHero(*hero);

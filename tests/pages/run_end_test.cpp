@@ -21,9 +21,7 @@ int Count(const std::vector<std::string>& list, const std::string& value) {
 TEST_F(RunEndTest, ContinuesCostOneTwoFourKeysAndExactlyFourLeaveNone) {
     MakeHero();
     Modules.totalKey = 1 + 2 + 4;
-    const struct {
-        int price, keysLeft;
-    } continues[] = {{1, 6}, {2, 4}, {4, 0}};
+    const struct { int price, keysLeft; } continues[] = {{1, 6}, {2, 4}, {4, 0}};
     for (const auto& c : continues) {
         SCOPED_TRACE(c.price);
         CrashUntilOffer();
@@ -67,8 +65,8 @@ TEST_F(RunEndTest, TooFewKeysChangeNothingAndCancellingEndsTheRun) {
     CrashUntilOffer();
     saveMe->ButtonSaveMeClick();
     ASSERT_TRUE(buyKeys->waiting());
-    buyKeys->ButtonApply();  // still no keys: the run ends
-    buyKeys->ButtonCancel(); // the box took its answer already
+    buyKeys->ButtonApply();   // still no keys: the run ends
+    buyKeys->ButtonCancel();  // the box took its answer already
     EXPECT_EQ(Modules.totalCoin, coins + 25);
     EXPECT_EQ(Modules.timeSaveMe, 0);
     EXPECT_TRUE(Shown(Modules.containAchievement));
@@ -142,7 +140,8 @@ TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
         Modules.scorePlayer = c.score;
         Modules.totalMysteryBox = c.boxes;
         Modules.nextPageOpenBox = "ShopItems";
-        for (const ObjectRef* p : {&Modules.containAchievement, &Modules.containOpenBox, &Modules.containHighScore})
+        for (const ObjectRef* p :
+             {&Modules.containAchievement, &Modules.containOpenBox, &Modules.containHighScore})
             (*p)->SetActive(false);
         Modules.containMainGame->SetActive(true);
         interstitials = 0;

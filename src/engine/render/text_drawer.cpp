@@ -22,14 +22,17 @@ struct GlyphQuad {
 };
 
 /// The glyph's quad in layout pixels (y down) from the pen position; false when it draws nothing.
-bool Quad(GlyphAtlas& atlas, const PlacedGlyph& g, int pixelSize, Vec2 base, bool rounded, GlyphQuad& q, int& page) {
+bool Quad(GlyphAtlas& atlas, const PlacedGlyph& g, int pixelSize, Vec2 base, bool rounded, GlyphQuad& q,
+          int& page) {
     if (!g.font) return false;
     const AtlasGlyph& a = atlas.Get(*g.font, g.glyph, pixelSize);
     if (a.page < 0) return false;
     const float size = static_cast<float>(atlas.pageSize());
     // Whole pixels keep the glyphs as sharp as FreeType made them.
-    const float x0 = (rounded ? std::round(base.x + g.position.x) : base.x + g.position.x) + static_cast<float>(a.left);
-    const float y0 = (rounded ? std::round(base.y + g.position.y) : base.y + g.position.y) - static_cast<float>(a.top);
+    const float x0 =
+        (rounded ? std::round(base.x + g.position.x) : base.x + g.position.x) + static_cast<float>(a.left);
+    const float y0 =
+        (rounded ? std::round(base.y + g.position.y) : base.y + g.position.y) - static_cast<float>(a.top);
     const float w = static_cast<float>(a.width), h = static_cast<float>(a.height);
     q.corners[0] = {x0, y0};
     q.corners[1] = {x0 + w, y0};
@@ -52,7 +55,8 @@ void Widen(Vec2 p, Vec2& min, Vec2& max) {
 
 }  // namespace
 
-void TextDrawer::Draw(SpriteBatch& batch, const TextLayout& layout, Vec2 origin, Color tint, const GlyphShade* shade) {
+void TextDrawer::Draw(SpriteBatch& batch, const TextLayout& layout, Vec2 origin, Color tint,
+                      const GlyphShade* shade) {
     const Vec2 base(std::round(origin.x), std::round(origin.y));
     GlyphQuad q;
     int page = 0;
@@ -67,7 +71,8 @@ void TextDrawer::Draw(SpriteBatch& batch, const TextLayout& layout, Vec2 origin,
             continue;
         }
         tris.clear();
-        for (int k : {0, 1, 2, 0, 2, 3}) tris.push_back({q.corners[k], q.uvs[k], g.color * tint * shade->At(q.corners[k])});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            tris.push_back({q.corners[k], q.uvs[k], g.color * tint * shade->At(q.corners[k])});
         batch.DrawTriangles(texture, tris);
     }
 }
