@@ -1,10 +1,12 @@
 #include "app/demo_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "content/cast.h"
 #include "content/cast_chaser.h"
@@ -25,6 +27,7 @@
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
+#include "runner/type_items.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/run_events.h"
@@ -51,6 +54,24 @@ private:
     double next_ = 0.0;
 };
 
+// Hands the hero a power-up, then the bonus road, as their pick-ups would, once the run has
+// gone on for a while (the start's own moves are over by then).
+class DemoItems : public engine::Component {
+public:
+    HeroController* hero = nullptr;
+    std::vector<TypeItems> items;
+    double at = 1.0;  // game time
+
+protected:
+    void Update() override {
+        if (items.empty() || Modules.statusGame != StatusGame::play || world().time().time < at) return;
+        const TypeItems item = items.front();
+        items.erase(items.begin());
+        RunEvents::Emit("demo_item kind=%s", TypeItemsName(item).data());
+        hero->RunFunctionItem(item, hero->object().position().x, false);
+    }
+};
+
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
@@ -61,14 +82,48 @@ int DemoRun::CheckContent(const std::string& contentDir) {
     return report.ok() ? 0 : 1;
 }
 
+std::string DemoRun::Refusal(const Options& options, const std::string& contentDir) {
+    return Refusal(options, TrackContent::Load(contentDir + "/track"));
+}
+
+std::string DemoRun::Refusal(const Options& demo, const TrackContent& content) {
+    const std::vector<int> normal = content.SceneIndices(false);
+    if (demo.scene >= 0 && std::find(normal.begin(), normal.end(), demo.scene) == normal.end()) {
+        std::string why = "--demo-scene " + std::to_string(demo.scene) + ": no such normal scene; there are";
+        for (int index : normal) why += " " + std::to_string(index);
+        return why;
+    }
+    if (!demo.power.empty()) {
+        bool known = false;
+        std::string all;
+        for (const char* const* p = kPowers; *p; ++p) {
+            known = known || demo.power == *p;
+            all += std::string(" ") + *p;
+        }
+        TypeItems item = TypeItems::coin;
+        if (!known || !ParseTypeItems(demo.power, item))
+            return "--demo-power " + demo.power + ": not a power-up the demo hands over; it takes" + all;
+    }
+    if (demo.bonus && content.SceneIndices(true).empty()) return "--demo-bonus: the content has no bonus scene";
+    return "";
+}
+
+const char* const DemoRun::kPowers[] = {"sneaker", "magnet", "jetpack", "trampoline", "xpoint", "hoverbike", "balloon", nullptr};
+
 namespace {
 
 // Builds the dressed run scene, prints every game event and builds the pools; nullopt when the
 // content has no normal scene.
-std::optional<RunScene> BuildRun(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, bool autopilot) {
+std::optional<RunScene> BuildRun(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, bool autopilot,
+                                 const DemoRun::Options& demo) {
     const TrackContent content = TrackContent::Load(contentDir + "/track");
-    if (content.SceneIndices(false).empty()) {
+    const std::vector<int> normal = content.SceneIndices(false);
+    if (normal.empty()) {
         engine::Log::Error("demo", "no usable normal scene in ", contentDir, "/track");
+        return std::nullopt;
+    }
+    if (const std::string why = DemoRun::Refusal(demo, content); !why.empty()) {
+        engine::Log::Error("demo", why);
         return std::nullopt;
     }
     RunScene::Options options;
@@ -89,7 +144,7 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
     RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
     // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
     Modules.gameGuide = "NO";
-    Modules.indexTypeTerrain = content.SceneIndices(false).front();
+    Modules.indexTypeTerrain = demo.scene >= 0 ? demo.scene : normal.front();
     Modules.indexRunTerrain = 0;
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
@@ -98,24 +153,33 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
 
 }  // namespace
 
-bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
-    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, true);
+bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
+                    const Options& demo) {
+    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, true, demo);
     if (!built) return false;
     const RunScene& scene = *built;
+    std::vector<TypeItems> items;
+    if (TypeItems item = TypeItems::coin; !demo.power.empty() && ParseTypeItems(demo.power, item)) items.push_back(item);
+    if (demo.bonus) items.push_back(TypeItems::roadBonus);
     // The automatic player runs into a stumble obstacle after a while and later stops dodging,
     // so that a demo run shows a stumble and ends with a crash.
-    if (scene.autopilot) {
+    if (scene.autopilot && !demo.careful) {
         scene.autopilot->stumbleAfter = 5.0f;
         scene.autopilot->crashAfter = 75.0f;
     }
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+    if (!items.empty()) {
+        auto* giver = world.CreateObject("DemoItems")->AddComponent<DemoItems>();
+        giver->hero = scene.heroController;
+        giver->items = std::move(items);
+        giver->at = world.time().time + static_cast<double>(demo.powerAt);  // after the run's start
+    }
     return true;
 }
 
 namespace {
-
 
 // A saved count read back from the store, as the game reads it at start-up.
 int SavedCount(const char* key, const char* fallback) {
@@ -168,7 +232,7 @@ AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, 
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
                             unsigned seed, int runs, AutoplaySession** session) {
-    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false);
+    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false, DemoRun::Options{});
     if (!built) return false;
     const RunScene scene = *built;
     engine::SceneObject* player = world.CreateObject("Autoplay");

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "pages/button_item_buy.h"
+#include "pages/lang_text.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
@@ -389,6 +390,35 @@ TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
     ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentKey).empty(); }, 1.2f));
     EXPECT_EQ(plus(page->parentKey), "+-2");
     EXPECT_EQ(plus(page->parentSkis), "") << "nothing changed there";
+}
+
+TEST_F(MainPageTest, AnotherLanguageReachesEveryTextOfThePage) {
+    Modules.gameGuide = "NO";
+    Build();
+    Modules.indexLanguage = 1;
+    page->ChangeAllLanguage();
+    struct Row {
+        const ObjectRef* control;
+        const AllLanguages::Texts* text;
+        LangFont font;
+    };
+    const Row rows[] = {
+        {&page->textTapToPlay, &AllLanguages::menuTapToPlay, LangFont::a},   {&page->textButHero, &AllLanguages::menuHero, LangFont::a},
+        {&page->textButShop, &AllLanguages::menuShop, LangFont::a},          {&page->textButTopRun, &AllLanguages::menuTopRun, LangFont::a},
+        {&page->textButOnline, &AllLanguages::menuOnline, LangFont::a},      {&page->textButMission, &AllLanguages::menuMissions, LangFont::a},
+        {&page->textButChallenge, &AllLanguages::menuChallenge, LangFont::a}, {&page->textButApply, &AllLanguages::menuApply, LangFont::a},
+        {&page->textNoteGetFree, &AllLanguages::menuGetFree, LangFont::b},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(*r.control);
+        SCOPED_TRACE((*r.control)->name());
+        auto* label = (*r.control)->GetComponent<engine::ui::Label>();
+        EXPECT_EQ(label->text, (*r.text)[1]);
+        EXPECT_EQ(label->font, LanguageFont(r.font, 1));
+    }
+    ASSERT_TRUE(page->textNeedKeys) << "the not-enough-keys box's text";
+    page->UpdateNeedKeys(4);
+    EXPECT_EQ(Text(page->textNeedKeys), AllLanguages::playKeyNeed[1] + " 4");
 }
 
 TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {

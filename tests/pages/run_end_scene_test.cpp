@@ -144,6 +144,8 @@ TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingThe
     Frames(30);
     Modules.coinPlayer = 21;
     const int coins = Modules.totalCoin;
+    int adverts = 0;
+    Modules.pageHooks.showInterstitial = [&adverts] { ++adverts; };
     page->ButtonPauseGameClick();
     Frames(30);
     ASSERT_TRUE(Press("ButtonHome"));
@@ -155,6 +157,7 @@ TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingThe
     Frames(30);
     EXPECT_TRUE(page->containUIMenu->activeSelf());
     EXPECT_FALSE(page->mesPauseGame->activeSelf());
+    EXPECT_EQ(adverts, 0) << "going home shows no advert";
 }
 
 }  // namespace
