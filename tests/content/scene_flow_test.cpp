@@ -109,6 +109,17 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     ASSERT_TRUE(Modules.textDebug);
     EXPECT_FALSE(Modules.textDebug->activeSelf()) << "the diagnostics wait for F3";
     EXPECT_FALSE(world.FindComponents<DebugController>().empty());
+
+    // The main page took over: the menu, the street's pieces shown with its container.
+    world.Frame(kStep);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    ASSERT_TRUE(Modules.containMainGame && Modules.poolTerrains);
+    EXPECT_TRUE(Modules.containMainGame->activeInHierarchy());
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+    Modules.containMainGame->SetActive(false);
+    EXPECT_FALSE(Modules.poolTerrains->activeSelf()) << "the street hides with the main page";
+    Modules.containMainGame->SetActive(true);
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
 }
 
 }  // namespace
