@@ -334,7 +334,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 void BuildDiagnostics(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "DebugCanvas", 100);
     auto* rect = RectTransform::Create(world, "TextDebug", &canvas->object());
-    rect->SetPlacement(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(220.0f, 600.0f), Vec2(118.0f, -306.0f));
+    rect->SetPlacement(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(220.0f, 600.0f), Vec2(118.0f, -370.0f));  // below the menu counters
     auto* label = rect->object().AddComponent<engine::ui::Label>();
     label->font = LanguageFont(true, 0);
     label->fontSize = 14.0f;
