@@ -430,6 +430,11 @@ void SceneFlow::Register(const Options& options) {
 
 bool SceneFlow::Start(engine::World& world, const Options& options) {
     Register(options);
+    TrackSlot().reset();  // read again from this start's folder
+    if (Track().SceneIndices(false).empty()) {
+        engine::Log::Error("flow", "no usable normal scene in ", FlowOptions().contentDir, "/track: nothing to run on");
+        return false;
+    }
     return SceneList::Load(world, "Splash");
 }
 
