@@ -9,7 +9,6 @@
 #include "content/content_checker.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
-#include "engine/animation/clip_player.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -96,9 +96,17 @@ private:
 void CheckTemplateModels(const TrackContent& track, Models& models, ContentReport& report) {
     for (const TemplateDef& t : track.templates) {
         if (t.model.empty()) continue;
-        if (!models.Get(t.model)) {
-            report.Add(t.file, t.modelLine > 0 ? t.modelLine : t.line,
-                       "template " + Quote(t.name) + " names model " + Quote(t.model) + ", but " + models.Path(t.model) + " cannot be read");
+        const int line = t.modelLine > 0 ? t.modelLine : t.line;
+        // A decoration lays several models in turn; any other template draws one, or one node of it.
+        std::vector<std::string> names = t.models;
+        if (names.empty()) names.push_back(t.model);
+        for (const std::string& name : names) {
+            const engine::GltfModel* model = models.Get(name);
+            if (!model) {
+                report.Add(t.file, line, "template " + Quote(t.name) + " names model " + Quote(name) + ", but " + models.Path(name) + " cannot be read");
+            } else if (!t.node.empty() && !model->FindNode(t.node)) {
+                report.Add(t.file, line, "template " + Quote(t.name) + " names node " + Quote(t.node) + ", which model " + Quote(name) + " does not have");
+            }
         }
     }
 }

@@ -26,6 +26,7 @@
 #include "engine/world.h"
 #include "runner/high_items_controller.h"
 #include "track/create_pool_terrains.h"
+#include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
@@ -349,7 +350,7 @@ void Builder::Hud() {
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place::BottomRight(Vec2(-12.0f, 110.0f), Vec2(100.0f, 220.0f))));
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.0f}, {62.0f, 170.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 
@@ -403,8 +404,19 @@ void Builder::Hud() {
     }
     (void)plus;
     {
-        UiKit::ButtonParts item = kit_.MakeButton("panelShowBuyItems", templates_, Place::Centre(Vec2(0.0f), Vec2(90.0f)),
-                                                  ButtonStyle::Round("icon_headstart"), nullptr);
+        // The in-run item button: the item's icon, the count owned, the lock of the head start.
+        UiKit::ButtonParts item = kit_.MakeButton("panelShowBuyItems", templates_, Place::Centre(Vec2(0.0f), Vec2(88.0f)),
+                                                  ButtonStyle::Round(""), nullptr);
+        kit_.Icon("Icon", item.object, Place::Centre(Vec2(0.0f, 2.0f), Vec2(62.0f)), "icon_headstart");
+        engine::ui::Image* count = kit_.Image("NumberBadge", item.object, Place::TopRight(Vec2(10.0f, 8.0f), Vec2(44.0f, 28.0f)), "pill");
+        kit_.Text("Number", item.object, Place::TopRight(Vec2(8.0f, 8.0f), Vec2(40.0f, 26.0f)), "0", TextStyle::Title(20.0f));
+        (void)count;
+        engine::ui::Image* lock = kit_.Image("IconLock", item.object, Place::Centre(Vec2(0.0f), Vec2(80.0f)), "button_round",
+                                             Color(0.15f, 0.12f, 0.3f, 0.65f));
+        lock->SetEnabled(false);
+        item.object->AddComponent<ButtonItemBuy>();
+        item.object->AddComponent<DeactiveMessageBox>();
+        if (auto controller = UiKit::Animations().FindController("MessageBox")) item.object->AddComponent<engine::Animator>(controller);
         p.panelShowBuyItems = Ref(item.object);
     }
 }
@@ -517,7 +529,7 @@ MainScene MainScene::Build(engine::World& world, Cast& cast, const TrackContent&
     if (!poolsThere) {
         while (!scene.pools.pool->done()) scene.pools.pool->BuildOne();
     }
-    if (options.look) scene.run.BuildWorldLook(world);
+    if (options.look) scene.run.BuildWorldLook(world, &content);
     // The pick-up effects join the pools once; pools from the loading screen may have them.
     if (scene.pools.sky->listParCoins.empty())
         PickupEffects::FillPools(world, *scene.pools.sky, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));

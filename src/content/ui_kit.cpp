@@ -55,7 +55,11 @@ protected:
         const bool shown = from && from->isActiveAndEnabled();
         if (mine->enabled() != shown) mine->SetEnabled(shown);
         if (!shown) return;
-        if (mine->text != from->text) mine->text = from->text;
+        // One colour, so the words without their colour markup.
+        if (from->text != seen_) {
+            seen_ = from->text;
+            mine->text = from->richText ? from->shownText() : from->text;
+        }
         mine->font = from->font;
         mine->fontSize = from->fontSize;
         mine->alignment = from->alignment;
@@ -65,7 +69,7 @@ protected:
         mine->minSize = from->minSize;
         mine->maxSize = from->maxSize;
         mine->lineSpacing = from->lineSpacing;
-        mine->richText = false;  // the shadow is one colour
+        mine->richText = false;
         mine->color = Color(color.r, color.g, color.b, color.a * from->color.a);
         engine::ui::RectTransform& a = from->rectTransform();
         engine::ui::RectTransform& b = mine->rectTransform();
@@ -73,7 +77,13 @@ protected:
         b.SetPlacement(a.anchorMin(), a.anchorMax(), a.sizeDelta(), a.anchoredPosition() + offset);
         object().SetLocalScale(from->object().localScale());
     }
-    void OnCopied(const engine::CopyMap& map) override { source = map.Remap(source); }
+    void OnCopied(const engine::CopyMap& map) override {
+        source = map.Remap(source);
+        seen_.clear();
+    }
+
+private:
+    std::string seen_;
 };
 
 }  // namespace

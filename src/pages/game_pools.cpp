@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -17,6 +18,22 @@ namespace {
 
 // How many sky coins a flight can show at once: a line of them ahead of the hero.
 constexpr int kSkyCoins = 14;
+
+// The challenge letters' looks, from the letter templates (`model letters node Letter_K`): a
+// challenge pick-up shows the look of the letter it stands for. The first template of a letter
+// gives its look.
+void ListChallengeLetters(const TrackContent& content, const engine::SceneObject& templateHolder) {
+    Modules.listChallenge.clear();
+    for (const TemplateDef& def : content.templates) {
+        if (def.kind != TemplateDef::Kind::pickup || def.item != "challenge" || def.node.rfind("Letter_", 0) != 0) continue;
+        const std::string value = def.node.substr(7);
+        const bool listed = std::any_of(Modules.listChallenge.begin(), Modules.listChallenge.end(),
+                                        [&](const ListChallengeClass& e) { return e.value == value; });
+        const engine::SceneObject* t = templateHolder.FindChild(def.name);
+        engine::SceneObject* look = t ? t->FindChild("Model") : nullptr;
+        if (look && !listed) Modules.listChallenge.push_back({value, look->handle()});
+    }
+}
 
 }  // namespace
 
@@ -37,6 +54,7 @@ GamePools GamePools::Create(engine::World& world, const TrackContent& content) {
     for (const PieceDef& def : content.pieces) {
         pools.pool->listTypeTerrain.push_back(PieceBuilder::Build(world, def, lookup, pieceHolder)->handle());
     }
+    ListChallengeLetters(content, *templateHolder);
     int sceneCount = 0;
     for (const SceneDef& s : content.scenes) sceneCount = std::max(sceneCount, s.index + 1);
     pools.pool->listSceneTerrain.resize(static_cast<std::size_t>(sceneCount));
@@ -77,7 +95,12 @@ GamePools GamePools::Current() {
 }
 
 GamePools GamePools::Ensure(engine::World& world, const TrackContent& content) {
-    if (GamePools pools = Current()) return pools;
+    if (GamePools pools = Current()) {
+        // Pools kept from an earlier scene keep their letters, whatever became of the list.
+        if (const engine::SceneObject* holder = Modules.listChallenge.empty() ? pools.terrains->FindChild("Templates") : nullptr)
+            ListChallengeLetters(content, *holder);
+        return pools;
+    }
     GamePools pools = Create(world, content);
     pools.pool->CallStart();
     return pools;

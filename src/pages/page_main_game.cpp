@@ -7,11 +7,13 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "pages/lang_text.h"
 #include "online/row_picture.h"
+#include "pages/button_item_buy.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -293,7 +295,7 @@ void PageMainGame::FinishStartAnimation() {
         if (auto* status = pause->GetComponent<ButtonStatus>()) Modules.startViewOnline ? status->Disable() : status->Enable();
     }
     // FIXME(adverts): the banner is requested here once adverts exist.
-    // FIXME(in-run item buttons): CreateButtonItemBuys once the item buttons exist.
+    ReCreateButtonItemBuys();  // the last run's buttons go
     SetupCharacterPlay();
     Invoke(&PageMainGame::CheckAvatarEnemy, 0.0f);
     Show(panelMissions, false);
@@ -320,6 +322,50 @@ void PageMainGame::SetupCharacterPlay() {
         };
     }
     if (EnemyController* enemy = createEnemyLeft.get()) enemy->ReStart(false);
+}
+
+void PageMainGame::CreateButtonItemBuys() {
+    const bool headStart = Modules.totalHeadStart > 0;
+    if (headStart) CallButtonItemBuy(0.0f, 0.0f, Modules.iconHeadStart, Modules.totalHeadStart, "headStart");
+    if (Modules.totalScoreBooster > 0)
+        CallButtonItemBuy(0.0f, headStart ? 120.0f : 0.0f, Modules.iconScoreBooster, Modules.totalScoreBooster, "scoreBooster");
+    // The lock shows on the new head start button even when the flag was already down.
+    Modules.SetAllowHoverbike(true);
+    Modules.SetAllowHoverbike(false);
+}
+
+void PageMainGame::ReCreateButtonItemBuys() {
+    if (engine::SceneObject* parent = containButtonBuy.get()) {
+        for (std::size_t i = 0; i < parent->childCount(); ++i) world().Destroy(parent->child(i));
+    }
+    CreateButtonItemBuys();
+}
+
+void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const std::shared_ptr<engine::Picture>& icon, int totalTime,
+                                     const std::string& codeItem) {
+    engine::SceneObject* model = panelShowBuyItems.get();
+    engine::SceneObject* parent = containButtonBuy.get();
+    if (!model || !parent) return;
+    engine::SceneObject* made = world().Instantiate(*model, parent);
+    made->SetLocalPosition(Vec3(pointX, pointY, 0.0f));
+    made->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* button = made->GetComponent<ButtonItemBuy>();
+    if (!button) button = made->AddComponent<ButtonItemBuy>();
+    button->codeItem = codeItem;
+    button->onGuideRemoved = [page = HandleAs<PageMainGame>()] {
+        if (page) page->RemoveGuide();
+    };
+    if (engine::SceneObject* iconObject = made->FindChild("Icon")) {
+        if (auto* image = iconObject->GetComponent<engine::ui::Image>(); image && icon) image->picture = icon;
+    }
+    button->ShowNumber(totalTime);
+    if (auto* press = made->GetComponent<engine::ui::Button>()) {
+        press->onClick = [b = button->HandleAs<ButtonItemBuy>()] {
+            Modules.PlayAudioClipFree(Modules.audioButton, false);
+            if (b) b->ClickButton();
+        };
+    }
+    OpenBox(made);
 }
 
 void PageMainGame::RemoveGuide() {

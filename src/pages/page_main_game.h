@@ -133,6 +133,12 @@ public:
     void ChangeAllLanguage();
     /// Ends the first-run guide: the panel goes and the missions show.
     void RemoveGuide();
+    /// The in-run item buttons for the items owned (head start, score booster), under
+    /// `containButtonBuy`; the head start starts locked.
+    void CreateButtonItemBuys();
+    void ReCreateButtonItemBuys();
+    void CallButtonItemBuy(float pointX, float pointY, const std::shared_ptr<engine::Picture>& icon, int totalTime,
+                           const std::string& codeItem);
 
     // ---- menu buttons ---------------------------------------------------------------------------
     void ButtonPauseGameClick();

@@ -42,6 +42,7 @@
 #include "track/create_pool_terrains.h"
 #include "track/curved_controller.h"
 #include "track/rotate_sky_box.h"
+#include "track/scene_look.h"
 #include "track/shadow_fixed.h"
 #include "track/terrain_controller.h"
 
@@ -131,11 +132,13 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     controller->speedJumpJumper = 10.0f;
     controller->speedJumpRocket = 10.0f;
     controller->speedJumpCable = 10.0f;
+    controller->speedBalloonFly = 12.0f;  // up to the balloon height in about four seconds
+    controller->speedJumpBonus = 5.0f;    // and up to the sky road in one
     GiveClips(*controller);
     return hero;
 }
 
-void RunScene::BuildWorldLook(engine::World& world) const {
+void RunScene::BuildWorldLook(engine::World& world, const TrackContent* content) const {
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::sky);
     sky->SetColor("_TopColor", engine::Color(0.22f, 0.42f, 0.82f, 1));
     sky->SetColor("_HorizonColor", engine::Color(0.80f, 0.87f, 0.95f, 1));
@@ -155,7 +158,14 @@ void RunScene::BuildWorldLook(engine::World& world) const {
     look->AddComponent<CurvedController>();
     engine::SceneObject* sun = world.CreateObject("Sun");
     sun->SetLocalEulerAngles(Vec3(50, -35, 0));
-    sun->AddComponent<engine::Light>()->intensity = 0.85f;
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 0.85f;
+    // Each scene's own sky, fog, sun and ambient, following the streamer.
+    auto* sceneLook = look->AddComponent<SceneLook>();
+    if (content) sceneLook->SetScenes(*content);
+    sceneLook->terrain = terrain->HandleAs<TerrainController>();
+    sceneLook->sky = sky;
+    sceneLook->sun = light->HandleAs<engine::Light>();
 
     auto* cam = camera->AddComponent<engine::Camera>();
     cam->fieldOfView = 60.0f;
@@ -286,7 +296,7 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         scene.autopilot->terrain = scene.terrain->HandleAs<TerrainController>();
     }
     if (options.look) {
-        scene.BuildWorldLook(world);
+        scene.BuildWorldLook(world, &content);
         BuildRunHud(world);
     }
     return scene;

@@ -47,8 +47,8 @@ struct RunScene {
     /// Builds the scene from `content` (already checked); the pools start building.
     static RunScene Build(engine::World& world, const TrackContent& content, const Options& options);
     /// The world's look for a window: sky, fog, sun, world bend, the camera's lens and height fog,
-    /// and the hero's blob shadow.
-    void BuildWorldLook(engine::World& world) const;
+    /// and the hero's blob shadow; with `content`, each scene's own sky and light.
+    void BuildWorldLook(engine::World& world, const TrackContent* content = nullptr) const;
     /// Runs frames of `frameTime` until every piece is built (one per physics step).
     void FinishPools(engine::World& world, float frameTime) const;
     /// The start of a run: the global reset, the track at its resume point, the hero restarted

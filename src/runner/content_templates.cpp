@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/bounds.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/gltf_model.h"
@@ -13,6 +14,7 @@
 #include "engine/world.h"
 #include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
+#include "runner/bonus_road_down.h"
 #include "runner/item_information.h"
 #include "state/game_layers.h"
 
@@ -43,26 +45,75 @@ TypeFalling Falling(const std::string& s) {
     return TypeFalling::back;
 }
 
-// How long the model is along the track (its roots' meshes), so a decoration can repeat it.
-float ModelLength(const engine::GltfModel& model) {
-    float lo = 0.0f, hi = 0.0f;
+// The box round the model's root meshes, so a decoration can lay models end to end along the
+// kerb with their fronts on one line.
+engine::Bounds ModelBounds(const engine::GltfModel& model) {
+    engine::Bounds out{engine::Vec3(0.0f), engine::Vec3(0.0f)};
     bool any = false;
     for (const int r : model.roots()) {
         const auto& n = model.nodes()[static_cast<std::size_t>(r)];
         for (const auto& p : n.parts) {
             const auto& b = p.mesh->bounds();
-            lo = any ? std::min(lo, n.position.z + b.min.z) : n.position.z + b.min.z;
-            hi = any ? std::max(hi, n.position.z + b.max.z) : n.position.z + b.max.z;
+            out.min = any ? glm::min(out.min, n.position + b.min) : n.position + b.min;
+            out.max = any ? glm::max(out.max, n.position + b.max) : n.position + b.max;
             any = true;
         }
     }
-    return hi - lo;
+    return out;
+}
+
+// What the template draws: the model (or one root node of it), turned and scaled; a hidden
+// template draws an empty object in its place.
+engine::SceneObject* DrawModel(engine::World& world, const TemplateDef& def, const engine::GltfModel* model, engine::SceneObject* root) {
+    engine::SceneObject* shown = model && !def.hidden ? model->Instantiate(world, root, "Model", def.node) : world.CreateObject("Model", root);
+    shown->SetLocalEulerAngles(engine::Vec3(0.0f, def.turn, 0.0f));
+    shown->SetLocalScale(def.scale);
+    return shown;
+}
+
+// Lays the decoration's models in turn along one kerb (side +1 right, -1 left), end to end with
+// `spacing` between, each model's road face `setback` from the road's edge, the row centred on
+// the piece. Models laid without spacing (railings) may overlap a little to close the line; the
+// left kerb starts half-way through the list so that the two sides differ.
+void LayKerb(engine::World& world, const TemplateDef& def, const std::vector<const engine::GltfModel*>& models, float side,
+             engine::SceneObject* root) {
+    struct Laid {
+        const engine::GltfModel* model;
+        engine::Bounds bounds;
+        float length;
+    };
+    std::vector<Laid> row;
+    float used = 0.0f;
+    for (std::size_t i = side < 0.0f ? models.size() / 2 : 0;; ++i) {
+        const engine::GltfModel* m = models[i % models.size()];
+        const engine::Bounds b = ModelBounds(*m);
+        const float length = std::max(b.max.z - b.min.z, 0.5f);
+        const float slack = def.spacing > 0.0f ? 0.0f : 0.1f * length;
+        const float next = used + (row.empty() ? 0.0f : def.spacing) + length;
+        if (next > def.size.z + slack) break;
+        row.push_back({m, b, length});
+        used = next;
+    }
+    const float kerb = 7.5f + def.setback;
+    float cursor = -0.5f * used;
+    for (const Laid& l : row) {
+        const float centre = cursor + 0.5f * l.length, middle = 0.5f * (l.bounds.min.z + l.bounds.max.z);
+        engine::SceneObject* o = l.model->Instantiate(world, root, "Model");
+        if (side > 0.0f) {
+            o->SetLocalPosition(engine::Vec3(kerb - l.bounds.min.x, 0.0f, centre - middle));
+        } else {
+            // Turned round: the road face (the model's -x) looks to +x.
+            o->SetLocalPosition(engine::Vec3(-kerb + l.bounds.min.x, 0.0f, centre + middle));
+            o->SetLocalEulerAngles(engine::Vec3(0.0f, 180.0f, 0.0f));
+        }
+        cursor += l.length + def.spacing;
+    }
 }
 
 }  // namespace
 
 engine::SceneObject* ContentTemplates::Make(engine::World& world, const TemplateDef& def, engine::SceneObject* holder,
-                                            const engine::GltfModel* model) {
+                                            const engine::GltfModel* model, const std::vector<const engine::GltfModel*>& kerbModels) {
     engine::SceneObject* root = world.CreateObject(def.name, holder);
     root->SetActive(false);
     const engine::Vec3 s = def.size;
@@ -74,8 +125,8 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
         controller->lengthBarrier = def.length > 0.0f ? def.length : s.z;
         controller->speedMove = def.speed;
         controller->farMoreHide = def.farMoreHide;
-        if (model) {
-            model->Instantiate(world, root, "Model");
+        if (model || def.hidden) {
+            DrawModel(world, def, model, root);
         } else {
             engine::MeshBuilder mesh;
             mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
@@ -99,8 +150,8 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
         auto* trigger = root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, s.y * 0.5f, 0.0f));
         trigger->SetTrigger(true);
         engine::SceneObject* shown = nullptr;
-        if (model) {
-            shown = model->Instantiate(world, root, "Model");
+        if (model || def.hidden) {
+            shown = DrawModel(world, def, model, root);
         } else {
             shown = world.CreateObject("Model", root);
             engine::MeshBuilder mesh;
@@ -120,17 +171,8 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
     case TemplateDef::Kind::decoration: {
         // Two-sided: the same shape on both kerbs. A model is made for the right kerb facing the
         // road, turned round on the left, and repeated end to end over the template's length.
-        if (model) {
-            const float step = std::max(ModelLength(*model), 0.5f);
-            const int copies = std::max(1, static_cast<int>(s.z / step + 0.5f));
-            for (float side : {-1.0f, 1.0f}) {
-                for (int i = 0; i < copies; ++i) {
-                    engine::SceneObject* o = model->Instantiate(world, root, "Model");
-                    const float z = -0.5f * step * static_cast<float>(copies - 1) + step * static_cast<float>(i);
-                    o->SetLocalPosition(engine::Vec3(side * (7.5f + s.x * 0.5f), 0.0f, z));
-                    if (side < 0.0f) o->SetLocalEulerAngles(engine::Vec3(0.0f, 180.0f, 0.0f));
-                }
-            }
+        if (!kerbModels.empty()) {
+            for (float side : {-1.0f, 1.0f}) LayKerb(world, def, kerbModels, side, root);
             break;
         }
         engine::MeshBuilder mesh;
@@ -138,20 +180,67 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
         root->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
         break;
     }
+    case TemplateDef::Kind::scenery: {
+        // Only to be seen; a roof, if it has one, is what the hero's ceiling test finds overhead.
+        if (model || def.hidden) {
+            DrawModel(world, def, model, root);
+        } else {
+            engine::MeshBuilder mesh;
+            mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
+            root->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
+        }
+        if (def.ceiling >= 0.0f) {
+            engine::SceneObject* roof = world.CreateObject("Ceiling", root);
+            roof->SetLayer(GameLayers::kTerrain);
+            roof->AddComponent<engine::BoxCollider>(engine::Vec3(s.x, 0.5f, s.z), engine::Vec3(0.0f, def.ceiling + 0.25f, 0.0f));
+        }
+        break;
+    }
+    case TemplateDef::Kind::tile: {
+        // Ground whose top is the object's origin. What is seen sinks under the hero and falls
+        // away behind him; the collider stays, so that a running hero meets no step at the next
+        // tile, and a falling tile is no ground to the hero's ground test.
+        root->SetLayer(GameLayers::kTerrain);
+        engine::SceneObject* shown = DrawModel(world, def, def.hidden ? nullptr : model, root);
+        if (!model && !def.hidden) {
+            engine::MeshBuilder mesh;
+            mesh.AddBox(engine::Vec3(0.0f, -s.y * 0.5f, 0.0f), s, def.color);
+            shown->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
+        }
+        root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, -s.y * 0.5f, 0.0f));
+        auto* tile = root->AddComponent<BonusRoadDown>();
+        tile->parentTran = shown->handle();
+        if (def.sink >= 0.0f) {
+            // Down and back up by the same depth.
+            tile->speedDownStart = def.sink / tile->timeDownStart;
+            tile->speedDownEnd = def.sink / tile->timeDownEnd;
+        }
+        break;
+    }
     }
     return root;
 }
 
 void ContentTemplates::Build(engine::World& world, const TrackContent& content, engine::SceneObject* holder) {
+    const auto load = [&](const TemplateDef& def, const std::string& name) -> const engine::GltfModel* {
+        auto& loaded = models_[name];
+        if (!loaded) loaded = engine::GltfModel::Load(content.modelsFolder + "/" + name + ".glb");
+        if (!loaded) engine::Log::Warn("track", def.file, ":", def.line, ": model '", name, "' cannot be read; drawn as a box");
+        return loaded.get();
+    };
     for (const TemplateDef& def : content.templates) {
-        const engine::GltfModel* model = nullptr;
-        if (!def.model.empty()) {
-            auto& loaded = models_[def.model];
-            if (!loaded) loaded = engine::GltfModel::Load(content.modelsFolder + "/" + def.model + ".glb");
-            if (loaded) model = loaded.get();
-            else engine::Log::Warn("track", def.file, ":", def.line, ": model '", def.model, "' cannot be read; drawn as a box");
+        const engine::GltfModel* model = def.model.empty() ? nullptr : load(def, def.model);
+        if (model && !def.node.empty() && !model->FindNode(def.node)) {
+            engine::Log::Warn("track", def.file, ":", def.line, ": model '", def.model, "' has no node '", def.node, "'; drawn as a box");
+            model = nullptr;
         }
-        byName_[def.name] = Make(world, def, holder, model);
+        std::vector<const engine::GltfModel*> kerb;
+        if (def.kind == TemplateDef::Kind::decoration) {
+            for (const std::string& name : def.models.empty() && !def.model.empty() ? std::vector<std::string>{def.model} : def.models) {
+                if (const engine::GltfModel* m = load(def, name)) kerb.push_back(m);
+            }
+        }
+        byName_[def.name] = Make(world, def, holder, model, kerb);
     }
 }
 

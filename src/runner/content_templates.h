@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "track/track_data.h"
 
@@ -24,8 +25,10 @@ public:
     engine::SceneObject* Find(std::string_view name) const;
 
     /// One template (inactive) under `holder`, drawn as `model` when given, else as a box.
+    /// A decoration lays `kerbModels` in turn along both kerbs (a box in its colour when none).
     static engine::SceneObject* Make(engine::World& world, const TemplateDef& def, engine::SceneObject* holder,
-                                     const engine::GltfModel* model = nullptr);
+                                     const engine::GltfModel* model = nullptr,
+                                     const std::vector<const engine::GltfModel*>& kerbModels = {});
 
 private:
     std::map<std::string, engine::SceneObject*, std::less<>> byName_;

@@ -58,6 +58,8 @@ void HeroAutopilot::Update() {
     const float now = static_cast<float>(world().time().time);
     // A stumble halts the track until the hero moves again; a jump starts it at the apex.
     if (Modules.speedAddMoreUse < 1.0f) {
+        // However it came about, that was the one stumble it was to make.
+        if (stumbleAfter >= 0.0f && now >= stumbleAfter) stumbled_ = true;
         h->MoveUp(true);
         return;
     }
@@ -99,7 +101,9 @@ void HeroAutopilot::Update() {
         }
         return;
     }
-    if (now < nextWander_) return;
+    // Moves of its own only on a clear lane: a jump or a roll is blind for a second, and a wagon
+    // driving towards the hero closes faster than the track.
+    if (now < nextWander_ || here.distance < lookAhead) return;
     nextWander_ = now + wanderInterval;
     const int pick = GameRandom::Range(0, 5);
     if (pick == 0) {

@@ -18,6 +18,8 @@ class PieceBuilder {
 public:
     /// Road width: three lanes and a margin.
     static constexpr float kRoadWidth = 15.0f;
+    /// The ground either side of the road, out to where the fog hides its edge.
+    static constexpr float kGroundWidth = 60.0f;
     /// The obstacle, pick-up or decoration template of a name (inactive objects), or null.
     using TemplateLookup = std::function<engine::SceneObject*(std::string_view)>;
 

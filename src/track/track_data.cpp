@@ -215,7 +215,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             current.file = file;
             current.line = r.line();
             if (r.words.size() != 3) {
-                r.Error("a template line is: template NAME obstacle|pickup|decoration");
+                r.Error("a template line is: template NAME obstacle|pickup|decoration|scenery|tile");
                 continue;
             }
             current.name = std::string(r.words[1]);
@@ -223,6 +223,8 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             if (kind == "obstacle") current.kind = TemplateDef::Kind::obstacle;
             else if (kind == "pickup") current.kind = TemplateDef::Kind::pickup;
             else if (kind == "decoration") current.kind = TemplateDef::Kind::decoration;
+            else if (kind == "scenery") current.kind = TemplateDef::Kind::scenery;
+            else if (kind == "tile") current.kind = TemplateDef::Kind::tile;
             else r.Error("unknown template kind " + Quote(kind));
             continue;
         }
@@ -243,8 +245,44 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
         } else if (key == "color") {
             ReadColor(r, current.color);
         } else if (key == "model") {
-            if (r.words.size() != 2) r.Error("model is one model name");
-            else current.model = std::string(r.words[1]), current.modelLine = r.line();
+            // A decoration may lay several models in turn; anything else draws one, or one node of it.
+            const bool decoration = current.kind == TemplateDef::Kind::decoration;
+            if (decoration && r.words.size() >= 2) {
+                current.models.assign(r.words.begin() + 1, r.words.end());
+                current.model = current.models.front();
+                current.modelLine = r.line();
+            } else if (r.words.size() == 2 || (r.words.size() == 4 && r.words[2] == "node")) {
+                current.model = std::string(r.words[1]);
+                current.modelLine = r.line();
+                if (r.words.size() == 4) current.node = std::string(r.words[3]);
+            } else {
+                r.Error("model is one model name, optionally followed by node NODE");
+            }
+        } else if (key == "hidden") {
+            if (r.words.size() != 2 || !YesNo(r.words[1], current.hidden)) r.Error("hidden is yes or no");
+        } else if (key == "turn") {
+            if (ReadFloats(r, 1, v, 1)) current.turn = v[0];
+        } else if (key == "scale") {
+            if (ReadFloats(r, 1, v, 3)) {
+                if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.Error("scales are above 0");
+                current.scale = engine::Vec3(v[0], v[1], v[2]);
+            }
+        } else if (key == "ceiling" && current.kind == TemplateDef::Kind::scenery) {
+            if (ReadFloats(r, 1, v, 1)) {
+                if (v[0] <= 0) r.Error("ceiling is a height above 0");
+                current.ceiling = v[0];
+            }
+        } else if (key == "sink" && current.kind == TemplateDef::Kind::tile) {
+            if (ReadFloats(r, 1, v, 1)) {
+                if (v[0] < 0) r.Error("sink is 0 or more");
+                current.sink = v[0];
+            }
+        } else if ((key == "setback" || key == "spacing") && current.kind == TemplateDef::Kind::decoration) {
+            if (ReadFloats(r, 1, v, 1)) {
+                // A setback below 0 lets what leans over the road (a lamp's arm) reach past the kerb.
+                if (v[0] < (key == "setback" ? -3.0f : 0.0f)) r.Error(std::string(key) + (key == "setback" ? " is -3 or more" : " is 0 or more"));
+                (key == "setback" ? current.setback : current.spacing) = v[0];
+            }
         } else if (key == "length" && obstacle) {
             if (ReadFloats(r, 1, v, 1)) current.length = v[0];
         } else if (key == "speed" && obstacle) {
@@ -334,10 +372,34 @@ void TrackContent::ParsePieces(std::string_view text, const std::string& file) {
         } else if (key == "supportMenu") {
             if (r.words.size() != 2 || !YesNo(r.words[1], current.supportMenu)) r.Error("supportMenu is yes or no");
         } else if (key == "decoration") {
-            if (r.words.size() != 2) r.Error("decoration names one template");
-            else current.decoration = std::string(r.words[1]);
+            if (r.words.size() < 2) {
+                r.Error("decoration names one template or more");
+            } else {
+                current.decorations.assign(r.words.begin() + 1, r.words.end());
+                current.decoration = current.decorations.front();
+            }
         } else if (key == "road") {
             ReadColor(r, current.road);
+        } else if (key == "ground") {
+            engine::Color g;
+            if (ReadColor(r, g)) current.ground = g;
+        } else if (key == "tiles") {
+            if (r.words.size() != 2) r.Error("tiles names one tile template");
+            else current.tiles = std::string(r.words[1]);
+        } else if (key == "gap") {
+            // gap lane N from Z1 to Z2
+            PieceDef::Gap g;
+            int n = 0;
+            if (r.words.size() != 7 || r.words[1] != "lane" || r.words[3] != "from" || r.words[5] != "to") {
+                r.Error("a gap line is: gap lane N from Z1 to Z2");
+            } else if (!Integer(r.words[2], n) || n < -1 || n > 1) {
+                r.Error("lane is -1, 0 or 1, not " + Quote(r.words[2]));
+            } else if (!Number(r.words[4], g.from) || !Number(r.words[6], g.to) || g.to < g.from) {
+                r.Error("a gap runs from the nearer depth to the farther one");
+            } else {
+                g.lane = n;
+                current.gaps.push_back(g);
+            }
         } else if (key == "place" || key == "row") {
             PlacementDef p;
             p.row = key == "row";
@@ -395,6 +457,21 @@ void TrackContent::ParseScenes(std::string_view text, const std::string& file) {
                 current.codes.emplace_back(r.words[i]);
                 current.codeLines.push_back(r.line());
             }
+        } else if (key == "sky") {
+            // top, horizon and bottom colours
+            float v[9];
+            if (ReadFloats(r, 1, v, 9)) {
+                if (std::any_of(v, v + 9, [](float x) { return x < 0.0f || x > 1.0f; })) {
+                    r.Error("colour parts go from 0 to 1");
+                } else {
+                    current.look.skyTop = engine::Color(v[0], v[1], v[2], 1.0f);
+                    current.look.skyHorizon = engine::Color(v[3], v[4], v[5], 1.0f);
+                    current.look.skyBottom = engine::Color(v[6], v[7], v[8], 1.0f);
+                }
+            }
+        } else if (key == "fog" || key == "sun" || key == "ambient") {
+            engine::Color c;
+            if (ReadColor(r, c)) (key == "fog" ? current.look.fog : key == "sun" ? current.look.sun : current.look.ambient) = c;
         } else {
             r.Error("unknown setting " + Quote(key) + " of a scene");
         }
@@ -407,12 +484,14 @@ void TrackContent::Validate() {
     std::vector<PieceDef> kept;
     for (auto& piece : pieces) {
         bool ok = true;
-        auto need = [&](const std::string& name, int line, TemplateDef::Kind kind, const char* what) {
+        // A place may stand scenery too; an alternative is an obstacle or a pick-up only.
+        auto need = [&](const std::string& name, int line, TemplateDef::Kind kind, const char* what, bool scenery = false) {
             const TemplateDef* t = FindTemplate(name);
             if (!t) {
                 errors.push_back(piece.file + ":" + std::to_string(line) + ": unknown template " + Quote(name));
                 ok = false;
-            } else if (t->kind != kind && !(kind == TemplateDef::Kind::obstacle && t->kind == TemplateDef::Kind::pickup)) {
+            } else if (t->kind != kind && !(kind == TemplateDef::Kind::obstacle && t->kind == TemplateDef::Kind::pickup) &&
+                       !(scenery && t->kind == TemplateDef::Kind::scenery)) {
                 errors.push_back(piece.file + ":" + std::to_string(line) + ": template " + Quote(name) + " is not " + what);
                 ok = false;
             }
@@ -420,10 +499,12 @@ void TrackContent::Validate() {
         for (const auto& c : piece.contents) {
             // Both kinds may be placed; rows are pick-ups only.
             need(c.templateName, c.line, c.row ? TemplateDef::Kind::pickup : TemplateDef::Kind::obstacle,
-                 c.row ? "a pick-up" : "an obstacle or a pick-up");
+                 c.row ? "a pick-up" : "an obstacle, a pick-up or scenery", !c.row);
             if (!c.alternative.empty()) need(c.alternative, c.line, TemplateDef::Kind::obstacle, "an obstacle or a pick-up");
         }
-        if (!piece.decoration.empty()) need(piece.decoration, piece.line, TemplateDef::Kind::decoration, "a decoration");
+        for (const auto& d : piece.decorations) need(d, piece.line, TemplateDef::Kind::decoration, "a decoration");
+        if (piece.decorations.empty() && !piece.decoration.empty()) need(piece.decoration, piece.line, TemplateDef::Kind::decoration, "a decoration");
+        if (!piece.tiles.empty()) need(piece.tiles, piece.line, TemplateDef::Kind::tile, "a tile");
         if (ok) kept.push_back(std::move(piece));
     }
     pieces = std::move(kept);

@@ -3,6 +3,7 @@
 // scene's sequence of piece codes (data/track/README.md describes the format). Reading never
 // stops at a mistake: a block with an error is refused with a message naming the file and the
 // line, and the rest loads; the game starts without what was refused.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,32 @@
 namespace zelvaro {
 
 struct TemplateDef {
-    enum class Kind { obstacle, pickup, decoration };
+    /// scenery: a model that only shows (a tunnel, a sign), placed like an obstacle; tile: a
+    /// stretch of ground that gives under the hero (the bonus road's tiles).
+    enum class Kind { obstacle, pickup, decoration, scenery, tile };
     std::string name;
     Kind kind = Kind::obstacle;
     engine::Vec3 size{1.0f};
     engine::Color color{0.8f, 0.8f, 0.8f, 1.0f};
     /// A model of the content's models folder (without ".glb") drawn instead of the box.
     std::string model;
+    /// Only this root node of the model is drawn (one letter of the letters model); empty: all.
+    std::string node;
+    /// A decoration's models laid in turn along the kerb; the first is `model`.
+    std::vector<std::string> models;
+    /// Draws nothing (a marker such as a tunnel's entry); the trigger or collider stays.
+    bool hidden = false;
+    /// Turn about the vertical axis in degrees and scale of what is drawn, not of the collider.
+    float turn = 0.0f;
+    engine::Vec3 scale{1.0f};
+    /// Scenery: a roof at this height that the hero's ceiling test sees; below 0, none.
+    float ceiling = -1.0f;
+    /// Decorations: the distance from the road's edge and the space between two models.
+    float setback = 0.0f;
+    float spacing = 0.0f;
+    /// Tiles: how deep the tile dips under the hero before it springs back; below 0, the
+    /// tile's own default.
+    float sink = -1.0f;
     int modelLine = 0;
     // obstacles
     float length = 0.0f;
@@ -60,16 +80,34 @@ struct PieceDef {
     int percentRan = 0;
     bool supportMenu = true;
     std::string decoration;
+    /// Every decoration the piece names, `decoration` first.
+    std::vector<std::string> decorations;
     engine::Color road{0.30f, 0.31f, 0.35f, 1.0f};
+    /// The ground beside the road (pavement, grass, gravel); unset, none.
+    std::optional<engine::Color> ground;
+    /// A tile template laid in every lane over the whole piece instead of the road.
+    std::string tiles;
+    /// Tiles left out: lane and the depth range of their centres.
+    struct Gap {
+        int lane = 0;
+        float from = 0.0f, to = 0.0f;
+    };
+    std::vector<Gap> gaps;
     std::vector<PlacementDef> contents;
     std::string file;
     int line = 0;
+};
+
+/// A scene's light and air; unset parts keep the run's defaults.
+struct WorldLookDef {
+    std::optional<engine::Color> skyTop, skyHorizon, skyBottom, fog, sun, ambient;
 };
 
 struct SceneDef {
     int index = 0;
     bool bonus = false;
     std::vector<std::string> codes;
+    WorldLookDef look;
     /// The line of each code, in the same order.
     std::vector<int> codeLines;
     std::string file;

@@ -245,6 +245,8 @@ TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
         const std::string kind(TypeItemsName(static_cast<TypeItems>(i)));
         if (kind != "balloon") templates += "template it_" + kind + " pickup\n  item " + kind + "\n";
     }
+    // A kerb whose second model is missing, a letter whose node the letters model lacks.
+    templates += "template kerb decoration\n  model fence no_such_kerb\ntemplate letter_q pickup\n  item challenge\n  model letters node Letter_Q9\n";
     const std::string pieces = "piece P1\n  length 40\n  substitutes P2\n  percentRan 50\npiece P2\n  length 40\n";
     const std::string scenes = "scene 0 normal\n  codes P1 P1 P1 P1 P1 P1\n  codes PX\nscene 1 bonus\n  codes P2 P2 P2 P2 P2 P2\n"
                                "scene 2 normal\n  codes P1 P1\n";
@@ -265,6 +267,8 @@ TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
     } expected[] = {
         {track + "templates.txt:1", "item balloon"},
         {track + "templates.txt:2", "model 'no_such_model'"},
+        {track + "templates.txt:" + std::to_string(LineOf(templates, "no_such_kerb")), "model 'no_such_kerb'"},
+        {track + "templates.txt:" + std::to_string(LineOf(templates, "Letter_Q9")), "node 'Letter_Q9'"},
         {track + "pieces.txt:3", "substitute 'P2' of piece 'P1' is not in scene 0's sequence"},
         {track + "scenes.txt:3", "names piece 'PX'"},
         {track + "scenes.txt:6", "scene 2 has 2 usable pieces"},
@@ -290,7 +294,7 @@ TEST_F(ContentFolder, AnUnfairPieceOfTheShippedTrackIsNamedByItsLine) {
     std::string pieces = Read(fs::path(ContentDir()) / "track/pieces.txt");
     const std::size_t at = pieces.find("piece A05");
     ASSERT_NE(at, std::string::npos);
-    pieces.insert(at + std::string("piece A05\n").size(),
+    pieces.insert(pieces.find('\n', at) + 1,  // after the header line, whatever its comment
                   "  place wall lane -1 depth 0 height 3\n  place wall lane 0 depth 0 height 3\n  place wall lane 1 depth 0 height 3\n"
                   "  place wall lane -1 depth 0\n  place wall lane 0 depth 0\n  place wall lane 1 depth 0\n");
     Write("track/pieces.txt", pieces);

@@ -100,7 +100,8 @@ TEST(TrackLibrary, EveryModelLoadsAndTheLettersAreAllThere) {
         {"pickup_magnet", true},   {"pickup_jetpack", true},  {"pickup_hoverbike", true}, {"pickup_balloon", true},
         {"pickup_hoverboard", true}, {"trampoline", false},   {"xpoint", true},          {"score_booster", true},
         {"head_start", true},      {"mission_gem", true},     {"mission_star", true},    {"mission_donut", true},
-        {"mission_trophy", false}, {"bonus_item", true},      {"reward_box", false}};
+        {"mission_trophy", false}, {"bonus_item", true},      {"reward_box", false},     {"container_stack", false},
+        {"harbour_crane", false}};
     for (const Standing& m : models) {
         const auto model = Load(m.name);
         ASSERT_TRUE(model) << m.name;

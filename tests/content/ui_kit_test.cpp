@@ -55,6 +55,9 @@ TEST_F(UiKitTest, AShadowedLabelsShadowFollowsItsTextAndVisibility) {
     label->text = "1234";
     Frames(1);
     EXPECT_EQ(shadow->text, "1234");
+    label->text = "To use <color=lime>HOVERBIKE</color>";
+    Frames(1);
+    EXPECT_EQ(shadow->text, "To use HOVERBIKE") << "a one-colour shadow, without the markup";
     EXPECT_TRUE(shadow->enabled());
     label->object().SetActive(false);
     Frames(1);

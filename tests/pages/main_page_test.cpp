@@ -21,6 +21,8 @@
 #include "engine/sound_player.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "pages/button_item_buy.h"
+#include "pages/lang_text.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
@@ -226,6 +228,10 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
         EXPECT_EQ(guideText(), AllLanguages::playSwipeLeft[0]);
         EXPECT_EQ(Modules.stepGuide, 0);
         EXPECT_FALSE(Modules.allowUseHoverbike) << "the head start is locked";
+        if (headStarts) {
+            ASSERT_GE(page->containButtonBuy->childCount(), 1u);
+            EXPECT_TRUE(page->containButtonBuy->child(0)->FindChild("IconLock")->GetComponent<engine::ui::Image>()->enabled());
+        }
         EXPECT_EQ(Modules.distanceEnemy, 2);
         for (const Step& s : steps) {
             Frames(50);  // the last move is over
@@ -258,6 +264,21 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
             EXPECT_EQ(Modules.gameGuide, "YES") << "it ends with the head start button";
             Frames(120);
             EXPECT_TRUE(guide->activeSelf());
+            // The head start button, unlocked now, ends it.
+            ButtonItemBuy* button = nullptr;
+            for (std::size_t i = 0; i < page->containButtonBuy->childCount(); ++i) {
+                if (auto* b = page->containButtonBuy->child(i)->GetComponent<ButtonItemBuy>(); b && b->codeItem == "headStart") button = b;
+            }
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(button->object().FindChild("IconLock")->GetComponent<engine::ui::Image>()->enabled());
+            ASSERT_TRUE(button->object().GetComponent<engine::ui::Button>()->Click());
+            EXPECT_EQ(Modules.stepGuide, 6);
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            EXPECT_FALSE(icon->enabled());
+            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(Modules.totalHeadStart, 0) << "the head start is spent";
+            Frames(70);
+            EXPECT_FALSE(guide->activeSelf());
         }
     }
 }
@@ -369,6 +390,35 @@ TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
     ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentKey).empty(); }, 1.2f));
     EXPECT_EQ(plus(page->parentKey), "+-2");
     EXPECT_EQ(plus(page->parentSkis), "") << "nothing changed there";
+}
+
+TEST_F(MainPageTest, AnotherLanguageReachesEveryTextOfThePage) {
+    Modules.gameGuide = "NO";
+    Build();
+    Modules.indexLanguage = 1;
+    page->ChangeAllLanguage();
+    struct Row {
+        const ObjectRef* control;
+        const AllLanguages::Texts* text;
+        LangFont font;
+    };
+    const Row rows[] = {
+        {&page->textTapToPlay, &AllLanguages::menuTapToPlay, LangFont::a},   {&page->textButHero, &AllLanguages::menuHero, LangFont::a},
+        {&page->textButShop, &AllLanguages::menuShop, LangFont::a},          {&page->textButTopRun, &AllLanguages::menuTopRun, LangFont::a},
+        {&page->textButOnline, &AllLanguages::menuOnline, LangFont::a},      {&page->textButMission, &AllLanguages::menuMissions, LangFont::a},
+        {&page->textButChallenge, &AllLanguages::menuChallenge, LangFont::a}, {&page->textButApply, &AllLanguages::menuApply, LangFont::a},
+        {&page->textNoteGetFree, &AllLanguages::menuGetFree, LangFont::b},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(*r.control);
+        SCOPED_TRACE((*r.control)->name());
+        auto* label = (*r.control)->GetComponent<engine::ui::Label>();
+        EXPECT_EQ(label->text, (*r.text)[1]);
+        EXPECT_EQ(label->font, LanguageFont(r.font, 1));
+    }
+    ASSERT_TRUE(page->textNeedKeys) << "the not-enough-keys box's text";
+    page->UpdateNeedKeys(4);
+    EXPECT_EQ(Text(page->textNeedKeys), AllLanguages::playKeyNeed[1] + " 4");
 }
 
 TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {

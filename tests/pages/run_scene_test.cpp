@@ -49,7 +49,9 @@ std::string SeededRun(unsigned seed, int frames) {
     scene.StartRun();
     for (int i = 0; i < frames; ++i) world->Frame(1.0f / 60.0f);
     RunEvents::sink = nullptr;
-    EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the automatic player is still running";
+    // Still running: on the street, or carried by a balloon to another scene.
+    EXPECT_TRUE(Modules.statusGame == StatusGame::play || Modules.statusGame == StatusGame::flyScene)
+        << "the automatic player is still running, not " << static_cast<int>(Modules.statusGame);
     GameContext::world = nullptr;
     Modules = GameModules{};
     return log;

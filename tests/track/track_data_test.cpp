@@ -131,6 +131,115 @@ TEST(TrackData, TemplateMistakesAreRefusedToo) {
     EXPECT_EQ(c.errors[3], "t.txt:7: sizes are above 0");
 }
 
+TEST(TrackData, SceneryTilesLettersKerbsAndLooksReadTheirSettings) {
+    TrackContent c;
+    c.ParseTemplates(R"(
+template roof scenery
+  model tunnel_section
+  size 19 8 20
+  scale 1 1.3 1
+  turn 180
+  ceiling 9.4
+template step tile
+  size 5 1.5 5
+  sink 0.6
+template k pickup
+  item challenge
+  model letters node Letter_K
+template mark pickup
+  item startTunner
+  hidden yes
+template kerb decoration
+  model building_shop tree_round
+  setback -1.5
+  spacing 2
+template coin pickup
+)",
+                     "t.txt");
+    c.ParsePieces(R"(
+piece S1
+  length 40
+  tiles step
+  gap lane -1 from -7.5 to -2.5
+  decoration kerb kerb
+  ground 0.4 0.6 0.3
+  place roof lane 0 depth 0
+  place mark lane 0 depth -19
+)",
+                  "p.txt");
+    c.ParseScenes(R"(scene 0 bonus
+  codes S1 S1 S1 S1 S1 S1
+  sky 0.1 0.2 0.3  0.4 0.5 0.6  0.7 0.8 0.9
+  fog 1 0 0
+  sun 0 1 0
+)",
+                  "s.txt");
+    c.Validate();
+    ASSERT_TRUE(c.errors.empty()) << c.errors.front();
+    const TemplateDef* roof = c.FindTemplate("roof");
+    EXPECT_EQ(roof->kind, TemplateDef::Kind::scenery);
+    EXPECT_FLOAT_EQ(roof->ceiling, 9.4f);
+    EXPECT_FLOAT_EQ(roof->turn, 180.0f);
+    EXPECT_FLOAT_EQ(roof->scale.y, 1.3f);
+    EXPECT_EQ(c.FindTemplate("step")->kind, TemplateDef::Kind::tile);
+    EXPECT_FLOAT_EQ(c.FindTemplate("step")->sink, 0.6f);
+    EXPECT_EQ(c.FindTemplate("k")->model, "letters");
+    EXPECT_EQ(c.FindTemplate("k")->node, "Letter_K");
+    EXPECT_TRUE(c.FindTemplate("mark")->hidden);
+    const TemplateDef* kerb = c.FindTemplate("kerb");
+    EXPECT_EQ(kerb->models, (std::vector<std::string>{"building_shop", "tree_round"}));
+    EXPECT_EQ(kerb->model, "building_shop");
+    EXPECT_FLOAT_EQ(kerb->setback, -1.5f);
+    EXPECT_FLOAT_EQ(kerb->spacing, 2.0f);
+    const PieceDef* piece = c.FindPiece("S1");
+    EXPECT_EQ(piece->tiles, "step");
+    ASSERT_EQ(piece->gaps.size(), 1u);
+    EXPECT_EQ(piece->gaps[0].lane, -1);
+    EXPECT_FLOAT_EQ(piece->gaps[0].to, -2.5f);
+    EXPECT_EQ(piece->decorations.size(), 2u);
+    ASSERT_TRUE(piece->ground);
+    EXPECT_FLOAT_EQ(piece->ground->g, 0.6f);
+    const WorldLookDef& look = c.scenes.at(0).look;
+    ASSERT_TRUE(look.skyTop && look.skyHorizon && look.skyBottom && look.fog && look.sun);
+    EXPECT_FLOAT_EQ(look.skyHorizon->g, 0.5f);
+    EXPECT_FLOAT_EQ(look.skyBottom->b, 0.9f);
+    EXPECT_FALSE(look.ambient) << "unset parts keep the run's defaults";
+}
+
+TEST(TrackData, MistakesInSceneryTilesAndLooksNameTheirLine) {
+    struct Case {
+        const char* file;  // t, p or s
+        const char* text;
+        const char* error;
+    };
+    const char* const base = "template low obstacle\ntemplate coin pickup\ntemplate step tile\ntemplate roof scenery\n";
+    const Case cases[] = {
+        {"t", "template k pickup\n  model letters node\n", "t.txt:7: model is one model name, optionally followed by node NODE"},
+        {"t", "template k obstacle\n  ceiling 3\n", "t.txt:7: unknown setting 'ceiling'"},
+        {"t", "template k tile\n  sink -1\n", "t.txt:7: sink is 0 or more"},
+        {"t", "template k decoration\n  setback -5\n", "t.txt:7: setback is -3 or more"},
+        {"t", "template k scenery\n  scale 1 0 1\n", "t.txt:7: scales are above 0"},
+        {"p", "piece P9\n  length 40\n  gap lane 2 from 0 to 5\n", "p.txt:3: lane is -1, 0 or 1"},
+        {"p", "piece P9\n  length 40\n  gap lane 0 from 5 to 0\n", "p.txt:3: a gap runs from the nearer depth to the farther one"},
+        {"p", "piece P9\n  length 40\n  tiles coin\n", "p.txt:1: template 'coin' is not a tile"},
+        {"p", "piece P9\n  length 40\n  row roof lane 0 from 0 to 5 step 1\n", "p.txt:3: template 'roof' is not a pick-up"},
+        {"p", "piece P9\n  length 40\n  place low lane 0 depth 0 else roof\n", "p.txt:3: template 'roof' is not an obstacle or a pick-up"},
+        {"s", "scene 0 normal\n  sky 1 2 3\n", "s.txt:2: sky takes 9 number(s)"},
+        {"s", "scene 0 normal\n  sun 1 2 3\n", "s.txt:2: colour parts go from 0 to 1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        TrackContent c;
+        const std::string file = k.file;
+        c.ParseTemplates(std::string(base) + "\n" + (file == "t" ? k.text : ""), "t.txt");
+        c.ParsePieces(file == "p" ? k.text : "", "p.txt");
+        c.ParseScenes(file == "s" ? k.text : "", "s.txt");
+        c.Validate();
+        ASSERT_FALSE(c.errors.empty());
+        EXPECT_EQ(c.errors.front().rfind(k.error, 0), 0u) << c.errors.front();
+    }
+}
+
 class ShippedContentTest : public testing::RunTest {};
 
 TEST_F(ShippedContentTest, TemplatesAreDrawnAsTheModelsTheyNameOrAsBoxes) {
@@ -147,7 +256,9 @@ TEST_F(ShippedContentTest, TemplatesAreDrawnAsTheModelsTheyNameOrAsBoxes) {
         engine::SceneObject* t = templates.Find(def.name);
         ASSERT_NE(t, nullptr) << def.name;
         const auto meshes = t->GetComponentsInChildren<engine::MeshRenderer>(true);
-        EXPECT_FALSE(meshes.empty()) << def.name << " draws something";
+        // A marker (a tunnel's entry) is there to be touched, not seen.
+        EXPECT_EQ(meshes.empty(), def.hidden) << def.name << (def.hidden ? " draws nothing" : " draws something");
+        if (def.hidden) continue;
         engine::SceneObject* model = t->FindDescendant("Model");
         if (def.model.empty() || def.model == "no_such_model") {
             EXPECT_TRUE(!model || model->childCount() == 0) << def.name << " is a box";

@@ -476,6 +476,70 @@ ModelDef StreetLamp() {
     return m;
 }
 
+// Shipping containers stacked two and three high on the quay, 12.4 long, their doors to the near
+// end (-z) and their corrugated sides to the road (-x).
+ModelDef ContainerStack() {
+    ModelDef m("container_stack");
+    const int n = m.AddNode("Containers", -1, vec3(0));
+    Shape& s = m.Part(n);
+    const vec4 colors[] = {Rgb(230, 90, 80), Rgb(70, 150, 220), Rgb(250, 190, 70), Rgb(90, 190, 140), Rgb(240, 130, 60)};
+    // Two rows across, one on the road side and one behind; the back row stands a floor taller.
+    const struct {
+        float x;
+        int floors;
+    } rows[] = {{-1.3f, 2}, {1.3f, 3}};
+    int c = 0;
+    for (const auto& row : rows) {
+        for (int fl = 0; fl < row.floors; ++fl) {
+            const vec4 color = colors[(c++ * 3 + 1) % 5];
+            const float y = 1.28f + 2.6f * fl;
+            const std::size_t mark = s.Mark();
+            s.RoundBox(vec3(row.x, y, 0), vec3(2.5f, 2.55f, 12.2f), 0.06f, color, 1);
+            s.GradientSince(mark, 0.8f, 1.05f);
+            // Ribs along the road face and the near end's doors with their bars.
+            for (int i = 0; i < 16; ++i) {
+                s.Box(vec3(row.x - 1.27f, y, -5.7f + 0.76f * i), vec3(0.05f, 2.3f, 0.22f), Shade(color, 0.82f));
+            }
+            s.Box(vec3(row.x, y, -6.12f), vec3(2.3f, 2.35f, 0.05f), Shade(color, 0.9f));
+            for (float bx : {-0.6f, -0.2f, 0.2f, 0.6f}) s.Box(vec3(row.x + bx, y, -6.16f), vec3(0.06f, 2.2f, 0.05f), Rgb(200, 204, 212));
+        }
+    }
+    return m;
+}
+
+// A dockside crane on the quay: four legs astride a rail, a machine house, and a boom that
+// reaches out over the water away from the road (+x); its road face is the legs at -x.
+ModelDef HarbourCrane() {
+    ModelDef m("harbour_crane");
+    const int n = m.AddNode("Crane", -1, vec3(0));
+    Shape& s = m.Part(n);
+    const vec4 steel = Rgb(250, 170, 60), dark = Rgb(70, 76, 92), cab = Rgb(245, 240, 230);
+    for (float x : {-2.5f, 2.5f}) {
+        for (float z : {-3.0f, 3.0f}) {
+            s.Box(vec3(x, 7.0f, z), vec3(0.5f, 14.0f, 0.5f), steel);
+            s.Box(vec3(x, 0.3f, z), vec3(0.9f, 0.6f, 1.2f), dark);
+        }
+        // Cross braces on each side frame.
+        s.Box(vec3(x, 6.0f, 0), vec3(0.3f, 0.3f, 6.0f), steel);
+        s.Box(vec3(x, 12.0f, 0), vec3(0.3f, 0.3f, 6.0f), steel);
+    }
+    for (float z : {-3.0f, 3.0f}) s.Box(vec3(0, 13.8f, z), vec3(5.5f, 0.6f, 0.5f), steel);
+    const std::size_t mark = s.Mark();
+    s.RoundBox(vec3(0.5f, 15.6f, 0), vec3(5.0f, 3.0f, 5.0f), 0.12f, cab, 1);
+    s.GradientSince(mark, 0.85f, 1.05f);
+    s.Box(vec3(-2.02f, 15.8f, 0), vec3(0.05f, 1.0f, 3.4f), Rgb(110, 150, 210));
+    // The boom over the water and its counterweight over the quay.
+    s.Box(vec3(5.0f, 16.6f, 0), vec3(7.0f, 0.8f, 1.4f), steel);
+    s.Box(vec3(-3.2f, 16.6f, 0), vec3(2.4f, 1.4f, 2.2f), dark);
+    s.Capsule(vec3(0.5f, 17.2f, 0), vec3(0.5f, 20.5f, 0), 0.2f, 0.16f, steel, 6, 1);
+    for (float x : {4.0f, 7.5f}) s.Capsule(vec3(0.5f, 20.5f, 0), vec3(x, 17.0f, 0), 0.07f, 0.07f, dark, 5, 1);
+    s.Capsule(vec3(8.0f, 16.2f, 0), vec3(8.0f, 10.0f, 0), 0.04f, 0.04f, dark, 5, 1);
+    s.Box(vec3(8.0f, 9.8f, 0), vec3(0.8f, 0.4f, 0.8f), dark);
+    const int lamp = m.GlowMaterial("GlowLamp", vec3(1.0f, 0.35f, 0.25f));
+    m.Part(n, lamp).Ellipsoid(vec3(8.3f, 17.1f, 0), vec3(0.2f, 0.2f, 0.2f), Rgb(255, 120, 100), 3, 8);
+    return m;
+}
+
 }  // namespace
 
 std::vector<ModelDef> Obstacles() {
@@ -506,6 +570,8 @@ std::vector<ModelDef> Scenery() {
     out.push_back(SignStreet());
     out.push_back(Billboard());
     out.push_back(StreetLamp());
+    out.push_back(ContainerStack());
+    out.push_back(HarbourCrane());
     return out;
 }
 

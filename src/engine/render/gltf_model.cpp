@@ -404,7 +404,7 @@ std::size_t GltfModel::vertexCount() const {
     return n;
 }
 
-SceneObject* GltfModel::Instantiate(World& world, SceneObject* parent, std::string objectName) const {
+SceneObject* GltfModel::Instantiate(World& world, SceneObject* parent, std::string objectName, std::string_view onlyRoot) const {
     SceneObject* top = world.CreateObject(objectName.empty() ? name_ : std::move(objectName), parent);
     std::function<void(int, SceneObject*)> build = [&](int index, SceneObject* under) {
         const Node& n = nodes_[static_cast<std::size_t>(index)];
@@ -418,7 +418,9 @@ SceneObject* GltfModel::Instantiate(World& world, SceneObject* parent, std::stri
         }
         for (const int c : n.children) build(c, o);
     };
-    for (const int r : roots_) build(r, top);
+    for (const int r : roots_) {
+        if (onlyRoot.empty() || nodes_[static_cast<std::size_t>(r)].name == onlyRoot) build(r, top);
+    }
     return top;
 }
 

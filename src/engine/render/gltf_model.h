@@ -58,8 +58,10 @@ public:
 
     /// Builds the model under a new object named `objectName` (the model's name when empty),
     /// child of `parent`: one object per node with a MeshRenderer per part. Meshes and
-    /// materials are shared between every copy.
-    SceneObject* Instantiate(World& world, SceneObject* parent = nullptr, std::string objectName = {}) const;
+    /// materials are shared between every copy. With `onlyRoot`, only the root node of that name
+    /// and what hangs under it are built (one letter of a model of letters).
+    SceneObject* Instantiate(World& world, SceneObject* parent = nullptr, std::string objectName = {},
+                             std::string_view onlyRoot = {}) const;
 
 private:
     static std::shared_ptr<GltfModel> Convert(const tinygltf::Model& model, const std::string& name,

@@ -1,0 +1,71 @@
+#include "pages/button_item_buy.h"
+
+#include "engine/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "pages/lang_text.h"
+#include "pages/page_main_game.h"
+#include "pages/ui_components.h"
+#include "runner/hero_controller.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+
+namespace zelvaro {
+
+void ButtonItemBuy::ShowNumber(int count) {
+    if (engine::SceneObject* number = object().FindChild("Number")) {
+        if (auto* label = number->GetComponent<engine::ui::Label>()) label->text = std::to_string(count);
+    }
+}
+
+void ButtonItemBuy::ClickButton() {
+    if (Modules.statusGame != StatusGame::play) return;
+    HeroController* hero = PageMainGame::Hero();
+    const float x = hero ? hero->object().position().x : 0.0f;
+    if (codeItem == "headStart") {
+        if (!Modules.allowUseHoverbike) return;
+        if (Modules.gameGuide == "YES") {
+            if (Modules.stepGuide != 5) return;
+            Modules.stepGuide = 6;
+            if (engine::SceneObject* guide = Modules.panelGameGuide.get()) {
+                if (engine::SceneObject* text = guide->FindChild("TextGuide"))
+                    SetLangText(text->GetComponent<engine::ui::Label>(), AllLanguages::playBeginMove);
+                if (engine::SceneObject* icon = guide->FindChild("IconItemBuy")) {
+                    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(false);
+                }
+            }
+            Modules.gameGuide = "NO";
+            Modules.SaveGameGuide();
+            RunEvents::Emit("guide step=%d", Modules.stepGuide);
+            Invoke(&ButtonItemBuy::RemoveGuide, 1.0f);
+        }
+        if (Modules.totalHeadStart > 0) {
+            --Modules.totalHeadStart;
+            Modules.SaveHeadStart();
+            ShowNumber(Modules.totalHeadStart);
+            if (hero) hero->RunFunctionItem(TypeItems::hoverbike, x, true);
+            if (Modules.totalHeadStart <= 0) {
+                Modules.totalHeadStart = 0;
+                CloseBox(&object());
+            }
+        }
+    } else if (codeItem == "scoreBooster") {
+        if (Modules.gameGuide == "YES") return;
+        if (Modules.totalScoreBooster > 0) {
+            --Modules.totalScoreBooster;
+            Modules.SaveScoreBooster();
+            ShowNumber(Modules.totalScoreBooster);
+            if (hero) hero->RunFunctionItem(TypeItems::scoreBooster, x, true);
+            if (Modules.totalScoreBooster <= 0) {
+                Modules.totalScoreBooster = 0;
+                CloseBox(&object());
+            }
+        }
+    }
+}
+
+void ButtonItemBuy::RemoveGuide() {
+    if (onGuideRemoved) onGuideRemoved();
+}
+
+}  // namespace zelvaro
