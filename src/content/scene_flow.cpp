@@ -94,7 +94,7 @@ std::shared_ptr<engine::Picture> RoundBar(Vec2 size) {
             const float d = std::hypot(px - cx, py - r) - (r - 1.0f);
             const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
             // A light band along the top gives the bar some roundness.
-            const float shade = 0.86f + 0.14f * std::clamp((py / static_cast<float>(h) - 0.35f) * 2.0f, 0.0f, 1.0f);
+            const float shade = 0.94f + 0.06f * std::clamp((py / static_cast<float>(h) - 0.35f) * 2.0f, 0.0f, 1.0f);
             texture->SetPixel(x, y, Color(shade, shade, shade, alpha));
         }
     }
@@ -314,8 +314,9 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 
     auto* load = canvas->object().AddComponent<LoadController>();
     load->imgProgress = bar->object().handle();
-    load->colorStart = Color(1.0f, 0.55f, 0.25f, 1.0f);
-    load->colorEnd = Color(0.35f, 0.88f, 0.45f, 1.0f);
+    // Sunny yellow to green: every blend between them stays bright.
+    load->colorStart = Color(1.0f, 0.84f, 0.22f, 1.0f);
+    load->colorEnd = Color(0.3f, 0.86f, 0.36f, 1.0f);
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
     // The pool holders: made here, built by the controller, kept for the whole process.

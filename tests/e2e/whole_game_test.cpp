@@ -96,14 +96,16 @@ Timeline Read(const GameRun& run) {
         if (!tl.loading && p > 10 && p < 90) tl.loading = t;
         if (!tl.menu && d.FindText(AllLanguages::menuTapToPlay[0])) tl.menu = t;
         const bool box = Shows(d, "/mesSaveMeBox/");
-        if (!tl.box && !box && Number(d, "TextScorePlay").value_or(0) > 0 && Number(d, "TextCoinPlay/Value").value_or(0) > 0)
+        if (!tl.counted && !tl.box && !box && Number(d, "TextScorePlay").value_or(0) > 0 &&
+            Number(d, "TextCoinPlay/Value").value_or(0) > 0)
             tl.counted = t;
-        if (!tl.box && box) {
-            tl.box = t;
+        if (!tl.box && box) tl.box = t;
+        // Buttons are read a look after their box appeared, when its opening pop is over.
+        if (tl.box && t == *tl.box + kStep) {
             if (const DrawnElement* e = d.Find("mesSaveMeBox/Panel/ButtonClose")) tl.decline = *e;
         }
-        if (!tl.bonus && Shows(d, "/bonusFirstBox/")) {
-            tl.bonus = t;
+        if (!tl.bonus && Shows(d, "/bonusFirstBox/")) tl.bonus = t;
+        if (tl.bonus && t == *tl.bonus + kStep) {
             if (const DrawnElement* e = d.Find("bonusFirstBox/Panel/ButtonCloseBox")) tl.bonusOkay = *e;
         }
         char line[160];
@@ -134,8 +136,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         script = dir / "script.txt";
-        // A player who has played before: the first-run guide done (its last step needs the in-run
-        // head start button, which the game does not have yet) and a best score of 10.
+        // A player who has played before: the first-run guide done (its runs count no score) and
+        // a best score of 10, so that any run is a new best.
         SaveLoadData::UseSettings(SaveSettings{});
         SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(platform::Device().UniqueIdentifier());
         engine::KeyValueStore store;
@@ -212,6 +214,13 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
         ASSERT_TRUE(game.shots.count(name) && game.uiDumps.count(name)) << name << " at " << at << "\n" << game.log;
     }
     const auto dump = [&](const char* name) { return ParseUiDump(game.uiDumps.at(name)); };
+    // ZELVARO_GAME_PICTURES=DIR keeps the steps' pictures (the README's come from here).
+    if (const char* keep = std::getenv("ZELVARO_GAME_PICTURES")) {
+        const std::pair<const char*, const char*> pictures[] = {
+            {"loading", "loading"}, {"menu", "menu"}, {"run", "run"}, {"countdown", "save-me"}, {"score", "score-page"}};
+        for (const auto& [step, file] : pictures)
+            EXPECT_TRUE(engine::ImageCodec::WritePng(game.shots.at(step), std::string(keep) + "/" + file + ".png"));
+    }
 
     // The loading bar: part-way, its filled left end in the bar's colour, its right end empty.
     {
