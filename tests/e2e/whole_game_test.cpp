@@ -216,10 +216,8 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
     const auto dump = [&](const char* name) { return ParseUiDump(game.uiDumps.at(name)); };
     // ZELVARO_GAME_PICTURES=DIR keeps the steps' pictures (the README's come from here).
     if (const char* keep = std::getenv("ZELVARO_GAME_PICTURES")) {
-        const std::pair<const char*, const char*> pictures[] = {
-            {"loading", "loading"}, {"menu", "menu"}, {"run", "run"}, {"countdown", "save-me"}, {"score", "score-page"}};
-        for (const auto& [step, file] : pictures)
-            EXPECT_TRUE(engine::ImageCodec::WritePng(game.shots.at(step), std::string(keep) + "/" + file + ".png"));
+        for (const char* step : {"loading", "menu", "run"})
+            EXPECT_TRUE(engine::ImageCodec::WritePng(game.shots.at(step), std::string(keep) + "/" + step + ".png"));
     }
 
     // The loading bar: part-way, its filled left end in the bar's colour, its right end empty.
@@ -283,7 +281,18 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
     {
         const UiDump d = dump("score");
         EXPECT_FALSE(Shows(d, "/bonusFirstBox/"));
-        EXPECT_EQ(Number(d, "containHighScore/SafeArea/TextHighScore"), score) << game.uiDumps.at("score");
+        // The page's big number, wherever its layout puts it.
+        std::optional<long> shown;
+        for (const DrawnElement& e : d.elements) {
+            const std::string tail = "/TextHighScore";
+            if (e.path.find("containHighScore/") == std::string::npos || e.path.size() < tail.size() ||
+                e.path.compare(e.path.size() - tail.size(), tail.size(), tail) != 0)
+                continue;
+            UiDump one;
+            one.elements.push_back(e);
+            shown = Number(one, "TextHighScore");
+        }
+        EXPECT_EQ(shown, score) << game.uiDumps.at("score");
     }
     ASSERT_GT(score, kBest);
     EXPECT_EQ(Saved("SaveCoin"), std::to_string(5000 + coins));
