@@ -364,6 +364,8 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     resources.iconHeadStart = icons.Get("icon_headstart");
     resources.iconScoreBooster = icons.Get("icon_scorebooster");
     resources.iconAvatarNull = icons.Get("avatar_null");
+    // The challenge letters as the pools listed them from their templates.
+    resources.listChallenge = Modules.listChallenge;
     // The missions' pick-ups look like their templates in the pool.
     engine::SceneObject* templates = Modules.poolTerrains ? Modules.poolTerrains->FindChild("Templates") : nullptr;
     for (const TemplateDef& def : SceneFlow::Track().templates) {

@@ -106,6 +106,9 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     EXPECT_TRUE(Modules.audioButton && Modules.audioBackgrond) << "the sounds were handed over";
     EXPECT_EQ(Modules.audioSource.size(), 8u);
     EXPECT_EQ(Modules.listIconBonus.size(), 5u);
+    EXPECT_FALSE(Modules.listChallenge.empty()) << "the challenge letters the pools listed stay";
+    EXPECT_FALSE(Modules.listMissions.empty());
+    for (const ListMissionsClass& m : Modules.listMissions) EXPECT_TRUE(m.model);
     ASSERT_TRUE(Modules.textDebug);
     EXPECT_FALSE(Modules.textDebug->activeSelf()) << "the diagnostics wait for F3";
     EXPECT_FALSE(world.FindComponents<DebugController>().empty());
