@@ -94,7 +94,7 @@ std::shared_ptr<engine::Picture> RoundBar(Vec2 size) {
             const float d = std::hypot(px - cx, py - r) - (r - 1.0f);
             const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
             // A light band along the top gives the bar some roundness.
-            const float shade = 0.86f + 0.14f * std::clamp((py / static_cast<float>(h) - 0.35f) * 2.0f, 0.0f, 1.0f);
+            const float shade = 0.94f + 0.06f * std::clamp((py / static_cast<float>(h) - 0.35f) * 2.0f, 0.0f, 1.0f);
             texture->SetPixel(x, y, Color(shade, shade, shade, alpha));
         }
     }
@@ -314,8 +314,9 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 
     auto* load = canvas->object().AddComponent<LoadController>();
     load->imgProgress = bar->object().handle();
-    load->colorStart = Color(1.0f, 0.55f, 0.25f, 1.0f);
-    load->colorEnd = Color(0.35f, 0.88f, 0.45f, 1.0f);
+    // Sunny yellow to green: every blend between them stays bright.
+    load->colorStart = Color(1.0f, 0.84f, 0.22f, 1.0f);
+    load->colorEnd = Color(0.3f, 0.86f, 0.36f, 1.0f);
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
     // The pool holders: made here, built by the controller, kept for the whole process.
@@ -334,7 +335,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 void BuildDiagnostics(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "DebugCanvas", 100);
     auto* rect = RectTransform::Create(world, "TextDebug", &canvas->object());
-    rect->SetPlacement(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(220.0f, 600.0f), Vec2(118.0f, -306.0f));
+    rect->SetPlacement(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(220.0f, 600.0f), Vec2(118.0f, -370.0f));  // below the menu counters
     auto* label = rect->object().AddComponent<engine::ui::Label>();
     label->font = LanguageFont(true, 0);
     label->fontSize = 14.0f;
@@ -363,6 +364,8 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     resources.iconHeadStart = icons.Get("icon_headstart");
     resources.iconScoreBooster = icons.Get("icon_scorebooster");
     resources.iconAvatarNull = icons.Get("avatar_null");
+    // The challenge letters as the pools listed them from their templates.
+    resources.listChallenge = Modules.listChallenge;
     // The missions' pick-ups look like their templates in the pool.
     engine::SceneObject* templates = Modules.poolTerrains ? Modules.poolTerrains->FindChild("Templates") : nullptr;
     for (const TemplateDef& def : SceneFlow::Track().templates) {
@@ -430,6 +433,11 @@ void SceneFlow::Register(const Options& options) {
 
 bool SceneFlow::Start(engine::World& world, const Options& options) {
     Register(options);
+    TrackSlot().reset();  // read again from this start's folder
+    if (Track().SceneIndices(false).empty()) {
+        engine::Log::Error("flow", "no usable normal scene in ", FlowOptions().contentDir, "/track: nothing to run on");
+        return false;
+    }
     return SceneList::Load(world, "Splash");
 }
 

@@ -106,9 +106,23 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     EXPECT_TRUE(Modules.audioButton && Modules.audioBackgrond) << "the sounds were handed over";
     EXPECT_EQ(Modules.audioSource.size(), 8u);
     EXPECT_EQ(Modules.listIconBonus.size(), 5u);
+    EXPECT_FALSE(Modules.listChallenge.empty()) << "the challenge letters the pools listed stay";
+    EXPECT_FALSE(Modules.listMissions.empty());
+    for (const ListMissionsClass& m : Modules.listMissions) EXPECT_TRUE(m.model);
     ASSERT_TRUE(Modules.textDebug);
     EXPECT_FALSE(Modules.textDebug->activeSelf()) << "the diagnostics wait for F3";
     EXPECT_FALSE(world.FindComponents<DebugController>().empty());
+
+    // The main page took over: the menu, the street's pieces shown with its container.
+    world.Frame(kStep);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    ASSERT_TRUE(Modules.containMainGame && Modules.poolTerrains);
+    EXPECT_TRUE(Modules.containMainGame->activeInHierarchy());
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+    Modules.containMainGame->SetActive(false);
+    EXPECT_FALSE(Modules.poolTerrains->activeSelf()) << "the street hides with the main page";
+    Modules.containMainGame->SetActive(true);
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
 }
 
 }  // namespace

@@ -96,14 +96,16 @@ Timeline Read(const GameRun& run) {
         if (!tl.loading && p > 10 && p < 90) tl.loading = t;
         if (!tl.menu && d.FindText(AllLanguages::menuTapToPlay[0])) tl.menu = t;
         const bool box = Shows(d, "/mesSaveMeBox/");
-        if (!tl.box && !box && Number(d, "TextScorePlay").value_or(0) > 0 && Number(d, "TextCoinPlay/Value").value_or(0) > 0)
+        if (!tl.counted && !tl.box && !box && Number(d, "TextScorePlay").value_or(0) > 0 &&
+            Number(d, "TextCoinPlay/Value").value_or(0) > 0)
             tl.counted = t;
-        if (!tl.box && box) {
-            tl.box = t;
+        if (!tl.box && box) tl.box = t;
+        // Buttons are read a look after their box appeared, when its opening pop is over.
+        if (tl.box && t == *tl.box + kStep) {
             if (const DrawnElement* e = d.Find("mesSaveMeBox/Panel/ButtonClose")) tl.decline = *e;
         }
-        if (!tl.bonus && Shows(d, "/bonusFirstBox/")) {
-            tl.bonus = t;
+        if (!tl.bonus && Shows(d, "/bonusFirstBox/")) tl.bonus = t;
+        if (tl.bonus && t == *tl.bonus + kStep) {
             if (const DrawnElement* e = d.Find("bonusFirstBox/Panel/ButtonCloseBox")) tl.bonusOkay = *e;
         }
         char line[160];
@@ -134,8 +136,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         script = dir / "script.txt";
-        // A player who has played before: the first-run guide done (its last step needs the in-run
-        // head start button, which the game does not have yet) and a best score of 10.
+        // A player who has played before: the first-run guide done (its runs count no score) and
+        // a best score of 10, so that any run is a new best.
         SaveLoadData::UseSettings(SaveSettings{});
         SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(platform::Device().UniqueIdentifier());
         engine::KeyValueStore store;
@@ -212,6 +214,11 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
         ASSERT_TRUE(game.shots.count(name) && game.uiDumps.count(name)) << name << " at " << at << "\n" << game.log;
     }
     const auto dump = [&](const char* name) { return ParseUiDump(game.uiDumps.at(name)); };
+    // ZELVARO_GAME_PICTURES=DIR keeps the steps' pictures (the README's come from here).
+    if (const char* keep = std::getenv("ZELVARO_GAME_PICTURES")) {
+        for (const char* step : {"loading", "menu", "run"})
+            EXPECT_TRUE(engine::ImageCodec::WritePng(game.shots.at(step), std::string(keep) + "/" + step + ".png"));
+    }
 
     // The loading bar: part-way, its filled left end in the bar's colour, its right end empty.
     {
@@ -274,7 +281,18 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
     {
         const UiDump d = dump("score");
         EXPECT_FALSE(Shows(d, "/bonusFirstBox/"));
-        EXPECT_EQ(Number(d, "containHighScore/SafeArea/TextHighScore"), score) << game.uiDumps.at("score");
+        // The page's big number, wherever its layout puts it.
+        std::optional<long> shown;
+        for (const DrawnElement& e : d.elements) {
+            const std::string tail = "/TextHighScore";
+            if (e.path.find("containHighScore/") == std::string::npos || e.path.size() < tail.size() ||
+                e.path.compare(e.path.size() - tail.size(), tail.size(), tail) != 0)
+                continue;
+            UiDump one;
+            one.elements.push_back(e);
+            shown = Number(one, "TextHighScore");
+        }
+        EXPECT_EQ(shown, score) << game.uiDumps.at("score");
     }
     ASSERT_GT(score, kBest);
     EXPECT_EQ(Saved("SaveCoin"), std::to_string(5000 + coins));
