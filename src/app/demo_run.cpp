@@ -1,7 +1,9 @@
 #include "app/demo_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "content/cast.h"
 #include "content/cast_chaser.h"
@@ -16,6 +18,7 @@
 #include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
+#include "runner/type_items.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -40,6 +43,24 @@ private:
     double next_ = 0.0;
 };
 
+// Hands the hero a power-up, then the bonus road, as their pick-ups would, once the run has
+// gone on for a while (the start's own moves are over by then).
+class DemoItems : public engine::Component {
+public:
+    HeroController* hero = nullptr;
+    std::vector<TypeItems> items;
+    double at = 1.0;  // game time
+
+protected:
+    void Update() override {
+        if (items.empty() || Modules.statusGame != StatusGame::play || world().time().time < at) return;
+        const TypeItems item = items.front();
+        items.erase(items.begin());
+        RunEvents::Emit("demo_item kind=%s", TypeItemsName(item).data());
+        hero->RunFunctionItem(item, hero->object().position().x, false);
+    }
+};
+
 }  // namespace
 
 int DemoRun::CheckContent(const std::string& contentDir) {
@@ -50,12 +71,49 @@ int DemoRun::CheckContent(const std::string& contentDir) {
     return report.ok() ? 0 : 1;
 }
 
-bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime) {
+std::string DemoRun::Refusal(const Options& options, const std::string& contentDir) {
+    return Refusal(options, TrackContent::Load(contentDir + "/track"));
+}
+
+std::string DemoRun::Refusal(const Options& demo, const TrackContent& content) {
+    const std::vector<int> normal = content.SceneIndices(false);
+    if (demo.scene >= 0 && std::find(normal.begin(), normal.end(), demo.scene) == normal.end()) {
+        std::string why = "--demo-scene " + std::to_string(demo.scene) + ": no such normal scene; there are";
+        for (int index : normal) why += " " + std::to_string(index);
+        return why;
+    }
+    if (!demo.power.empty()) {
+        bool known = false;
+        std::string all;
+        for (const char* const* p = kPowers; *p; ++p) {
+            known = known || demo.power == *p;
+            all += std::string(" ") + *p;
+        }
+        TypeItems item = TypeItems::coin;
+        if (!known || !ParseTypeItems(demo.power, item))
+            return "--demo-power " + demo.power + ": not a power-up the demo hands over; it takes" + all;
+    }
+    if (demo.bonus && content.SceneIndices(true).empty()) return "--demo-bonus: the content has no bonus scene";
+    return "";
+}
+
+const char* const DemoRun::kPowers[] = {"sneaker", "magnet", "jetpack", "trampoline", "xpoint", "hoverbike", "balloon", nullptr};
+
+bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
+                    const Options& demo) {
     const TrackContent content = TrackContent::Load(contentDir + "/track");
-    if (content.SceneIndices(false).empty()) {
+    const std::vector<int> normal = content.SceneIndices(false);
+    if (normal.empty()) {
         engine::Log::Error("demo", "no usable normal scene in ", contentDir, "/track");
         return false;
     }
+    if (const std::string why = Refusal(demo, content); !why.empty()) {
+        engine::Log::Error("demo", why);
+        return false;
+    }
+    std::vector<TypeItems> items;
+    if (TypeItems item = TypeItems::coin; !demo.power.empty() && ParseTypeItems(demo.power, item)) items.push_back(item);
+    if (demo.bonus) items.push_back(TypeItems::roadBonus);
     RunScene::Options options;
     options.look = windowed;
     options.autopilot = true;
@@ -74,19 +132,25 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
     // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
     Modules.gameGuide = "NO";
-    Modules.indexTypeTerrain = content.SceneIndices(false).front();
+    Modules.indexTypeTerrain = demo.scene >= 0 ? demo.scene : normal.front();
     Modules.indexRunTerrain = 0;
     Modules.pointRunTerrain = 0.0f;
     Modules.listCodeTerrain.clear();
     // The automatic player runs into a stumble obstacle after a while and later stops dodging,
     // so that a demo run shows a stumble and ends with a crash.
-    if (scene.autopilot) {
+    if (scene.autopilot && !demo.careful) {
         scene.autopilot->stumbleAfter = 5.0f;
         scene.autopilot->crashAfter = 75.0f;
     }
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
+    if (!items.empty()) {
+        auto* giver = world.CreateObject("DemoItems")->AddComponent<DemoItems>();
+        giver->hero = scene.heroController;
+        giver->items = std::move(items);
+        giver->at = world.time().time + static_cast<double>(demo.powerAt);  // after the run's start
+    }
     return true;
 }
 

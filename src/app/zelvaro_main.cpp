@@ -108,6 +108,7 @@ int RunWindowed(engine::World& world, engine::Input& input, const platform::Laun
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
     for (const auto& dump : options.uiDumps) loop.uiDumps.push_back({dump.file, dump.seconds});
     loop.inputScript = std::move(script);
+    loop.antiAliasing = engine::ParseAntiAliasing(options.antiAliasing).value_or(engine::AntiAliasing::fxaa);
     engine::RealTimeLoop realTime(world, std::move(loop));
     if (!realTime.Open()) {
         if (!options.headless) engine::Log::Error("app", "the game needs a window; without a display, run it with --headless");
@@ -140,6 +141,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    zelvaro::DemoRun::Options demo;
+    demo.scene = options.demoScene.value_or(-1);
+    demo.power = options.demoPower;
+    demo.bonus = options.demoBonus;
+    demo.careful = options.demoCareful;
+    if (const std::string why = options.demoRun ? zelvaro::DemoRun::Refusal(demo, zelvaro::ContentDir()) : ""; !why.empty()) {
+        std::fprintf(stderr, "zelvaro: %s\n", why.c_str());
+        return 2;
     }
 
     std::optional<int> language;
@@ -232,7 +243,7 @@ int main(int argc, char** argv) {
         cast.emplace();
         if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
     }
-    if (options.demoRun && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
+    if (options.demoRun && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime, demo)) return 1;
     if (game) {
         zelvaro::SceneFlow::Options flow;
         flow.contentDir = zelvaro::ContentDir();

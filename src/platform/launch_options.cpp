@@ -61,10 +61,16 @@ std::string LaunchOptions::Usage() {
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
            "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
            "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
+           "  --anti-aliasing MODE    smooth edges: fxaa (default, cheapest on software GL), msaa or off\n"
            "  --fullscreen            fill the screen (needs a window)\n"
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n"
            "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --demo-scene N          the demo run runs in normal scene N\n"
+           "  --demo-power KIND       the demo's hero takes a power-up 1 s into the run (jetpack, hoverbike,\n"
+           "                          trampoline, magnet, sneaker, xpoint, balloon)\n"
+           "  --demo-bonus            the demo's hero takes the bonus road 1 s into the run\n"
+           "  --demo-careful          the demo's automatic player makes no planned stumble or crash\n"
            "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
@@ -95,6 +101,20 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.checkContent = true;
         } else if (arg == "--demo-run") {
             o.demoRun = true;
+        } else if (arg == "--demo-bonus") {
+            o.demoBonus = true;
+        } else if (arg == "--demo-careful") {
+            o.demoCareful = true;
+        } else if (arg == "--demo-power") {
+            if (!value(o.demoPower)) return std::nullopt;
+        } else if (arg == "--demo-scene") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--demo-scene needs a scene number, 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.demoScene = n;
         } else if (arg == "--main") {
             o.mainScene = true;
         } else if (arg == "--test-card") {
@@ -122,6 +142,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
         } else if (arg == "--showcase") {
             if (!value(o.showcase)) return std::nullopt;
+        } else if (arg == "--anti-aliasing") {
+            if (!value(o.antiAliasing)) return std::nullopt;
+            if (o.antiAliasing != "off" && o.antiAliasing != "msaa" && o.antiAliasing != "fxaa") {
+                error = "--anti-aliasing needs off, msaa or fxaa, not \"" + o.antiAliasing + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--export-sounds") {
             if (!value(o.exportSounds)) return std::nullopt;
         } else if (arg == "--input-script") {
@@ -194,6 +220,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (!o.demoRun && (o.demoScene || !o.demoPower.empty() || o.demoBonus || o.demoCareful)) {
+        error = "--demo-scene, --demo-power, --demo-bonus and --demo-careful steer the demo run: add --demo-run";
+        return std::nullopt;
     }
     if (o.headless) {
         error = HeadlessConflict(o, sizeGiven);
