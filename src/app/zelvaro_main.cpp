@@ -1,7 +1,10 @@
 // zelvaro: the game.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -9,6 +12,7 @@
 #include "content/cast.h"
 #include "content/cast_hero.h"
 #include "content/main_scene.h"
+#include "content/scene_flow.h"
 #include "content/game_sounds.h"
 #include "content/showcase.h"
 #include "app/demo_run.h"
@@ -29,6 +33,7 @@
 #include "platform/data_folder.h"
 #include "platform/device.h"
 #include "platform/http_system.h"
+#include "pages/autoplay_session.h"
 #include "pages/page_hooks.h"
 #include "platform/launch_options.h"
 #include "state/game_context.h"
@@ -36,6 +41,7 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
+#include "state/load_data_game.h"
 #include "state/start_language.h"
 
 namespace {
@@ -59,16 +65,10 @@ std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) 
     return std::nullopt;
 }
 
-// Until the game's own scenes are built, what a window shows without --test-card.
-void ShowPlaceholderScene(engine::World& world) {
-    engine::Log::Info("app", "the game's scenes are not built yet: showing the rendering test card");
-    zelvaro::TestCard::Build(world, zelvaro::TestCard::Options{});
-}
-
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
 // time (tests). Logs a line per second of game time.
 int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
-                std::optional<engine::InputScript> script) {
+                std::optional<engine::InputScript> script, const std::function<bool()>& done = {}) {
     using Clock = std::chrono::steady_clock;
     const float fixedFrame = options.frameTime;
     const auto frameBudget = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
@@ -94,7 +94,40 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             nextReport += 1.0;
         }
         if (options.seconds && world.time().time >= *options.seconds) return 0;
+        if (done && done()) return 0;
     }
+}
+
+// Peak resident memory of this process in megabytes (the kernel's high-water mark).
+double PeakRssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+// --autoplay-runs: plays the runs headless as fast as it can, then prints what failed and the
+// soak's figures, last, as name=value lines. 1 when a check failed or the runs did not finish.
+int RunSoak(engine::World& world, engine::Input& input, const platform::LaunchOptions& options, zelvaro::AutoplaySession& soak) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t firstFrame = world.time().frameCount;
+    platform::LaunchOptions fast = options;
+    if (fast.frameTime <= 0.0f) fast.frameTime = 1.0f / 60.0f;
+    RunHeadless(world, input, fast, std::nullopt, [&soak] { return soak.finished(); });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = static_cast<double>(world.time().frameCount - firstFrame);
+    std::fflush(stdout);
+    // The first failures name the fault; the rest are usually the same one again.
+    const std::size_t shown = std::min<std::size_t>(soak.failures().size(), 10);
+    for (std::size_t i = 0; i < shown; ++i) std::printf("soak failed: %s\n", soak.failures()[i].c_str());
+    if (soak.failures().size() > shown) std::printf("soak failed: %zu more like these\n", soak.failures().size() - shown);
+    if (!soak.finished()) std::printf("soak failed: %d of %d runs played before the time ran out\n", soak.runsDone(), soak.runsWanted);
+    std::printf("soak_continues_taken=%d\nsoak_continues_declined=%d\n", soak.continuesTaken(), soak.continuesDeclined());
+    std::printf("soak_runs=%d\nsoak_frames_per_s=%.0f\nsoak_peak_rss_mb=%.1f\n", soak.runsDone(), wall > 0.0 ? frames / wall : 0.0, PeakRssMb());
+    std::fflush(stdout);
+    return soak.failures().empty() && soak.finished() ? 0 : 1;
 }
 
 // Runs the world in the game window (see engine::RealTimeLoop for the frame's order); headless,
@@ -112,6 +145,7 @@ int RunWindowed(engine::World& world, engine::Input& input, const platform::Laun
     for (const auto& shot : options.screenshots) loop.screenshots.push_back({shot.file, shot.seconds});
     for (const auto& dump : options.uiDumps) loop.uiDumps.push_back({dump.file, dump.seconds});
     loop.inputScript = std::move(script);
+    loop.antiAliasing = engine::ParseAntiAliasing(options.antiAliasing).value_or(engine::AntiAliasing::fxaa);
     engine::RealTimeLoop realTime(world, std::move(loop));
     if (!realTime.Open()) {
         if (!options.headless) engine::Log::Error("app", "the game needs a window; without a display, run it with --headless");
@@ -144,6 +178,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zelvaro: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    zelvaro::DemoRun::Options demo;
+    demo.scene = options.demoScene.value_or(-1);
+    demo.power = options.demoPower;
+    demo.bonus = options.demoBonus;
+    demo.careful = options.demoCareful;
+    if (const std::string why = options.demoRun ? zelvaro::DemoRun::Refusal(demo, zelvaro::ContentDir()) : ""; !why.empty()) {
+        std::fprintf(stderr, "zelvaro: %s\n", why.c_str());
+        return 2;
     }
 
     std::optional<int> language;
@@ -205,45 +249,61 @@ int main(int argc, char** argv) {
     zelvaro::GameContext::device = &device;
     zelvaro::InstallPageHooks(zelvaro::Modules);
     zelvaro::Modules.SetServiceBase(options.scoreUrl);
-    // Saved progress first; the start-up scene flow takes this over once it exists.
     zelvaro::SaveLoadData::UseSettings(zelvaro::SaveSettings::Load(dataDir));
-    zelvaro::Modules.LoadDataSave();
-    if (language) {
-        // The command line speaks for this run over the saved choice.
-        const int saved = zelvaro::Modules.indexLanguage;
-        zelvaro::Modules.indexLanguage = *language;
-        if (zelvaro::Modules.fbName == zelvaro::AllLanguages::topNoName[saved])
-            zelvaro::Modules.fbName = zelvaro::AllLanguages::topNoName[*language];
+    // Without a scene of its own to show, the game starts: splash, loading screen, main scene,
+    // which loads the saved progress itself. The other scenes get it loaded here.
+    const bool game = !testCard && options.showcase.empty() && !options.demoRun && !options.mainScene;
+    if (!game) {
+        zelvaro::Modules.LoadDataSave();
+        if (language) zelvaro::LoadDataGame::UseLanguage(*language);
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
+                          zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
+                          language ? " from --lang " + options.language : std::string());
+        zelvaro::Modules.ResetGame();
+        zelvaro::GameSounds::Install();
+    } else if (language) {
+        // Said at once; the saved choice is read (and said) when the main scene loads it.
+        zelvaro::Modules.indexLanguage = *language;  // the loading screen's texts
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[*language], " (",
+                          zelvaro::AllLanguages::listLangShort[*language], ") from --lang ", options.language);
     }
-    engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
-                      zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
-                      language ? " from --lang " + options.language : std::string());
     if (!options.raceAddress.empty())
         engine::Log::Info("app", "race relay ", options.raceAddress, " noted; the two-player race is not in the game yet");
-    zelvaro::Modules.ResetGame();
-    zelvaro::GameSounds::Install();
 
     // Labels measure with the real shaper in both modes, so they lay out alike.
     engine::UiFonts::Install();
     // Screenshots need the renderer even headless; it then draws off-screen.
     const bool drawn = !options.headless || !options.screenshots.empty() || !options.uiDumps.empty();
-    // The scene this run shows; the game's own scenes join here as they are built.
-    bool sceneBuilt = false;
-    if (testCard) {
-        zelvaro::TestCard::Build(world, *testCard);
-        sceneBuilt = true;
-    }
     std::optional<zelvaro::Cast> cast;
+    if (testCard) zelvaro::TestCard::Build(world, *testCard);
     if (!options.showcase.empty()) {
         cast.emplace();
         if (!zelvaro::Showcase::Build(world, *cast, options.showcase)) return 2;
-        sceneBuilt = true;
     }
-    if (options.demoRun) {
-        if (!zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime)) return 1;
-        sceneBuilt = true;
+    if (options.demoRun && !options.autoplay && !zelvaro::DemoRun::Start(world, zelvaro::ContentDir(), drawn, options.frameTime, demo))
+        return 1;
+    if (game) {
+        zelvaro::SceneFlow::Options flow;
+        flow.contentDir = zelvaro::ContentDir();
+        flow.look = drawn;
+        if (language) flow.languageOverride = *language;
+        if (!zelvaro::SceneFlow::Start(world, flow)) return 1;
     }
-    if (options.mainScene && !sceneBuilt) {
+    zelvaro::AutoplaySession* soak = nullptr;
+    if (options.autoplay && options.autoplayRuns > 0 && drawn) {
+        std::fprintf(stderr, "zelvaro: --autoplay-runs plays headless without screenshots\n");
+        return 2;
+    }
+    if (options.autoplay && !options.demoRun) {
+        zelvaro::AutoplaySession* session =
+            zelvaro::DemoRun::AttachAutoplay(world, options.autoplayError, options.seed.value_or(1u), options.autoplayRuns);
+        if (options.autoplayRuns > 0) soak = session;
+    } else if (options.autoplay) {
+        if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
+                                             options.seed.value_or(1u), options.autoplayRuns, &soak))
+            return 1;
+    }
+    if (options.mainScene) {
         const zelvaro::TrackContent content = zelvaro::TrackContent::Load(zelvaro::ContentDir() + "/track");
         if (content.SceneIndices(false).empty()) {
             engine::Log::Error("app", "no usable normal scene in ", zelvaro::ContentDir(), "/track");
@@ -252,11 +312,10 @@ int main(int argc, char** argv) {
         zelvaro::MainScene::Options mainOptions;
         mainOptions.look = drawn;
         zelvaro::MainScene::Build(world, zelvaro::SharedCast(), content, mainOptions);
-        sceneBuilt = true;
     }
-    if (!sceneBuilt && drawn) ShowPlaceholderScene(world);
 
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
+    if (soak) return RunSoak(world, input.input(), options, *soak);
     const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))
                            : RunHeadless(world, input.input(), options, std::move(script));
     std::fflush(stdout);

@@ -5,11 +5,13 @@
 #include "engine/animation/animation_library.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/clip_player.h"
+#include "engine/colorable.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -33,18 +35,31 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
+// The countdown's step (count_time.json), the banners' runs (ui_effects.json) and the score
+// page's pulse (run_end.json).
 const engine::AnimationLibrary& Animations() {
     static const engine::AnimationLibrary library = [] {
         engine::AnimationLibrary l;
-        l.LoadFile(ContentDir() + "/animations/run_end.json");
+        for (const char* file : {"count_time.json", "ui_effects.json", "run_end.json"})
+            l.LoadFile(ContentDir() + "/animations/" + file);
         return l;
     }();
     return library;
 }
 
-/// An animator running `controller` of run_end.json on the real clock (it plays while paused).
-void Animate(engine::SceneObject& object, std::string_view controller) {
-    auto definition = Animations().FindController(controller);
+/// A controller of one state playing the library's clip `clip` (the banners' runs).
+std::shared_ptr<const engine::AnimatorController> OneState(std::string_view name, std::string_view clip) {
+    engine::ClipRef run = Animations().FindClip(clip);
+    if (!run) return nullptr;
+    auto controller = std::make_shared<engine::AnimatorController>(std::string(name));
+    controller->AddState(std::string(clip), run);
+    return controller;
+}
+
+/// An animator running `controller` on the real clock (it plays while paused).
+void Animate(engine::SceneObject& object, std::string_view controller,
+             std::shared_ptr<const engine::AnimatorController> definition = nullptr) {
+    if (!definition) definition = Animations().FindController(controller);
     if (!definition) {
         engine::Log::Warn("ui", "no ", controller, " animation for ", object.name());
         return;
@@ -75,13 +90,37 @@ TextStyle Dark(float size) {
 
 const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
 
+/// A banner: its run's alpha fades the whole banner, its sound plays as it shows, and it hides
+/// itself when the run is over.
+class BannerFade : public engine::Component, public engine::Colorable {
+  public:
+    Color GetColor() const override {
+        const auto* group = GetComponent<engine::ui::CanvasGroup>();
+        return Color(1.0f, 1.0f, 1.0f, group ? group->alpha : 1.0f);
+    }
+    void SetColor(const Color& c) override {
+        if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->alpha = c.a;
+    }
+
+  protected:
+    void Update() override {
+        auto* animator = GetComponent<engine::Animator>();
+        if (animator && animator->controller() && animator->isStateFinished()) object().SetActive(false);
+    }
+    bool ReceiveMessage(std::string_view method) override {
+        if (method == "PlayAudioShow") return Modules.PlayAudioClipFree(Modules.audioBonusText, false), true;
+        if (method == "DeactiveMe") return object().SetActive(false), true;
+        return false;
+    }
+};
+
 /// Keeps a camera on while the object it sits on is shown (the score page's hero and the camera
 /// that draws him).
 class ViewWhileShown : public engine::Component {
-public:
+  public:
     engine::Handle<engine::SceneObject> view;
 
-protected:
+  protected:
     void OnEnabled() override {
         if (view) view->SetActive(true);
     }
@@ -257,7 +296,7 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, P
         kit.Text("EffectCount", box, Place::Centre(Vec2(0.0f), Vec2(240.0f, 200.0f)), "3", big);
     auto* update = number->object().AddComponent<UpdateCountTime>();
     update->myText = H(number);
-    Animate(number->object(), "CountNumber");
+    Animate(number->object(), "CountTime");
     number->object().SetActive(false);
     count->effectTimeShow = number->object().handle();
     box->SetActive(false);
@@ -324,10 +363,12 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     auto self = controller->HandleAs<PageHighScore>();
     // The hero of the run, in front of the camera that shows the street, running towards it,
     // drawn by a camera of the page's own over everything the street holds.
-    controller->makeHero = [&world = kit.world()](const std::string& code, engine::SceneObject*) -> engine::SceneObject* {
+    controller->makeHero = [&world = kit.world()](const std::string& code,
+                                                  engine::SceneObject*) -> engine::SceneObject* {
         engine::Camera* street = nullptr;
         for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
-            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) && (!street || c->depth < street->depth))
+            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) &&
+                (!street || c->depth < street->depth))
                 street = c;
         }
         Cast& cast = SharedCast();
@@ -372,24 +413,27 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     };
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
-              Color(0.12f, 0.09f, 0.35f, 0.72f));
+    // The card holds the title ribbon over its top edge, the trophy and the count.
+    engine::SceneObject* card =
+        &kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
+                   Color(0.12f, 0.09f, 0.35f, 0.72f))
+             ->object();
     engine::ui::Image* ribbon =
-        kit.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -86.0f), Vec2(410.0f, 92.0f)), "button");
+        kit.Image("Ribbon", card, Place::Top(Vec2(0.0f, 40.0f), Vec2(410.0f, 92.0f)), "button");
     controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
                                                 Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
                                                 AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
     engine::ui::Image* trophy =
-        kit.Icon("IconTrophy", safe, Place::Centre(Vec2(0.0f, 180.0f), Vec2(110.0f)), "glyph_trophy");
+        kit.Icon("IconTrophy", card, Place::Centre(Vec2(0.0f, 55.0f), Vec2(110.0f)), "glyph_trophy");
     trophy->color = kGold;
     TextStyle score = TextStyle::Title(84.0f);
     score.bestFit = false;
     engine::ui::Label* value =
-        kit.Text("TextHighScore", safe, Place::Centre(Vec2(0.0f, 60.0f), Vec2(420.0f, 120.0f)), "0", score);
+        kit.Text("TextHighScore", card, Place::Centre(Vec2(0.0f, -65.0f), Vec2(420.0f, 120.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
     controller->textHighScore = H(value);
     engine::ui::Label* hint =
-        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 40.0f), Vec2(400.0f, 50.0f)),
+        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 16.0f), Vec2(400.0f, 50.0f)),
                  AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
     Animate(hint->object(), "TapPulse");
     controller->textTapToContinue = H(hint);
@@ -428,7 +472,8 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
         gradient->EndColor = lines[i].end;
         gradient->Apply();
     }
-    panel->AddComponent<DeactiveMessageBox>();
+    panel->AddComponent<BannerFade>();  // first: the alpha track finds it before the pictures
+    panel->AddComponent<engine::ui::CanvasGroup>();
     panel->SetActive(false);
     return panel;
 }
@@ -437,11 +482,11 @@ engine::SceneObject* Banner(UiKit& kit, engine::SceneObject* parent, const std::
 
 void RunEndUi::Banners(UiKit& kit, engine::SceneObject* parent, PageMainGame* page) {
     engine::SceneObject* bonus = Banner(kit, parent, "panelTextEffectBonus", false);
-    Animate(*bonus, "TextEffectBonus");
+    Animate(*bonus, "TextEffectBonus", OneState("TextEffectBonus", "TextEffectBonusRoadRun"));
     Modules.panelTextEffectBonus = bonus->handle();
 
     engine::SceneObject* winLose = Banner(kit, parent, "panelTextEffectWinLose", true);
-    Animate(*winLose, "TextEffectWinLose");
+    Animate(*winLose, "TextEffectWinLose", OneState("TextEffectWinLose", "TextEffectWinLoseRun"));
     auto* colours = winLose->AddComponent<ColorBGWinLose>();
     colours->imageBackground = H(winLose->child(0)->GetComponent<engine::ui::Image>());
     Modules.panelTextEffectWinLose = winLose->handle();

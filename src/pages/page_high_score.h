@@ -19,8 +19,8 @@ class PageHighScore : public engine::Component {
     LabelRef textTitleHighScore, textTapToContinue;
     /// Where the hero starts and where he runs to, in the space of the parent `makeHero` gives
     /// him (the layout's: in front of the camera).
-    engine::Vec3 pointBeginHero{0.0f, -2.6f, 9.0f};
-    engine::Vec3 pointShowHero{0.0f, -2.6f, 5.4f};
+    engine::Vec3 pointBeginHero{0.0f, -2.4f, 9.0f};
+    engine::Vec3 pointShowHero{0.0f, -2.4f, 5.6f};
     engine::Vec3 angleBeginHero{0.0f, 180.0f, 0.0f};
     float speedMove = 3.0f;
     /// The hero shown on the page.

@@ -43,6 +43,8 @@ std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
 
 std::string LaunchOptions::Usage() {
     return "usage: zelvaro [options]\n"
+           "Without a scene option (--test-card, --showcase, --demo-run, --main) it is the game: the splash,\n"
+           "the loading screen, then the menu street.\n"
            "  --headless              no window and no sound device\n"
            "  --data-dir DIR          where saved progress and logs are kept\n"
            "  --lang LANG             the device language and this run's interface language\n"
@@ -59,10 +61,22 @@ std::string LaunchOptions::Usage() {
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
            "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
            "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
+           "  --anti-aliasing MODE    smooth edges: fxaa (default, cheapest on software GL), msaa or off\n"
            "  --fullscreen            fill the screen (needs a window)\n"
            "  --size WxH              window or headless screenshot size (default 540x900)\n"
            "  --seed N                fixed random seed, 0 to 4294967295\n"
            "  --demo-run              an automatic player runs the street; game events go to standard output\n"
+           "  --autoplay              a built-in player plays the game through taps and swipes (with --demo-run:\n"
+           "                          the demo street instead of the demo's own player)\n"
+           "  --autoplay-error RATE   the chance, 0 to 1, that one of its moves is wrong or late (default 0)\n"
+           "  --autoplay-runs N       with --autoplay: play N runs in a row, checking after each that nothing\n"
+           "                          leaked and the saved coins and best score add up; print soak_* figures\n"
+           "                          and quit (headless)\n"
+           "  --demo-scene N          the demo run runs in normal scene N\n"
+           "  --demo-power KIND       the demo's hero takes a power-up 1 s into the run (jetpack, hoverbike,\n"
+           "                          trampoline, magnet, sneaker, xpoint, balloon)\n"
+           "  --demo-bonus            the demo's hero takes the bonus road 1 s into the run\n"
+           "  --demo-careful          the demo's automatic player makes no planned stumble or crash\n"
            "  --main                  straight to the main scene (menu street), its track pieces built at once\n"
            "  --check-content         check the content files (data/, or $ZELVARO_CONTENT_DIR) and exit\n";
 }
@@ -70,6 +84,7 @@ std::string LaunchOptions::Usage() {
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
     LaunchOptions o;
     bool sizeGiven = false;
+    bool autoplayErrorGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -93,6 +108,39 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.checkContent = true;
         } else if (arg == "--demo-run") {
             o.demoRun = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--autoplay-error") {
+            double r;
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, r) || r < 0.0 || r > 1.0) {
+                error = "--autoplay-error needs a chance from 0 to 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autoplayError = static_cast<float>(r);
+            autoplayErrorGiven = true;
+        } else if (arg == "--autoplay-runs") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 1 || n > 1000000) {
+                error = "--autoplay-runs needs a whole number of runs from 1 to 1000000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.autoplayRuns = static_cast<int>(n);
+        } else if (arg == "--demo-bonus") {
+            o.demoBonus = true;
+        } else if (arg == "--demo-careful") {
+            o.demoCareful = true;
+        } else if (arg == "--demo-power") {
+            if (!value(o.demoPower)) return std::nullopt;
+        } else if (arg == "--demo-scene") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--demo-scene needs a scene number, 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.demoScene = n;
         } else if (arg == "--main") {
             o.mainScene = true;
         } else if (arg == "--test-card") {
@@ -120,6 +168,12 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             }
         } else if (arg == "--showcase") {
             if (!value(o.showcase)) return std::nullopt;
+        } else if (arg == "--anti-aliasing") {
+            if (!value(o.antiAliasing)) return std::nullopt;
+            if (o.antiAliasing != "off" && o.antiAliasing != "msaa" && o.antiAliasing != "fxaa") {
+                error = "--anti-aliasing needs off, msaa or fxaa, not \"" + o.antiAliasing + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--export-sounds") {
             if (!value(o.exportSounds)) return std::nullopt;
         } else if (arg == "--input-script") {
@@ -192,6 +246,14 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             error = "unknown option " + arg;
             return std::nullopt;
         }
+    }
+    if (!o.autoplay && (autoplayErrorGiven || o.autoplayRuns > 0)) {
+        error = std::string(autoplayErrorGiven ? "--autoplay-error" : "--autoplay-runs") + " needs --autoplay";
+        return std::nullopt;
+    }
+    if (!o.demoRun && (o.demoScene || !o.demoPower.empty() || o.demoBonus || o.demoCareful)) {
+        error = "--demo-scene, --demo-power, --demo-bonus and --demo-careful steer the demo run: add --demo-run";
+        return std::nullopt;
     }
     if (o.headless) {
         error = HeadlessConflict(o, sizeGiven);

@@ -17,10 +17,20 @@ struct LaunchOptions {
     bool testCard = false;
     bool checkContent = false;  // check the content files, report and exit
     bool demoRun = false;     // an automatic player runs; one line per game event on stdout
+    bool autoplay = false;    // a built-in player plays through the input a person gives
+    float autoplayError = 0.0f;  // its chance per move of a wrong or late move, 0..1
+    int autoplayRuns = 0;     // with autoplay: play this many runs, check each, then quit (0: no end)
+    // Where the demo run goes (each needs --demo-run): its normal scene, a power-up handed over,
+    // the bonus road.
+    std::optional<int> demoScene;
+    std::string demoPower;
+    bool demoBonus = false;
+    bool demoCareful = false;
     bool mainScene = false;   // "--main": the main scene at once, without splash and loading screen
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
     std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
+    std::string antiAliasing = "fxaa";  // "--anti-aliasing off|msaa|fxaa": the screen's edge smoothing
     std::string dataDir;      // empty: the user's data folder
     std::string language;     // empty: the system language
     std::string scoreUrl;     // empty: no score service (requests fail, fallbacks show)

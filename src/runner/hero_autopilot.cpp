@@ -4,48 +4,16 @@
 
 #include "engine/scene_object.h"
 #include "engine/world.h"
-#include "runner/barrier_controller.h"
-#include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
+#include "runner/track_reader.h"
 #include "state/game_random.h"
 #include "state/modules.h"
-#include "track/terrain_controller.h"
-#include "track/terrain_information.h"
-#include "track/track_data.h"
 
 namespace zelvaro {
 
 HeroAutopilot::LaneView HeroAutopilot::Look(int lane) const {
-    LaneView view{lookAhead, false, false};
-    const TerrainController* t = terrain.get();
-    if (!t) return view;
-    const float x = static_cast<float>(lane) * TrackContent::kLaneWidth;
-    for (const auto& piece : t->listShowTerrain) {
-        const TerrainInformation* info = TerrainController::Info(piece);
-        if (!info) continue;
-        for (const auto& d : info->listDisplays) {
-            const engine::SceneObject* o = d.get();
-            if (!o || !o->activeInHierarchy()) continue;
-            const auto* barrier = o->GetComponent<BarrierController>();
-            if (!barrier || !barrier->startNow) continue;
-            const engine::Vec3 p = o->position();
-            if (std::fabs(p.x - x) > 2.0f) continue;
-            const float back = p.z + barrier->lengthBarrier * 0.5f;
-            const float front = p.z - barrier->lengthBarrier * 0.5f;
-            if (back < -1.0f) continue;
-            const float distance = front < 0.0f ? 0.0f : front;
-            if (distance < view.distance) {
-                view.distance = distance;
-                // Raised obstacles (standing above the hero's rolled height) can be rolled under;
-                // short ones on the ground can be jumped.
-                view.rollable = p.y > 1.1f;
-                view.jumpable = p.y <= 0.1f && barrier->lengthBarrier <= 3.0f;
-                const auto* record = o->GetComponentInChildren<BarrierInformation>();
-                view.stumble = record && record->typeBarrier == TypeBarrier::slowSpeed;
-            }
-        }
-    }
-    return view;
+    const TrackReader::Nearest n = TrackReader::NearestObstacle(terrain.get(), lane, lookAhead);
+    return LaneView{n.distance, n.jumpable, n.rollable, n.stumble};
 }
 
 void HeroAutopilot::Update() {

@@ -97,5 +97,21 @@ TEST_F(RunEndUiTest, TheResumeCountdownCountsWithItsOwnAnimationWhileTheClockSta
     EXPECT_FALSE(pause->object().activeSelf());
 }
 
+TEST_F(RunEndUiTest, TheBannersRunTheirEffectAndHideThemselves) {
+    RunEndUi::Banners(kit, canvas, page);
+    for (auto show :
+         {+[] { Modules.ShowMessageBonusRoad(2); }, +[] { Modules.ShowMessageWinLose(0, "", 0); }}) {
+        show();
+        engine::SceneObject* shown = Modules.panelTextEffectBonus->activeSelf()
+                                         ? Modules.panelTextEffectBonus.get()
+                                         : Modules.panelTextEffectWinLose.get();
+        ASSERT_TRUE(shown->activeSelf());
+        Frames(4);
+        EXPECT_TRUE(shown->activeSelf()) << shown->name() << " still running";
+        Frames(60);  // three seconds
+        EXPECT_FALSE(shown->activeSelf()) << shown->name() << " hides itself at the end of its run";
+    }
+}
+
 }  // namespace
 }  // namespace zelvaro

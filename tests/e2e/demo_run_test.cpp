@@ -26,15 +26,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    /// Standard output of one headless demo run in a fresh data folder.
-    std::string Run(int seed, const std::string& name, int seconds = 30) {
+    /// Standard output of one headless demo run in a fresh data folder; `extra` options go
+    /// after the others and the run must end with `exitCode`.
+    std::string Run(int seed, const std::string& name, int seconds = 30, const std::string& extra = "", int exitCode = 0) {
         const std::filesystem::path data = dir / name;
         const std::filesystem::path out = dir / (name + ".txt");
         const std::string command = std::string("'") + ZELVARO_BINARY_DIR + "/src/app/zelvaro' --headless --demo-run --seed " +
                                     std::to_string(seed) + " --frame-time 0.0166667 --seconds " + std::to_string(seconds) + " --data-dir '" + data.string() +
-                                    "' >'" + out.string() + "' 2>/dev/null";
+                                    "' " + extra + " >'" + out.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitCode) << command;
         std::ifstream in(out);
         std::stringstream text;
         text << in.rdbuf();
@@ -102,6 +103,44 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     // Nothing ends a run in the air, so every flight that started has ended; only the timed
     // power-ups, whose panels would time them, may still be on.
     for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint" || kind == "hoverboard") << kind;
+}
+
+// The options that take a demo run to the moments its pictures show: another normal scene, a
+// power-up handed over, the bonus road; a scene or power-up the game does not have is refused.
+TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
+    const std::string scene = Run(7, "scene", 12, "--demo-scene 1");
+    EXPECT_GT(Count(scene, "piece_placed scene=1 "), 4);
+    EXPECT_EQ(Count(scene, "scene=0 "), 0);
+
+    // Handed over a second after the run starts (the pools are built first).
+    const std::string jetpack = Run(7, "jetpack", 5, "--demo-power jetpack");
+    const std::size_t started = jetpack.find(" run_started");
+    const std::size_t handed = jetpack.find(" demo_item kind=jetpack");
+    ASSERT_NE(started, std::string::npos) << jetpack;
+    ASSERT_NE(handed, std::string::npos) << jetpack;
+    const auto clock = [&](std::size_t at) { return std::stod(jetpack.substr(jetpack.rfind("t=", at) + 2)); };
+    EXPECT_NEAR(clock(handed) - clock(started), 1.0, 0.02);
+    EXPECT_LT(handed, jetpack.find("power_up start kind=jetpack"));
+    EXPECT_NE(jetpack.find("jump kind=rocket"), std::string::npos);
+
+    // The climb, the switch to the bonus scene, its forward run and the landing on the sky road.
+    const std::string bonus = Run(7, "bonus", 16, "--demo-bonus");
+    std::size_t at = 0;
+    for (const char* step : {"demo_item kind=roadBonus", "bonus_road enter", "scene_bonus", "bonus_forward", "bonus_road ready", "land "}) {
+        const std::size_t next = bonus.find(step, at);
+        ASSERT_NE(next, std::string::npos) << step << " after " << at << " in\n" << bonus;
+        at = next;
+    }
+
+    // Careful, the automatic player leaves out the stumble it makes on purpose after 5 s.
+    EXPECT_GT(Count(Run(8, "planned", 20), " stumble"), 0);
+    const std::string careful = Run(8, "careful", 20, "--demo-careful");
+    EXPECT_EQ(Count(careful, " stumble"), 0);
+    EXPECT_EQ(Count(careful, " crash kind="), 0);
+
+    for (const char* refused : {"--demo-scene 9", "--demo-power rocket", "--demo-power coin"}) {
+        Run(7, "refused", 1, refused, 2);
+    }
 }
 
 }  // namespace

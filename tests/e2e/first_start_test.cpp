@@ -42,7 +42,7 @@ protected:
     int RunGame(const std::string& language) {
         const std::string command = std::string("env -u ZELVARO_SAVE_KEY '") + ZELVARO_BINARY_DIR +
                                     "/src/app/zelvaro' --headless --data-dir '" + dir.string() +
-                                    "' --seconds 2 --frame-time 0.02 --lang " + language + " >'" +
+                                    "' --seconds 8 --frame-time 0.05 --lang " + language + " >'" +
                                     (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -56,7 +56,9 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
     const std::string goodScript = Write("good.txt", "# a tap and a key\n0.0 tap 240 400\n0.01 key Left\n");
     const std::string badScript = Write("bad.txt", "0.5 tap 240\n");
     const std::vector<Case> cases = {
-        {"plain headless start", {"--headless", "--seconds", "0"}, 0, "language English (EN)\n"},
+        // The saved (here: the device's) language is read when the main scene loads, after the
+        // splash and the loading screen.
+        {"plain headless start", {"--headless", "--seconds", "8", "--frame-time", "0.05"}, 0, "language English (EN)\n"},
         {"a language code", {"--headless", "--seconds", "0", "--lang", "ru"}, 0, "language Русский (RU) from --lang ru"},
         {"a locale", {"--headless", "--seconds", "0", "--lang", "ja_JP.UTF-8"}, 0, "language 日本語 (JP)"},
         {"a language name", {"--headless", "--seconds", "0", "--lang", "Vietnamese"}, 0, "(VN) from --lang"},
@@ -64,7 +66,7 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"no such language", {"--headless", "--lang", "xx"}, 2, "--lang xx: not a language code, locale or name"},
         {"a language without interface", {"--headless", "--lang", "it"}, 2, "no Italian interface"},
         {"empty language", {"--headless", "--lang", ""}, 2, "--lang needs a value"},
-        {"largest seed", {"--headless", "--seconds", "0", "--seed", "4294967295"}, 0, "language"},
+        {"largest seed", {"--headless", "--seconds", "0", "--seed", "4294967295"}, 0, "loading Splash"},
         {"seed out of range", {"--headless", "--seed", "99999999999"}, 2, "--seed needs a whole number from 0 to 4294967295"},
         {"negative seed", {"--headless", "--seed", "-1"}, 2, "--seed needs a whole number"},
         {"junk seed", {"--headless", "--seed", "12abc"}, 2, "--seed needs a whole number"},
@@ -81,7 +83,7 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"race address without port", {"--headless", "--race", "relay"}, 2, "--race needs ADDR:PORT"},
         {"race port out of range", {"--headless", "--race", "127.0.0.1:70000"}, 2, "--race needs ADDR:PORT"},
         {"input script", {"--headless", "--seconds", "0.1", "--frame-time", "0.02", "--input-script", goodScript}, 0,
-         "language"},
+         "loading Splash"},
         {"missing input script", {"--headless", "--input-script", (dir / "none.txt").string()}, 2, "cannot read"},
         {"bad input script", {"--headless", "--input-script", badScript}, 2, "line 1: tap needs x y"},
         {"bad test card option", {"--headless", "--test-card=sideways"}, 2, "sideways"},
@@ -114,12 +116,12 @@ TEST_F(LaunchOptionsRun, HeadlessScreenshotsAreDrawnOffScreenAtTheGivenSize) {
     EXPECT_EQ(run.err.find("swap interval"), std::string::npos) << run.err;
 }
 
-TEST_F(LaunchOptionsRun, AWindowQuitsAtZeroSecondsAndShowsTheTestCardWithoutGameScenes) {
+TEST_F(LaunchOptionsRun, AWindowQuitsAtZeroSecondsOnTheSplashWithoutNoise) {
     if (!zelvaro::testing::XvfbAvailable()) GTEST_SKIP() << "xvfb-run not found";
     const zelvaro::testing::GameRun run = zelvaro::testing::RunGame({"--lang", "ru"}, {}, 0.0);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("language Русский (RU) from --lang ru"), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("showing the rendering test card"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("loading Splash"), std::string::npos) << run.log;
     // Nothing a player could act on: the sound backends' own lines and the swap interval.
     for (const char* noise : {"ALSA lib", "AL lib:", "swap interval", "status="})
         EXPECT_EQ(run.log.find(noise), std::string::npos) << noise << " in\n" << run.log;

@@ -245,4 +245,43 @@ TEST_F(PlayScript, TermOrIntStopsEverythingItStarted) {
     }
 }
 
+TEST_F(PlayScript, WithoutArgumentsItIsTheGameInAWindow) {
+    // An X server of the test's own for the window.
+    const std::string display = ":" + std::to_string(300 + ::getpid() % 600);
+    const pid_t x = ::fork();
+    if (x == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
+        ::_exit(127);
+    }
+    const fs::path socket = "/tmp/.X11-unix/X" + display.substr(1);
+    const auto ready = Clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(socket) && Clock::now() < ready) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!fs::exists(socket)) {
+        ::kill(x, SIGKILL);
+        ::waitpid(x, nullptr, 0);
+        GTEST_SKIP() << "no X server could be started on " << display;
+    }
+
+    std::vector<std::string> argv = Command(FreePort(), {});
+    argv.insert(argv.begin() + 1, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy"});
+    const pid_t play = Start(argv);
+    // The game's own start: the splash, the loading screen, the menu street.
+    std::string log;
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    while (Clock::now() < deadline && log.find("menu shown") == std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = ReadAll(dir / "data" / "zelvaro.log");
+    }
+    ::kill(play, SIGTERM);
+    WaitUntil(play, Clock::now() + std::chrono::seconds(60));
+    ::kill(x, SIGTERM);
+    ::waitpid(x, nullptr, 0);
+    EXPECT_NE(log.find("loading Splash"), std::string::npos) << log;
+    EXPECT_NE(log.find("menu shown"), std::string::npos) << log << ReadAll(dir / "play.log");
+    EXPECT_EQ(log.find("test card"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ int Spawn(const std::vector<std::string>& argv, const fs::path& logFile) {
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds,
-                const std::map<std::string, double>& uiDumps) {
+                const std::map<std::string, double>& uiDumps, const std::string& dataDir) {
     GameRun run;
     char pattern[] = "/tmp/zelvaro-render-XXXXXX";
     const char* made = ::mkdtemp(pattern);
@@ -75,7 +75,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
                                          "\"$@\"; s=$?; echo $s > '" + exitFile.string() + "'; exit $s", "sh",
                                          ZELVARO_BINARY_DIR "/src/app/zelvaro"};
         argv.insert(argv.end(), args.begin(), args.end());
-        argv.insert(argv.end(), {"--data-dir", (dir / "data").string(), "--frame-time", "0.05", "--seconds",
+        argv.insert(argv.end(), {"--data-dir", dataDir.empty() ? (dir / "data").string() : dataDir, "--frame-time", "0.05", "--seconds",
                                  std::to_string(seconds)});
         for (const auto& [name, at] : shots) {
             argv.push_back("--screenshot");
@@ -114,6 +114,13 @@ const DrawnElement* UiDump::Find(const std::string& name) const {
     return nullptr;
 }
 
+const DrawnElement* UiDump::FindText(const std::string& text) const {
+    for (const DrawnElement& e : elements) {
+        if (e.kind == "label" && e.text.find(text) != std::string::npos) return &e;
+    }
+    return nullptr;
+}
+
 UiDump ParseUiDump(const std::string& text) {
     UiDump dump;
     std::stringstream lines(text);
@@ -126,8 +133,20 @@ UiDump ParseUiDump(const std::string& text) {
         if (f.size() == 3 && f[0] == "screen") {
             dump.width = std::stoi(f[1]);
             dump.height = std::stoi(f[2]);
-        } else if (f.size() == 6) {
-            dump.elements.push_back({f[0], f[1], std::stof(f[2]), std::stof(f[3]), std::stof(f[4]), std::stof(f[5])});
+        } else if (f.size() == 6 || f.size() == 7) {
+            std::string text;
+            if (f.size() == 7) {
+                for (std::size_t i = 0; i < f[6].size(); ++i) {
+                    const char c = f[6][i];
+                    if (c != '\\' || i + 1 == f[6].size()) {
+                        text += c;
+                        continue;
+                    }
+                    const char e = f[6][++i];
+                    text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                }
+            }
+            dump.elements.push_back({f[0], f[1], std::stof(f[2]), std::stof(f[3]), std::stof(f[4]), std::stof(f[5]), text});
         }
     }
     return dump;

@@ -24,20 +24,24 @@ struct GameRun {
 
 /// Runs `zelvaro ARGS --screenshot NAME.png@SECONDS... --seconds END --frame-time 0.05` in a
 /// fresh temporary folder under Xvfb, and reads the screenshots back; `uiDumps` asks for
-/// `--ui-dump NAME.tsv@SECONDS` files as well.
+/// `--ui-dump NAME.tsv@SECONDS` files as well. A `dataDir` given is the game's data folder (kept,
+/// so that a later run starts on what this one saved) instead of a fresh one.
 GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string, double>& shots, double seconds,
-                const std::map<std::string, double>& uiDumps = {});
+                const std::map<std::string, double>& uiDumps = {}, const std::string& dataDir = {});
 
 /// One element of a UI dump: its object's path and its screen rectangle from the top left.
 struct DrawnElement {
     std::string path, kind;
     float x = 0, y = 0, width = 0, height = 0;
+    std::string text;  // a label's shown text, unescaped
 };
 struct UiDump {
     int width = 0, height = 0;  // the screen
     std::vector<DrawnElement> elements;
     /// The first element whose path ends with `name`, or null.
     const DrawnElement* Find(const std::string& name) const;
+    /// The first label whose shown text holds `text`, or null.
+    const DrawnElement* FindText(const std::string& text) const;
 };
 UiDump ParseUiDump(const std::string& text);
 

@@ -30,8 +30,10 @@ protected:
     void SetUp() override {
         if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";
     }
-    static engine::Texture Shot(const std::string& card) {
-        GameRun run = RunGame({"--test-card=" + card}, {{"card", 1.0}}, 1.0);
+    static engine::Texture Shot(const std::string& card, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"--test-card=" + card};
+        args.insert(args.end(), more.begin(), more.end());
+        GameRun run = RunGame(args, {{"card", 1.0}}, 1.0);
         EXPECT_EQ(run.exitCode, 0) << run.log;
         auto it = run.shots.find("card");
         if (it == run.shots.end()) {
@@ -106,7 +108,8 @@ namespace {
 // The runner's blob shadow (a 1.6-unit quad under its feet, multiply blend) darkens the road by
 // its texture's value there.
 TEST_F(RenderWorldLook, BlobShadowDarkensTheRoadUnderTheRunnerByItsTexture) {
-    const engine::Texture shot = Shot("nobend,nofog");
+    // Single pixels beside the runner's outline are read: edge smoothing would blend the outline in.
+    const engine::Texture shot = Shot("nobend,nofog", {"--anti-aliasing", "off"});
     const Vec3 road = At(shot, ProjectTestCardPoint({-1.2f, 0.0f, 4.0f}, kStraight, kWidth, kHeight));
     const auto blob = engine::BlobShadow::MakeTexture();
     for (float x : {-0.45f, 0.45f}) {

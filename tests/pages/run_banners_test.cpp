@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/text_drawer.h"
 #include "engine/ui/label.h"
 #include "pages/page_hooks.h"
 #include "state/save_fixture.h"
@@ -102,6 +103,27 @@ TEST(GradientTest, TheRampRunsFromEndAtTheBottomToStartAtTheTopShiftedByTheOffse
     for (const auto& c : cases) {
         g.offset = c.offset;
         EXPECT_FLOAT_EQ(g.At(c.c, 10, 20).r, c.grey) << c.c << " " << c.offset;
+    }
+}
+
+TEST(GradientTest, OnTheScreenTheTextsBottomOrLeftEdgeTakesTheEndColour) {
+    engine::ui::TextGradient g;
+    g.start = engine::Color(1.0f);
+    g.end = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    engine::GlyphShade shade{&g, engine::Vec2(0.0f, 10.0f),
+                             engine::Vec2(100.0f, 30.0f)};  // screen pixels, y down
+    const struct {
+        bool horizontal;
+        engine::Vec2 corner;
+        float grey;
+    } cases[] = {{false, {50, 30}, 0},
+                 {false, {50, 10}, 1},
+                 {false, {0, 20}, 0.5f},
+                 {true, {0, 12}, 0},
+                 {true, {100, 12}, 1}};
+    for (const auto& c : cases) {
+        g.horizontal = c.horizontal;
+        EXPECT_FLOAT_EQ(shade.At(c.corner).r, c.grey) << c.corner.x << "," << c.corner.y;
     }
 }
 

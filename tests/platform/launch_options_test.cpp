@@ -40,7 +40,10 @@ TEST(LaunchOptions, RejectsBadArguments) {
              {"--seed", "7x"}, {"--seed", "+7"}, {"--seconds", "nan"}, {"--seconds", "inf"}, {"--lang", ""},
              {"--headless", "--fullscreen"}, {"--headless", "--size", "300x400"},
              {"--score-url", "127.0.0.1:8088"},
-             {"--race", "relay"}, {"--race", "relay:0"}, {"--race", ":7000"}}) {
+             {"--race", "relay"}, {"--race", "relay:0"}, {"--race", ":7000"},
+             {"--anti-aliasing", "ssaa"}, {"--anti-aliasing", "MSAA"}, {"--anti-aliasing"},
+             {"--demo-run", "--demo-scene", "-1"}, {"--demo-run", "--demo-scene", "one"}, {"--demo-run", "--demo-power"},
+             {"--demo-scene", "1"}, {"--demo-power", "jetpack"}, {"--demo-bonus"}, {"--demo-careful"}}) {
         std::string error;
         EXPECT_FALSE(Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -92,4 +95,21 @@ TEST(LaunchOptions, AcceptsTheEdgesOfEachRange) {
     ASSERT_TRUE(shots) << error;
     EXPECT_EQ(shots->width, 270);
     ASSERT_EQ(shots->screenshots.size(), 1u);
+}
+
+TEST(LaunchOptions, EdgeSmoothingAndWhereTheDemoRunGoes) {
+    std::string error;
+    auto plain = Parse({}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->antiAliasing, "fxaa");
+    EXPECT_FALSE(plain->demoScene);
+    auto o = Parse({"--anti-aliasing", "off", "--demo-run", "--demo-scene", "2", "--demo-power", "jetpack", "--demo-bonus",
+                    "--demo-careful"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->antiAliasing, "off");
+    EXPECT_EQ(o->demoScene, 2);
+    EXPECT_EQ(o->demoPower, "jetpack");
+    EXPECT_TRUE(o->demoBonus);
+    EXPECT_TRUE(o->demoCareful);
 }

@@ -78,7 +78,9 @@
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)      \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 namespace engine::gl {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,6 +30,22 @@ float MaxScale(const Mat4& m) {
 }
 }  // namespace
 
+std::optional<AntiAliasing> ParseAntiAliasing(std::string_view name) {
+    if (name == "off") return AntiAliasing::off;
+    if (name == "msaa") return AntiAliasing::msaa;
+    if (name == "fxaa") return AntiAliasing::fxaa;
+    return std::nullopt;
+}
+
+const char* AntiAliasingName(AntiAliasing mode) {
+    switch (mode) {
+        case AntiAliasing::off: return "off";
+        case AntiAliasing::msaa: return "msaa";
+        case AntiAliasing::fxaa: return "fxaa";
+    }
+    return "off";
+}
+
 Renderer::Renderer(World& world) : world_(world) { world_.AddSystem(this, SystemPlace::render); }
 
 Renderer::~Renderer() {
@@ -42,6 +59,7 @@ Renderer::~Renderer() {
         }
     }
     if (gl::Loaded()) {
+        ReleaseSceneBuffer();
         if (skyVao_) gl::DeleteVertexArrays(1, &skyVao_);
         if (particleVao_) gl::DeleteVertexArrays(1, &particleVao_);
         if (quadVbo_) gl::DeleteBuffers(1, &quadVbo_);
@@ -51,13 +69,15 @@ Renderer::~Renderer() {
 
 bool Renderer::Initialize(void* (*getProc)(const char* name), ShaderProgram::Dialect dialect) {
     initialized_ = false;
+    dialect_ = dialect;
     if (!gl::LoadFunctions(getProc)) return false;
     Log::Info("render", "OpenGL ", reinterpret_cast<const char*>(gl::GetString(GL_VERSION)), " on ",
               reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)));
     if (!meshProgram_.Build("mesh", ShaderSources::meshVertex, ShaderSources::meshFragment, dialect) ||
         !particleProgram_.Build("particle", ShaderSources::particleVertex, ShaderSources::particleFragment, dialect) ||
         !skyProgram_.Build("sky", ShaderSources::skyVertex, ShaderSources::skyFragment, dialect) ||
-        !spriteProgram_.Build("sprite", ShaderSources::spriteVertex, ShaderSources::spriteFragment, dialect)) {
+        !spriteProgram_.Build("sprite", ShaderSources::spriteVertex, ShaderSources::spriteFragment, dialect) ||
+        !postProgram_.Build("post", ShaderSources::postVertex, ShaderSources::postFragment, dialect)) {
         return false;
     }
     gl::GenVertexArrays(1, &skyVao_);
@@ -164,10 +184,12 @@ void Renderer::Render() {
     gl::Enable(GL_DEPTH_TEST);
     gl::FrontFace(GL_CW);  // see Camera: the z mirror turns outward faces clockwise on screen
     bool screenDrawn = false;
+    screenFbo_ = 0;
     for (const Camera* camera : cameras_) {
         if (!camera->target && !screenDrawn) {
             // The first camera on the screen starts from a clean picture whatever it clears.
-            gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+            screenFbo_ = PrepareSceneBuffer();
+            gl::BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
             gl::Viewport(0, 0, screenWidth_, screenHeight_);
             gl::DepthMask(GL_TRUE);
             gl::ClearColor(0, 0, 0, 1);
@@ -177,6 +199,7 @@ void Renderer::Render() {
         DrawCamera(*camera);
         ++stats_.cameras;
     }
+    if (screenFbo_) ResolveSceneBuffer();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::Viewport(0, 0, screenWidth_, screenHeight_);
     if (!screenDrawn) {
@@ -217,7 +240,7 @@ void Renderer::DrawCamera(const Camera& camera) {
         w = t->width;
         h = t->height;
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     }
     const Vec4 vp = glm::clamp(camera.viewport, Vec4(0.0f), Vec4(1.0f));
     x = static_cast<int>(std::lround(vp.x * w));
@@ -455,6 +478,136 @@ void Renderer::DrawSky(const Camera& camera, const Pass& pass) {
     ++stats_.drawCalls;
     gl::DepthMask(GL_TRUE);
     meshProgram_.Use();
+}
+
+// ---- edge smoothing ----------------------------------------------------------------------------
+
+void Renderer::SetAntiAliasing(AntiAliasing mode) {
+    if (mode == antiAliasing_) return;
+    antiAliasing_ = mode;
+    if (initialized_) ReleaseSceneBuffer();
+}
+
+void Renderer::ReleaseSceneBuffer() {
+    if (gl::Loaded()) {
+        if (scene_.fbo) gl::DeleteFramebuffers(1, &scene_.fbo);
+        if (scene_.resolveFbo) gl::DeleteFramebuffers(1, &scene_.resolveFbo);
+        if (scene_.depth) gl::DeleteRenderbuffers(1, &scene_.depth);
+        if (scene_.resolveTexture) gl::DeleteTextures(1, &scene_.resolveTexture);
+        if (scene_.color) {
+            if (scene_.mode == AntiAliasing::msaa) {
+                gl::DeleteRenderbuffers(1, &scene_.color);
+            } else {
+                gl::DeleteTextures(1, &scene_.color);
+            }
+        }
+    }
+    scene_ = SceneBuffer{};
+}
+
+namespace {
+unsigned PictureTexture(int width, int height) {
+    unsigned texture = 0;
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The smoothing pass samples between pixels.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+}  // namespace
+
+unsigned Renderer::PrepareSceneBuffer() {
+    if (antiAliasing_ == AntiAliasing::off) {
+        if (scene_.mode != AntiAliasing::off) ReleaseSceneBuffer();
+        return 0;
+    }
+    if (scene_.mode == antiAliasing_ && scene_.width == screenWidth_ && scene_.height == screenHeight_)
+        return scene_.failed ? 0 : scene_.fbo;
+    ReleaseSceneBuffer();
+    SceneBuffer& b = scene_;
+    b.mode = antiAliasing_;
+    b.width = screenWidth_;
+    b.height = screenHeight_;
+    gl::GenFramebuffers(1, &b.fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    gl::GenRenderbuffers(1, &b.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, b.depth);
+    GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
+    if (b.mode == AntiAliasing::msaa) {
+        GLint most = 0;
+        gl::GetIntegerv(GL_MAX_SAMPLES, &most);
+        b.samples = std::min(4, static_cast<int>(most));
+        if (b.samples >= 2) {
+            gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, b.samples, GL_DEPTH_COMPONENT24, b.width, b.height);
+            gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+            gl::GenRenderbuffers(1, &b.color);
+            gl::BindRenderbuffer(GL_RENDERBUFFER, b.color);
+            gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, b.samples, GL_RGBA8, b.width, b.height);
+            gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+            status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+            if (status == GL_FRAMEBUFFER_COMPLETE && dialect_ == ShaderProgram::Dialect::es300) {
+                gl::GenFramebuffers(1, &b.resolveFbo);
+                gl::BindFramebuffer(GL_FRAMEBUFFER, b.resolveFbo);
+                b.resolveTexture = PictureTexture(b.width, b.height);
+                gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.resolveTexture, 0);
+                status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+            }
+        }
+    } else {
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, b.width, b.height);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+        b.color = PictureTexture(b.width, b.height);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+        status = gl::CheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warn("render", AntiAliasingName(b.mode), " edge smoothing cannot be had at ", b.width, "x", b.height,
+                  b.mode == AntiAliasing::msaa ? " (samples " + std::to_string(b.samples) + ")" : std::string(),
+                  ": drawing without it");
+        const AntiAliasing mode = b.mode;
+        ReleaseSceneBuffer();
+        scene_.mode = mode;
+        scene_.width = screenWidth_;
+        scene_.height = screenHeight_;
+        scene_.failed = true;
+        return 0;
+    }
+    return b.fbo;
+}
+
+void Renderer::ResolveSceneBuffer() {
+    const SceneBuffer& b = scene_;
+    gl::Disable(GL_SCISSOR_TEST);
+    unsigned picture = b.color;
+    if (b.mode == AntiAliasing::msaa) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, b.fbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, b.resolveFbo);
+        gl::BlitFramebuffer(0, 0, b.width, b.height, 0, 0, b.width, b.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!b.resolveFbo) return;  // resolved straight onto the screen
+        picture = b.resolveTexture;
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, screenWidth_, screenHeight_);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    ShaderProgram& p = postProgram_;
+    p.Use();
+    p.Set(p.Location("uTexture"), 0);
+    p.Set(p.Location("uTexel"), Vec2(1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height)));
+    p.Set(p.Location("uSmooth"), b.mode == AntiAliasing::fxaa ? 1.0f : 0.0f);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, picture);
+    gl::BindVertexArray(skyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    gl::Enable(GL_DEPTH_TEST);
 }
 
 // ---- GPU copies --------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 // this one with world.FindSystem<Renderer>() (screen capture, render-target read-back).
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +42,16 @@ struct ParticleDraw {
     Vec3 center{0.0f};  // for ordering among blended things
 };
 
+/// How the screen cameras' picture gets smooth edges (render targets are drawn as they are).
+enum class AntiAliasing {
+    off,
+    msaa,  ///< several samples a pixel (4, or fewer if the GL has fewer), resolved onto the screen
+    fxaa,  ///< one smoothing pass over the finished picture
+};
+/// "off", "msaa" or "fxaa"; nullopt for anything else.
+std::optional<AntiAliasing> ParseAntiAliasing(std::string_view name);
+const char* AntiAliasingName(AntiAliasing mode);
+
 class Renderer : public WorldSystem, public RenderTargetReader {
 public:
     /// Joins `world` as a system; leaves it when destroyed.
@@ -60,6 +72,12 @@ public:
 
     /// Draws every camera and the UI now.
     void Render();
+
+    /// Edge smoothing of what the cameras draw on the screen (the UI is drawn sharp over it).
+    /// The default is fxaa: on software GL (llvmpipe) it costs a fraction of multisampling.
+    /// When the GL cannot make the buffers for a mode, drawing goes on without it (a log line).
+    void SetAntiAliasing(AntiAliasing mode);
+    AntiAliasing antiAliasing() const { return antiAliasing_; }
 
     /// The screen as last drawn (before the buffers were swapped): row 0 at the bottom.
     Texture CaptureScreen();
@@ -127,11 +145,29 @@ private:
     TargetGpu* TargetFor(const std::shared_ptr<RenderTarget>& target);
     bool Visible(const Pass& pass, const Frustum& frustum, const Vec3& center, float radius) const;
     void SweepCaches();
+    /// The framebuffer screen cameras draw into this frame: 0 (the screen) or the scene buffer.
+    unsigned PrepareSceneBuffer();
+    void ReleaseSceneBuffer();
+    /// The scene buffer's picture onto the screen.
+    void ResolveSceneBuffer();
 
     World& world_;
     bool initialized_ = false;
     int screenWidth_ = 1, screenHeight_ = 1;
-    ShaderProgram meshProgram_, particleProgram_, skyProgram_, spriteProgram_;
+    ShaderProgram meshProgram_, particleProgram_, skyProgram_, spriteProgram_, postProgram_;
+    ShaderProgram::Dialect dialect_ = ShaderProgram::Dialect::desktop330;
+    AntiAliasing antiAliasing_ = AntiAliasing::fxaa;
+    // Where screen cameras draw when edges are smoothed: multisampled renderbuffers (msaa) or a
+    // texture the post pass reads (fxaa; also what msaa resolves into on GL ES, whose blits
+    // cannot resolve into a screen of another format).
+    struct SceneBuffer {
+        AntiAliasing mode = AntiAliasing::off;
+        int width = 0, height = 0, samples = 0;
+        unsigned fbo = 0, color = 0, depth = 0;  // color: renderbuffer (msaa) or texture (fxaa)
+        unsigned resolveFbo = 0, resolveTexture = 0;
+        bool failed = false;  // this mode and size cannot be made: draw straight to the screen
+    } scene_;
+    unsigned screenFbo_ = 0;  // this frame's
     TextureCache textures_;
     SpriteBatch sprites_;
     TextDrawer text_;

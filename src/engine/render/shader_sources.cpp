@@ -183,6 +183,56 @@ const char* const ShaderSources::spriteFragment =
     "    oColor = vColor * texture(uTexture, vUv);\n"
     "}\n";
 
+// One triangle over the whole screen; uv 0..1 across the picture.
+const char* const ShaderSources::postVertex =
+    "out vec2 vUv;\n"
+    "void main() {\n"
+    "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "    vUv = p;\n"
+    "    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+// Edge smoothing after the fact (the FXAA idea): where the four diagonal neighbours say that
+// brightness changes across an edge, blend along the edge's direction, at most kSpan pixels
+// out; a blend that leaves the neighbourhood's brightness range is taken for noise and halved.
+// Pixels without enough contrast around them (most of a picture) are copied after five exact
+// reads: software GL pays for every filtered read.
+const char* const ShaderSources::postFragment =
+    "in vec2 vUv;\n"
+    "uniform sampler2D uTexture;\n"
+    "uniform vec2 uTexel;\n"     /* one pixel in uv */
+    "uniform float uSmooth;\n"   /* 0: a plain copy */
+    "layout(location = 0) out vec4 oColor;\n"
+    "const float kReduceMin = 1.0 / 128.0;\n"
+    "const float kReduceMul = 1.0 / 8.0;\n"
+    "const float kSpan = 8.0;\n"
+    "const float kEdgeMin = 1.0 / 12.0;\n"        /* least contrast that is an edge */
+    "const float kEdgeShare = 1.0 / 6.0;\n"        /* ... and as a share of the brightest */
+    "float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
+    "void main() {\n"
+    "    ivec2 p = ivec2(gl_FragCoord.xy);\n"
+    "    ivec2 last = textureSize(uTexture, 0) - 1;\n"
+    "    vec3 m = texelFetch(uTexture, p, 0).rgb;\n"
+    "    if (uSmooth < 0.5) { oColor = vec4(m, 1.0); return; }\n"
+    "    float nw = Luma(texelFetch(uTexture, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);\n"
+    "    float ne = Luma(texelFetch(uTexture, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);\n"
+    "    float sw = Luma(texelFetch(uTexture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);\n"
+    "    float se = Luma(texelFetch(uTexture, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);\n"
+    "    float lm = Luma(m);\n"
+    "    float lo = min(lm, min(min(nw, ne), min(sw, se)));\n"
+    "    float hi = max(lm, max(max(nw, ne), max(sw, se)));\n"
+    "    if (hi - lo < max(kEdgeMin, hi * kEdgeShare)) { oColor = vec4(m, 1.0); return; }\n"
+    "    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));\n"
+    "    float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);\n"
+    "    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
+    "    dir = clamp(dir * scale, vec2(-kSpan), vec2(kSpan)) * uTexel;\n"
+    "    vec3 a = 0.5 * (texture(uTexture, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +\n"
+    "                    texture(uTexture, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);\n"
+    "    vec3 b = a * 0.5 + 0.25 * (texture(uTexture, vUv - dir * 0.5).rgb + texture(uTexture, vUv + dir * 0.5).rgb);\n"
+    "    float lb = Luma(b);\n"
+    "    oColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);\n"
+    "}\n";
+
 #undef ZV_BEND_GLSL
 #undef ZV_FOG_GLSL
 

@@ -16,6 +16,9 @@ struct ShaderSources {
     /// Screen-space quads of the UI and text.
     static const char* const spriteVertex;
     static const char* const spriteFragment;
+    /// The cameras' finished picture onto the screen: copied, or smoothed along its edges (FXAA).
+    static const char* const postVertex;
+    static const char* const postFragment;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -542,7 +543,20 @@ std::string UISystem::DescribeDrawList() const {
         out += path;
         out += '\t';
         out += kind;
-        out += numbers;
+        if (item.kind == UiDrawItem::Kind::label) {
+            // A label's shown text goes last, so that a dump says what was written where.
+            out.append(numbers, std::strlen(numbers) - 1);
+            out += '\t';
+            for (char c : static_cast<const Label*>(g)->shownText()) {
+                if (c == '\n') out += "\\n";
+                else if (c == '\t') out += "\\t";
+                else if (c == '\\') out += "\\\\";
+                else out += c;
+            }
+            out += '\n';
+        } else {
+            out += numbers;
+        }
     }
     return out;
 }

@@ -70,7 +70,9 @@ public:
 
     /// The draw list as text, for diagnostics and tests: a line "screen W H", then one line per
     /// item, back to front: its object's path from the canvas ("Canvas/Panel/Label"), its kind
-    /// and its bounds in screen pixels from the top left (x, y, width, height), tab-separated.
+    /// and its bounds in screen pixels from the top left (x, y, width, height), tab-separated;
+    /// a label's line ends with its shown text (newlines, tabs and backslashes escaped as \n,
+    /// \t and \\).
     std::string DescribeDrawList() const;
 
     /// The front-most raycast-target graphic under a screen point, or null.

@@ -39,6 +39,7 @@ bool RealTimeLoop::Open() {
         window_.Close();
         return false;
     }
+    renderer_->SetAntiAliasing(options_.antiAliasing);
     UpdateSizes(false);
     return true;
 }

@@ -50,6 +50,8 @@ public:
         std::vector<ScreenshotRequest> uiDumps;
         /// Timed input played into the game (see InputScript).
         std::optional<InputScript> inputScript;
+        /// Edge smoothing of the screen's picture.
+        AntiAliasing antiAliasing = AntiAliasing::fxaa;
     };
 
     RealTimeLoop(World& world, Options options);

@@ -84,6 +84,14 @@ void Window::Close() {
     sdlStarted_ = false;
 }
 
+void Window::AllowScreenSleep(bool allow) {
+    // The hint covers a video system started later; the calls, one running now.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, allow ? "1" : "0");
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (allow) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
 void Window::SwapBuffers() {
     if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -45,6 +45,9 @@ public:
     void SetFullscreen(bool fullscreen);
     bool isFullscreen() const;
     SDL_Window* sdl() const { return window_; }
+    /// Lets the display sleep after the system's own idle time (true) or keeps it awake while
+    /// the game runs (false, SDL's default). Holds for windows opened later too.
+    static void AllowScreenSleep(bool allow);
     /// The context's function loader, for Renderer::Initialize.
     static void* GetProcAddress(const char* name);
 

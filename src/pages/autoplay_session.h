@@ -1,0 +1,121 @@
+#pragma once
+// Many runs in a row by the automatic player, checked after each one: `zelvaro --autoplay
+// --autoplay-runs N` (and scripts/soak around it). One process plays them all in one scene, so
+// what a run leaves behind piles up where the checks see it: the scene's objects, components,
+// timed calls and coroutines and the pools must be back to what they were at the second run's
+// start, every run must have ended, and what the game saved must add up.
+//
+// How a run is started and how its end is answered (a continue taken or declined) is the
+// scene's business, given as `Stage`: the real main scene answers with taps on its pages and
+// boxes; a scene without them restarts the run directly.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace zelvaro {
+
+class AutoplaySession : public engine::Component {
+public:
+    /// What the scene counts at the start of every run. The pools and the coroutines must be what
+    /// they were at the second run's start (the first may make things once), the objects no more
+    /// at three run starts in a row (an effect may still be going away; fewer is what the game
+    /// used up for good, such as a camera gate destroyed after its shot). Components and timed calls may differ
+    /// with what the runs did (a coin keeps the pull a magnet gave it, a tap's double-tap timer
+    /// may still be pending) but must stay bounded.
+    struct Census {
+        std::size_t objects = 0;
+        std::size_t components = 0;
+        std::size_t timedCalls = 0;
+        std::size_t coroutines = 0;
+        std::size_t pooledPieces = 0;
+        std::size_t pooledOthers = 0;
+        bool SameObjects(const Census& first) const;
+        bool Bounded(const Census& first) const;
+        std::string Describe() const;
+    };
+    static Census Count(const engine::World& world);
+
+    /// How the scene is driven between runs.
+    struct Stage {
+        /// The scene is ready for a run to start (the menu shows, nothing is open).
+        std::function<bool()> readyToStart;
+        /// Starts a run (a tap on the menu's tap-to-play, or a direct start).
+        std::function<void()> startRun;
+        /// A continue is on offer now (the save-me box is open and counting down).
+        std::function<bool()> continueOffered;
+        /// Take it (a tap on the box's pay button) or decline it (a tap outside the box).
+        std::function<void()> takeContinue;
+        std::function<void()> declineContinue;
+        /// The run is over and its end shows (a page after game over).
+        std::function<bool()> runEnded;
+        /// From the run's end back to where the next run starts (taps on the pages); called again
+        /// every 0.3 s until the next run can start, each call taking one step.
+        std::function<void()> leaveRunEnd;
+        /// The saved coins and best score now (read back from the save store), when the scene
+        /// books runs; unset: the booking checks are not made.
+        std::function<std::int64_t()> savedCoins;
+        std::function<std::int64_t()> savedBest;
+    };
+    Stage stage;
+
+    int runsWanted = 1;
+    /// Chance that an offered continue is taken (when the keys allow it the run goes on).
+    float continueChance = 0.5f;
+    /// Game seconds a run may last before the session ends it as stuck, and the seconds it may
+    /// stand out of play with no offer and no end on screen.
+    double runTimeLimit = 3600.0;
+    double stallLimit = 60.0;
+    void Seed(std::uint32_t seed) { random_.seed(seed); }
+
+    int runsDone() const { return runsDone_; }
+    bool finished() const { return finished_; }
+    /// Every check failed so far, one line each.
+    const std::vector<std::string>& failures() const { return failures_; }
+    int continuesTaken() const { return continuesTaken_; }
+    int continuesDeclined() const { return continuesDeclined_; }
+    /// Frames the world ran since the first run started.
+    std::int64_t frames() const { return frames_; }
+
+protected:
+    void Update() override;
+
+private:
+    enum class Phase { waitStart, playing, offered, ended, leaving };
+    void Fail(std::string what);
+    void BeginRun();
+    /// Takes or declines the continue on offer.
+    void Answer(double now);
+    void EndRun();
+
+    Phase phase_ = Phase::waitStart;
+    std::mt19937 random_{1u};
+    Census baseline_;
+    bool haveFirst_ = false;
+    bool haveBaseline_ = false;
+    std::size_t lastObjects_ = 0;
+    int objectsOver_ = 0;
+    int runsDone_ = 0;
+    bool finished_ = false;
+    std::vector<std::string> failures_;
+    int continuesTaken_ = 0;
+    int continuesDeclined_ = 0;
+    std::int64_t frames_ = 0;
+    double runStart_ = 0.0;
+    double phaseSince_ = 0.0;
+    double lastLeave_ = 0.0;
+    double lastInPlay_ = 0.0;
+    // Booking: what the save store held at the start, and what the runs should have added.
+    std::int64_t coinsAtStart_ = 0;
+    std::int64_t expectedCoins_ = 0;
+    std::int64_t bestExpected_ = 0;
+    int bonusFirstAtStart_ = 0;
+    bool bonusCounted_ = false;
+    int runCoins_ = 0;
+    float runScore_ = 0.0f;
+};
+
+}  // namespace zelvaro

@@ -1,0 +1,256 @@
+#include "runner/autoplay_brain.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace zelvaro {
+
+namespace {
+
+// Feet this close below an obstacle's top count as above it (running on it or flying over).
+constexpr float kAboveMargin = 0.7f;
+// A roof worth jumping onto is at least this long.
+constexpr float kRoofLength = 8.0f;
+// What passing an obstacle costs in the lane comparison (seconds of clear road): a good player
+// would rather go round a stumble than jump it.
+constexpr float kPassCost = 0.15f;
+constexpr float kStumbleCost = 0.8f;
+constexpr float kRoofJumpCost = 0.6f;
+// Another lane must be this much better before it is worth a move.
+constexpr float kChangeMargin = 0.25f;
+// Seconds of room a jump needs beyond the reckoned landing.
+constexpr float kLandingSlack = 0.2f;
+
+float Closing(const TrackView& view, const ObstacleAhead& o) { return std::max(view.speed + o.ownSpeed, 0.01f); }
+
+bool Above(float feet, const ObstacleAhead& o) { return feet >= o.top - kAboveMargin; }
+
+bool InLanes(int lane) { return lane >= -1 && lane <= 1; }
+
+// The clear time of a lane and what passing its obstacles costs, for a runner that can act in it
+// after `delay` seconds.
+struct LaneRun {
+    float clear = 0.0f;
+    float cost = 0.0f;
+};
+
+// The hero in the air is still above the obstacle's top when its far end passes under him
+// (falling, his height is taken to drop evenly to the road by the landing, which is on the safe side).
+bool PassesUnder(const TrackView& view, const ObstacleAhead& o, const HeroSituation& hero) {
+    if (!hero.airborne || hero.landingIn <= 0.0f) return false;
+    const float tb = std::max(o.back, 0.0f) / Closing(view, o);
+    if (tb >= hero.landingIn) return false;
+    const float at = hero.rising ? hero.height : hero.height * (1.0f - tb / hero.landingIn);
+    return at > o.top + 0.2f;
+}
+
+}  // namespace
+
+namespace {
+
+LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, const HeroSituation& hero, float delay, bool rolling) {
+    const float height = hero.height;
+    const bool airborne = hero.airborne;
+    const bool powerJump = hero.powerJump;
+    const float ready = std::max(delay, airborne ? hero.landingIn : 0.0f);
+    LaneRun run{brain.horizon, 0.0f};
+    // Already on a roof: the road under the feet is at its height until its far end.
+    float feet = height;
+    float roofEnd = -std::numeric_limits<float>::infinity();
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        if (o.kind == ObstacleKind::roof && o.front <= 0.5f && o.back >= 0.0f && Above(height, o)) roofEnd = std::max(roofEnd, o.back);
+    }
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        const float c = Closing(view, o);
+        const float t = std::max(o.front, 0.0f) / c;
+        if (t >= brain.horizon) break;
+        const float feetHere = o.front < roofEnd ? feet : 0.0f;
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
+        // Too near to act on (after the landing, when in the air): it is reached as it is.
+        switch (o.kind) {
+        case ObstacleKind::low:
+        case ObstacleKind::stumble:
+            // A jump from a landing waits in the hero's queue for the touch-down, whose time is
+            // only reckoned: it needs more room.
+            if (t < ready + brain.jumpLatest + (airborne ? kLandingSlack : 0.0f)) break;
+            run.cost += o.kind == ObstacleKind::stumble ? kStumbleCost : kPassCost;
+            continue;
+        case ObstacleKind::high:
+            if (feetHere > 0.5f) break;
+            if (t < delay + 0.03f && !rolling) break;
+            run.cost += kPassCost;
+            continue;
+        case ObstacleKind::roof:
+            if (powerJump || o.ownSpeed > 0.0f || o.back - o.front < kRoofLength || o.top - feetHere > brain.roofJumpHeight) break;
+            if (t < ready + brain.roofJumpLead * 0.8f) break;
+            run.cost += kRoofJumpCost;
+            roofEnd = o.back;
+            feet = o.top;
+            continue;
+        case ObstacleKind::wall: break;
+        }
+        run.clear = t;
+        return run;
+    }
+    return run;
+}
+
+}  // namespace
+
+float AutoplayBrain::ClearTime(const TrackView& view, int lane, float height) const {
+    HeroSituation runner;
+    runner.height = height;
+    return RunLane(*this, view, lane, runner, 0.0f, false).clear;
+}
+
+float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const {
+    const float reach = view.speed * std::min(horizon, 1.5f);
+    float reward = 0.0f;
+    for (const PickUpAhead& p : view.lane(lane).pickUps) {
+        if (p.depth < 0.0f || p.depth > reach) continue;
+        if (std::fabs(p.height - height) > 2.5f) continue;  // over the head or on a roof out of reach
+        switch (p.kind) {
+        case TypeItems::coin: reward += 0.06f; break;
+        case TypeItems::key: reward += 0.4f; break;
+        case TypeItems::sneaker:
+        case TypeItems::magnet:
+        case TypeItems::jetpack:
+        case TypeItems::trampoline:
+        case TypeItems::xpoint:
+        case TypeItems::hoverboard:
+        case TypeItems::scoreBooster:
+        case TypeItems::headStart:
+        case TypeItems::mysteryBox:
+        case TypeItems::hoverbike: reward += 0.6f; break;
+        default: break;
+        }
+    }
+    return std::min(reward, 1.0f);
+}
+
+bool AutoplayBrain::Blocked(const TrackView& view, int lane, const HeroSituation& hero) const {
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        if (Above(hero.height, o) || PassesUnder(view, o, hero)) continue;
+        const float c = Closing(view, o);
+        // The hero crosses into the lane over the change; anything reaching it in that time, or
+        // still beside it, is run into from the side.
+        if (o.front / c < laneChangeTime + 0.05f && o.back / c > -0.05f) return true;
+    }
+    return false;
+}
+
+AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) const {
+    if (hero.bouncing) return AutoMove::none;
+    // A stumble halts the street until the hero moves again.
+    if (view.speed < 0.5f) return !hero.airborne && hero.canJump ? AutoMove::up : AutoMove::none;
+    const int lane = hero.lane;
+    // Pushed off the street beside an outer lane: back onto it.
+    if (!InLanes(lane)) return hero.changingLane ? AutoMove::none : (lane < -1 ? AutoMove::right : AutoMove::left);
+    // Rolling under a bar: a lane change or a jump would stand the hero up into it.
+    if (hero.rolling) {
+        for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+            const float c = Closing(view, o);
+            if (o.kind == ObstacleKind::high && o.front / c < rollLead + laneChangeTime && o.back / c > -0.1f) return AutoMove::none;
+        }
+    }
+
+    // Something in this lane too near for a lane change to clear it: jump or roll now if that
+    // passes it.
+    // Landing just now: a jump asked for in the air waits for the landing in the hero's queue.
+    const bool canJumpNow = hero.canJump && (!hero.airborne || hero.landingIn < 0.1f);
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        const float t = std::max(o.front, 0.0f) / Closing(view, o);
+        if (Above(hero.height, o) || PassesUnder(view, o, hero)) continue;
+        if (t >= laneChangeTime * 0.7f) break;
+        if ((o.kind == ObstacleKind::low || o.kind == ObstacleKind::stumble) && canJumpNow) return AutoMove::up;
+        if (o.kind == ObstacleKind::high && !hero.rolling && hero.canRoll) return AutoMove::down;
+        break;
+    }
+
+    // Compare the lanes: the one the hero is in, and those a change (or two) can reach.
+    std::array<float, 3> value{};
+    std::array<bool, 3> reachable{};
+    const auto index = [](int l) { return static_cast<std::size_t>(l + 1); };
+    const LaneRun here = RunLane(*this, view, lane, hero, 0.0f, hero.rolling);
+    value[index(lane)] = here.clear - here.cost + Reward(view, lane, hero.height);
+    reachable[index(lane)] = true;
+    if (!hero.changingLane) {
+        for (int step : {-1, 1}) {
+            const int next = lane + step;
+            if (!InLanes(next) || Blocked(view, next, hero)) continue;
+            // A lane change ends a roll.
+            const LaneRun r = RunLane(*this, view, next, hero, laneChangeTime, false);
+            value[index(next)] = r.clear - r.cost + Reward(view, next, hero.height) - 0.05f;
+            reachable[index(next)] = true;
+            const int far = next + step;
+            if (!InLanes(far) || r.clear < 2.0f * laneChangeTime + 0.1f) continue;
+            const LaneRun f = RunLane(*this, view, far, hero, 2.0f * laneChangeTime, false);
+            // Two changes: only worth it when clearly better, and the middle lane must hold meanwhile.
+            value[index(far)] = std::min(f.clear - f.cost, r.clear + f.clear) + Reward(view, far, hero.height) - 0.15f;
+            reachable[index(far)] = true;
+        }
+    }
+    int best = lane;
+    for (int l = -1; l <= 1; ++l) {
+        if (reachable[index(l)] && value[index(l)] > value[index(best)] + kChangeMargin) best = l;
+    }
+    if (best != lane) return best < lane ? AutoMove::left : AutoMove::right;
+
+    // Staying: deal with what comes in this lane.
+    float roofEnd = -std::numeric_limits<float>::infinity();
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        if (o.kind == ObstacleKind::roof && o.front <= 0.5f && o.back >= 0.0f && Above(hero.height, o)) roofEnd = std::max(roofEnd, o.back);
+    }
+    for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+        const float feetHere = o.front < roofEnd ? hero.height : 0.0f;
+        const float t = std::max(o.front, 0.0f) / Closing(view, o);
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
+        switch (o.kind) {
+        case ObstacleKind::low:
+        case ObstacleKind::stumble:
+            if (t <= jumpLead && canJumpNow) return AutoMove::up;
+            break;
+        case ObstacleKind::high:
+            if (t <= rollLead && !hero.rolling && hero.canRoll) return AutoMove::down;
+            break;
+        case ObstacleKind::roof:
+            if (t <= roofJumpLead && !hero.airborne && hero.canJump && o.ownSpeed <= 0.0f && !hero.powerJump &&
+                o.back - o.front >= kRoofLength && o.top - hero.height <= roofJumpHeight)
+                return AutoMove::up;
+            break;
+        case ObstacleKind::wall: break;
+        }
+        // A crash nobody can dodge any more: the hoverboard takes it.
+        if (t < 0.35f && hero.hoverboards > 0 && !hero.onHoverboard && o.kind == ObstacleKind::wall && here.clear < 0.35f)
+            return AutoMove::hoverboard;
+        break;  // only the nearest one that is not under the feet matters now
+    }
+    return AutoMove::none;
+}
+
+AutoMove AutoplayBrain::Decide(const TrackView& view, const HeroSituation& hero, double now) {
+    if (now < holdUntil_) return AutoMove::none;
+    const AutoMove move = Judge(view, hero);
+    if (move == AutoMove::none || errorRate <= 0.0f) return move;
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    if (chance(random_) >= errorRate) return move;
+    if (chance(random_) < 0.5f) {
+        ++late_;
+        holdUntil_ = now + lateDelay;
+        return AutoMove::none;
+    }
+    ++wrong_;
+    static constexpr std::array<AutoMove, 4> kMoves{AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down};
+    std::uniform_int_distribution<int> pick(0, 2);
+    int i = pick(random_);
+    // The three moves other than the intended one, in a fixed order.
+    for (AutoMove m : kMoves) {
+        if (m == move) continue;
+        if (i-- == 0) return m;
+    }
+    return AutoMove::none;
+}
+
+}  // namespace zelvaro

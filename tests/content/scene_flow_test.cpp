@@ -1,0 +1,129 @@
+// The start-up flow with the shipped content, headless: the splash, the loading screen building
+// every piece one per physics step, then the main scene on the loaded record, the pools kept.
+#include "content/scene_flow.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "content/cast.h"
+#include "engine/animation/animation_system.h"
+#include "engine/input/input_system.h"
+#include "engine/key_value_store.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world.h"
+#include "platform/device.h"
+#include "state/debug_controller.h"
+#include "state/game_context.h"
+#include "state/game_layers.h"
+#include "state/modules.h"
+#include "state/save_load_data.h"
+#include "state/save_settings.h"
+#include "state/scene_list.h"
+#include "track/create_pool_terrains.h"
+
+namespace zelvaro {
+namespace {
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zv-flow-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Modules = GameModules{};
+        GameLayers::Define();
+        SaveLoadData::UseSettings(SaveSettings{});
+        device.SetIdentifier("flow-device-0001");
+        device.SetLanguage("English");
+        store.Open((dir / "progress.db").string());
+        GameContext::world = &world;
+        GameContext::store = &store;
+        GameContext::device = &device;
+    }
+    void TearDown() override {
+        SceneList::Clear();
+        GameContext::world = nullptr;
+        GameContext::store = nullptr;
+        GameContext::device = nullptr;
+        Modules = GameModules{};
+        SaveLoadData::UseSettings(SaveSettings{});
+        store.Close();
+        std::filesystem::remove_all(dir);
+    }
+    CreatePoolTerrains* Pool() const {
+        return Modules.poolTerrains ? Modules.poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+    }
+
+    std::filesystem::path dir;
+    platform::Device device;
+    engine::KeyValueStore store;
+    engine::World world;
+    engine::InputSystem input{world};
+    engine::PhysicsWorld physics{world};
+    engine::AnimationSystem animation{world};
+    engine::ui::UISystem ui{world, input.input()};
+};
+
+TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
+    SceneFlow::Options options;
+    options.contentDir = ContentDir();
+    ASSERT_TRUE(SceneFlow::Start(world, options));
+    constexpr float kStep = 0.02f;  // one physics step a frame
+
+    std::optional<double> loading, full, mainLoad, main;
+    int lastBuilt = 0;
+    for (int frame = 0; frame < 2000 && !main; ++frame) {
+        world.Frame(kStep);
+        const double t = world.time().time;
+        if (!loading && world.sceneName() == "Loading") loading = t;
+        if (CreatePoolTerrains* pool = Pool(); pool && pool->mesStart) {
+            // Never more than one piece a physics step.
+            ASSERT_LE(pool->runTime - lastBuilt, 1) << "at " << t;
+            lastBuilt = pool->runTime;
+            if (!full && pool->done()) full = t;
+        }
+        if (!mainLoad && world.sceneLoad() && world.sceneLoad()->name() == "MainGame") mainLoad = t;
+        if (world.sceneName() == "MainGame") main = t;
+    }
+    ASSERT_TRUE(loading && full && mainLoad && main);
+    EXPECT_NEAR(*loading, SceneFlow::kSplashSeconds, 0.1);
+    CreatePoolTerrains* pool = Pool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GT(pool->totalObject, 20);
+    // The loading screen waits a second, builds a piece a step, and leaves 1.2 s after full.
+    EXPECT_NEAR(*full - *loading, 1.0 + pool->totalObject * kStep, 0.1);
+    EXPECT_NEAR(*mainLoad - *full, 1.2, 0.03);
+
+    world.Frame(kStep);  // the main scene's first frame
+    EXPECT_EQ(world.Find("LoadingCanvas", true), nullptr) << "the loading screen went with its scene";
+    EXPECT_EQ(Pool(), pool) << "the pools outlive it";
+    EXPECT_EQ(Modules.totalUseGame, 1) << "the main scene counted the launch";
+    EXPECT_TRUE(store.HasKey("GetKeyYear")) << "a first launch starts the free-reward timers";
+    EXPECT_TRUE(Modules.audioButton && Modules.audioBackgrond) << "the sounds were handed over";
+    EXPECT_EQ(Modules.audioSource.size(), 8u);
+    EXPECT_EQ(Modules.listIconBonus.size(), 5u);
+    EXPECT_FALSE(Modules.listChallenge.empty()) << "the challenge letters the pools listed stay";
+    EXPECT_FALSE(Modules.listMissions.empty());
+    for (const ListMissionsClass& m : Modules.listMissions) EXPECT_TRUE(m.model);
+    ASSERT_TRUE(Modules.textDebug);
+    EXPECT_FALSE(Modules.textDebug->activeSelf()) << "the diagnostics wait for F3";
+    EXPECT_FALSE(world.FindComponents<DebugController>().empty());
+
+    // The main page took over: the menu, the street's pieces shown with its container.
+    world.Frame(kStep);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    ASSERT_TRUE(Modules.containMainGame && Modules.poolTerrains);
+    EXPECT_TRUE(Modules.containMainGame->activeInHierarchy());
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+    Modules.containMainGame->SetActive(false);
+    EXPECT_FALSE(Modules.poolTerrains->activeSelf()) << "the street hides with the main page";
+    Modules.containMainGame->SetActive(true);
+    EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+}
+
+}  // namespace
+}  // namespace zelvaro

@@ -1,0 +1,120 @@
+// The soak's checks against stages that play make-believe runs: a clean stage passes, and each
+// kind of fault a real scene could have (an object left behind per run, a run's coins not
+// booked, a best score that is not the maximum, a run that never ends) is caught and named.
+#include "pages/autoplay_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/run_fixture.h"
+
+namespace zelvaro {
+namespace {
+
+enum class Fault { none, leakObject, loseCoins, lastScoreAsBest, neverEnds, stallsOutOfPlay };
+
+class AutoplaySessionTest : public testing::RunTest {
+protected:
+    /// A stage whose runs last 30 frames, score 100 × (run number mod 4) and collect 7 coins,
+    /// booked as the real run end books them unless `fault` says otherwise; every run's crash
+    /// offers one continue.
+    AutoplaySession& Make(Fault fault, int runs) {
+        session = world.CreateObject("Soak")->AddComponent<AutoplaySession>();
+        session->runsWanted = runs;
+        session->runTimeLimit = 60.0;
+        session->stallLimit = 5.0;
+        AutoplaySession::Stage& s = session->stage;
+        s.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
+        s.startRun = [this, fault] {
+            ++started;
+            if (fault == Fault::leakObject) world.CreateObject("LeftOver");
+            Modules.statusGame = StatusGame::play;
+            Modules.coinPlayer = 7;
+            Modules.scorePlayer = static_cast<float>(100 * (started % 4));
+            Modules.timeSaveMe = 0;
+            frames = 0;
+        };
+        s.continueOffered = [] { return Modules.statusGame == StatusGame::over; };
+        s.takeContinue = [this] {
+            ++taken;
+            Modules.timeSaveMe += 1;
+            Modules.statusGame = StatusGame::play;
+            frames = 0;
+        };
+        s.declineContinue = [this, fault] {
+            // Booking, as game over does it.
+            if (fault != Fault::loseCoins || started != 2) coins += Modules.coinPlayer;
+            best = fault == Fault::lastScoreAsBest ? static_cast<std::int64_t>(Modules.scorePlayer)
+                                                    : std::max<std::int64_t>(best, static_cast<std::int64_t>(Modules.scorePlayer));
+            Modules.statusGame = StatusGame::stop;
+        };
+        s.runEnded = [] { return Modules.statusGame == StatusGame::stop; };
+        s.leaveRunEnd = [] { Modules.statusGame = StatusGame::menu; };
+        s.savedCoins = [this] { return coins; };
+        s.savedBest = [this] { return best; };
+        // The run's crash after 30 frames (and after each continue); a run that never ends never does.
+        world.CreateObject("Clock")->AddComponent<Ticker>()->tick = [this, fault] {
+            if (Modules.statusGame == StatusGame::play && ++frames >= 30 && fault != Fault::neverEnds)
+                Modules.statusGame = fault == Fault::stallsOutOfPlay && started == 2 ? StatusGame::bonusEffect : StatusGame::over;
+        };
+        Modules.statusGame = StatusGame::menu;
+        return *session;
+    }
+    void Play() {
+        for (int i = 0; i < 200000 && !session->finished(); ++i) world.Frame(kFrame);
+    }
+
+    struct Ticker : engine::Component {
+        std::function<void()> tick;
+        void Update() override {
+            if (tick) tick();
+        }
+    };
+
+    AutoplaySession* session = nullptr;
+    int started = 0;
+    int frames = 0;
+    int taken = 0;
+    std::int64_t coins = 250;  // what the store held before the soak
+    std::int64_t best = 150;
+};
+
+TEST_F(AutoplaySessionTest, CleanRunsPassAndTheOfferIsTakenAndDeclined) {
+    AutoplaySession& s = Make(Fault::none, 20);
+    Play();
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(s.runsDone(), 20);
+    EXPECT_TRUE(s.failures().empty()) << s.failures().front();
+    EXPECT_GT(s.continuesTaken(), 0);
+    EXPECT_GT(s.continuesDeclined(), 0);
+    EXPECT_EQ(s.continuesDeclined(), 20) << "each run ends by a declined offer";
+    EXPECT_GT(s.frames(), 20 * 30);
+}
+
+TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
+    struct Case {
+        Fault fault;
+        const char* named;
+    };
+    for (const Case& c : {Case{Fault::leakObject, "left behind: objects="}, Case{Fault::loseCoins, "saved coins 257, booked 264"},
+                          Case{Fault::lastScoreAsBest, "saved best score 100, the best run 150"},
+                          Case{Fault::neverEnds, "did not end within 60 s"},
+                          Case{Fault::stallsOutOfPlay, "stood out of play for 5 s with nothing to answer"}}) {
+        for (engine::SceneObject* o : {world.Find("Soak"), world.Find("Clock")}) {
+            if (o) world.Destroy(o);
+        }
+        world.SweepDestroyed();
+        started = 0;
+        coins = 250;
+        best = 150;
+        AutoplaySession& s = Make(c.fault, 6);
+        Play();
+        ASSERT_FALSE(s.failures().empty()) << c.named;
+        EXPECT_NE(s.failures().front().find(c.named), std::string::npos) << s.failures().front();
+    }
+}
+
+}  // namespace
+}  // namespace zelvaro

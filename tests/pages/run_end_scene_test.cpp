@@ -1,0 +1,164 @@
+// The end of a run in the real main scene, headless: a crash offers the continue, its buttons and
+// the back key answer it, game over books the run and opens the score page with the hero, the
+// pause box resumes after its countdown or goes home.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "content/cast_hero.h"
+#include "content/main_scene.h"
+#include "engine/animation/animation_system.h"
+#include "engine/input/input_event.h"
+#include "engine/input/input_system.h"
+#include "engine/particles/particle_system_manager.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "pages/message_save_me.h"
+#include "pages/page_hooks.h"
+#include "pages/page_main_game.h"
+#include "runner/hero_controller.h"
+#include "state/game_random.h"
+#include "state/save_fixture.h"
+
+namespace zelvaro {
+namespace {
+
+class RunEndSceneTest : public testing::SaveTest {
+  protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        Modules.LoadDataSave();
+        GameRandom::Seed(7);
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+    }
+    void Build() {
+        static const TrackContent content =
+            TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
+        scene = MainScene::Build(world, SharedCast(),
+                                 content);  // with its camera: the score page's hero needs it
+        page = scene->page;
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(kFrame);
+    }
+    template <class F>
+    bool FramesUntil(F done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            world.Frame(kFrame);
+        }
+        return done();
+    }
+    void PlayToRun() {
+        page->ButtonTapToPlay();
+        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
+        Frames(30);
+    }
+    void CrashUntilOffer() {
+        PageMainGame::Hero()->ColliderWithBarrier(TypeFalling::front);
+        ASSERT_TRUE(FramesUntil(
+            [] {
+                return Modules.mesSaveMeBox && Modules.mesSaveMeBox->GetComponent<MessageSaveMe>()->mesShow;
+            },
+            4.0f))
+            << "no save-me offer";
+        Frames(20);  // the box pops open
+    }
+    bool Press(const char* name) {
+        engine::SceneObject* o = world.Find(name);
+        auto* button = o ? o->GetComponent<engine::ui::Button>() : nullptr;
+        return button && button->Click();
+    }
+    void PressKey(engine::Key key) {
+        input.input().Push(engine::InputEvent::KeyDown(key));
+        Frames(1);
+        input.input().Push(engine::InputEvent::KeyUp(key));
+        Frames(1);
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    engine::InputSystem input{world};
+    engine::PhysicsWorld physics{world};
+    engine::AnimationSystem animation{world};
+    engine::ParticleSystemManager particles{world};
+    std::optional<MainScene> scene;
+    PageMainGame* page = nullptr;
+};
+
+TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsTheScorePage) {
+    Modules.totalKey = 1;
+    Modules.bonusFirst = 1;
+    Modules.totalScore = 1.0f;  // any run is a new best
+    const int coins = Modules.totalCoin;
+    Build();
+    PlayToRun();
+
+    CrashUntilOffer();
+    ASSERT_TRUE(Press("ButtonSaveMe"));
+    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    Frames(60);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+
+    Modules.coinPlayer += 9;
+    CrashUntilOffer();
+    const int runCoins = Modules.coinPlayer;
+    const float runScore = Modules.scorePlayer;
+    PressKey(engine::Key::escape);  // the back key declines
+    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
+    EXPECT_EQ(Modules.totalScore, runScore);
+    ASSERT_TRUE(page->containHighScore->activeSelf());
+    EXPECT_FALSE(page->containMainGame->activeSelf());
+    Frames(30);
+    engine::SceneObject* hero = world.Find("HeroHighScore");
+    ASSERT_NE(hero, nullptr) << "the score page shows the hero";
+    EXPECT_EQ(world.Find("TextHighScore")->GetComponent<engine::ui::Label>()->text,
+              std::to_string(std::lround(runScore)));
+
+    PressKey(engine::Key::escape);  // the back key taps to continue
+    EXPECT_FALSE(page->containHighScore->activeSelf());
+    EXPECT_TRUE(page->containAchievement->activeSelf());
+    Frames(1);
+    EXPECT_EQ(world.Find("HeroHighScore", true), nullptr) << "the hero left with the page";
+
+    Restart();
+    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
+    EXPECT_EQ(Modules.totalScore, static_cast<float>(std::lround(runScore)));
+    EXPECT_EQ(Modules.totalKey, 0);
+}
+
+TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingTheCoins) {
+    Build();
+    PlayToRun();
+    page->ButtonPauseGameClick();
+    EXPECT_EQ(world.time().timeScale, 0.0f);
+    Frames(30);
+    ASSERT_TRUE(Press("ButtonResume"));
+    EXPECT_EQ(world.time().timeScale, 0.0f) << "the countdown runs first";
+    ASSERT_TRUE(FramesUntil([&] { return world.time().timeScale == 1.0f; }, 4.0f));
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+
+    Frames(30);
+    Modules.coinPlayer = 21;
+    const int coins = Modules.totalCoin;
+    int adverts = 0;
+    Modules.pageHooks.showInterstitial = [&adverts] { ++adverts; };
+    page->ButtonPauseGameClick();
+    Frames(30);
+    ASSERT_TRUE(Press("ButtonHome"));
+    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_EQ(Modules.totalCoin, coins + 21);
+    EXPECT_EQ(Modules.statusGame, StatusGame::menu);
+    EXPECT_FALSE(page->containHighScore->activeSelf());
+    EXPECT_FALSE(page->containAchievement->activeSelf());
+    Frames(30);
+    EXPECT_TRUE(page->containUIMenu->activeSelf());
+    EXPECT_FALSE(page->mesPauseGame->activeSelf());
+    EXPECT_EQ(adverts, 0) << "going home shows no advert";
+}
+
+}  // namespace
+}  // namespace zelvaro
