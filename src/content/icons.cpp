@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/render/camera.h"
@@ -417,9 +418,74 @@ std::shared_ptr<engine::Picture> ButtonGlyph(const std::string& name) {
     return p.Finish(name);
 }
 
+// The cracked screen after a fatal crash: a translucent veil thickest at the impact, cracks
+// running out from it to past the edges, and the rings of a spider web between them. Drawn
+// at 1.5 times the canvas (the lines are thin; twice would cost a lot of memory for a veil).
+std::shared_ptr<engine::Picture> CrackGlass() {
+    constexpr float kScale = 1.5f;
+    Painter p(static_cast<int>(480 * kScale), static_cast<int>(800 * kScale));
+    std::uint32_t state = 0x9e3779b9u;  // the same picture every time
+    const auto random = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xffffffu) / static_cast<float>(0x1000000);
+    };
+    const auto spread = [&](float amount) { return (random() * 2.0f - 1.0f) * amount; };
+    const Vec2 impact = Vec2(292, 318) * kScale;
+    const float reach = 500.0f * kScale;  // the far corners stay clear
+
+    p.Fill(Box(Vec2(240, 400) * kScale, Vec2(240, 400) * kScale, 0), [&](Vec2 q) {
+        const float t = std::clamp(1.0f - glm::length(q - impact) / reach, 0.0f, 1.0f);
+        return Color(0.86f, 0.93f, 1.0f, 0.26f * t * std::sqrt(t));
+    });
+    p.Fill(Circle(impact, 26 * kScale), Solid(Color(1, 1, 1, 0.3f)), 18 * kScale);
+
+    // Each crack is a line through rings of growing radius, bending a little at each.
+    const float radii[] = {0, 22, 50, 88, 140, 205, 290, 395, 520, 680, 860};
+    constexpr int kRays = 13, kRings = sizeof(radii) / sizeof(radii[0]);
+    Vec2 points[kRays][kRings];
+    for (int i = 0; i < kRays; ++i) {
+        float angle = static_cast<float>(i) * 2.0f * kPi / kRays + spread(0.2f);
+        for (int k = 0; k < kRings; ++k) {
+            angle += k > 0 ? spread(0.12f) : 0.0f;
+            points[i][k] = impact + Vec2(std::cos(angle), std::sin(angle)) * (radii[k] + (k > 0 ? spread(6.0f) : 0.0f)) * kScale;
+        }
+    }
+    // A crack: a dark edge beside a bright core, thinner the farther out.
+    const auto crack = [&](Vec2 a, Vec2 b, float width, float alpha) {
+        p.Fill(Segment(a + Vec2(1.2f * kScale), b + Vec2(1.2f * kScale), width * 0.8f * kScale),
+               Solid(Color(0.1f, 0.12f, 0.2f, 0.3f * alpha)), 1.5f * kScale);
+        p.Fill(Segment(a, b, width * 0.6f * kScale), Solid(Color(1.0f, 1.0f, 1.0f, alpha)));
+    };
+    for (int i = 0; i < kRays; ++i) {
+        for (int k = 0; k + 1 < kRings; ++k) crack(points[i][k], points[i][k + 1], std::max(0.9f, 2.4f - 0.2f * k), 1.0f);
+    }
+    // The web: bowed links between neighbouring cracks on the inner rings, some missing.
+    for (int k = 1; k <= 5; ++k) {
+        for (int i = 0; i < kRays; ++i) {
+            if (random() < 0.25f) continue;
+            const Vec2 a = points[i][k], b = points[(i + 1) % kRays][k];
+            const Vec2 middle = impact + ((a + b) * 0.5f - impact) * (0.9f + spread(0.04f));
+            const float alpha = 0.95f - 0.1f * k;
+            crack(a, middle, 1.1f, alpha);
+            crack(middle, b, 1.1f, alpha);
+        }
+    }
+    // Splinters around the impact.
+    for (int s = 0; s < 18; ++s) {
+        const float angle = random() * 2.0f * kPi, from = (6 + random() * 30) * kScale;
+        const Vec2 dir(std::cos(angle), std::sin(angle));
+        crack(impact + dir * from, impact + (dir + Vec2(spread(0.3f), spread(0.3f))) * (from + (10 + random() * 22) * kScale) ,
+              1.0f, 0.85f);
+    }
+    return p.Finish("crack_glass");
+}
+
 std::shared_ptr<engine::Picture> Draw(std::string_view name) {
     const std::string n(name);
     if (n == "pill") return Pill();
+    if (n == "crack_glass") return CrackGlass();
     if (n == "panel") return Face(n, 256, 256, 34, Color(1.0f), Hex(0xebe6f8), 6.0f);
     if (n == "frame") {
         Painter p(256, 256);
@@ -463,7 +529,7 @@ const std::vector<std::string>& Icons::Names() {
                                       "toggle_on",       "toggle_off",     "panel",            "frame",
                                       "pill",            "glyph_play",     "glyph_pause",      "glyph_home",
                                       "glyph_settings",  "glyph_sound",    "glyph_mute",       "glyph_close",
-                                      "glyph_trophy"};
+                                      "glyph_trophy",   "crack_glass"};
         for (int i = 0; i < AllLanguages::kLanguageCount; ++i) v.push_back("flag_" + std::to_string(i));
         return v;
     }();

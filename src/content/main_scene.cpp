@@ -10,6 +10,8 @@
 #include "content/cast_hero.h"
 #include "content/game_sounds.h"
 #include "content/pickup_effects.h"
+#include "content/keep_street_width.h"
+#include "content/run_effects.h"
 #include "content/run_end_ui.h"
 #include "content/ui_kit.h"
 #include "engine/animation/animation_clip.h"
@@ -18,6 +20,7 @@
 #include "engine/animation/clip_player.h"
 #include "engine/log.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -58,15 +61,6 @@ void Pulse(SceneObject& o, float amount, float seconds) {
     auto* player = o.AddComponent<engine::ClipPlayer>(clip);
     player->updateMode = engine::AnimationUpdateMode::unscaled;
     player->playAutomatically = true;
-}
-
-// A glowing puff for the run's effect objects.
-ObjectRef Effect(engine::World& world, const std::string& name, SceneObject* parent, Vec3 at, Color tint) {
-    SceneObject* o = world.CreateObject(name, parent);
-    o->SetLocalPosition(at);
-    engine::ParticleSystem* fx = PickupEffects::AddEat(*o, tint);
-    fx->playOnEnable = false;
-    return o->handle();
 }
 
 // ---- the builder -----------------------------------------------------------------------------
@@ -110,6 +104,10 @@ void Builder::Street() {
     p.parentCam = Ref(rig);
     if (auto controller = UiKit::Animations().FindController("MenuCamera")) run.camera->AddComponent<engine::Animator>(controller);
     if (auto controller = UiKit::Animations().FindController("MainPage")) p.object().AddComponent<engine::Animator>(controller);
+    // Narrow phones see as much of the street across as the reference screen does.
+    if (auto* lens = run.camera->GetComponent<engine::Camera>()) {
+        run.camera->AddComponent<KeepStreetWidth>()->baseFieldOfView = lens->fieldOfView;
+    }
     // The run pose the camera keeps behind the hero (the menu camera's last shot).
     run.cameraController->originPoint = Vec3(0.0f, 4.2f, -7.0f);
     run.cameraController->originAngle = Vec3(14.0f, 0.0f, 0.0f);
@@ -133,24 +131,32 @@ void Builder::Street() {
         if (auto model = cast_.Model(cast_.catalog().props.front().model)) p.policeCar = Ref(model->Instantiate(world_, templates_, "PoliceCar"));
     }
     SceneObject* car = world_.CreateObject("PointPoliceCar");
-    car->SetLocalPosition(Vec3(-2.9f, 0.0f, -6.5f));
-    car->SetLocalEulerAngles(Vec3(0.0f, 35.0f, 0.0f));
+    car->SetLocalPosition(Vec3(1.75f, 0.0f, -8.2f));
+    car->SetLocalEulerAngles(Vec3(0.0f, 160.0f, 0.0f));
     p.pointPoliceCar = Ref(car);
     SceneObject* chaser = world_.CreateObject("PointStartEnemyLeft");
-    chaser->SetLocalPosition(Vec3(-1.25f, 0.0f, -2.4f));
+    chaser->SetLocalPosition(Vec3(-1.1f, 0.0f, -2.2f));
     p.pointStartEnemyLeft = Ref(chaser);
 
-    // The run's effect objects: speed lines in front of the camera, the revive and the
-    // hoverboard's crash bursts at the hero.
-    p.parSpeedFly = Effect(world_, "ParSpeedFly", run.camera, Vec3(0.0f, 0.0f, 6.0f), Color(0.8f, 0.9f, 1.0f, 1.0f));
-    if (auto* fx = p.parSpeedFly->GetComponent<engine::ParticleSystem>()) {
-        fx->looping = true;
-        fx->rateOverTime = 40.0f;
-        fx->bursts.clear();
-    }
-    p.parSpeedFly->AddComponent<RotateParticleSpeed>();
-    p.parReborn = Effect(world_, "ParReborn", run.hero, Vec3(0.0f, 1.0f, 0.0f), Color(1.0f, 0.9f, 0.3f, 1.0f));
-    p.parSkisCollider = Effect(world_, "ParSkisCollider", run.hero, Vec3(0.0f, 0.3f, 0.0f), Color(0.4f, 0.8f, 1.0f, 1.0f));
+    // The run's effect objects: speed lines ahead of the camera (tilted with the screen's shape
+    // by the rig, the lines themselves facing the camera), the revive and the hoverboard's
+    // crash bursts at the hero.
+    SceneObject* speedRig = world_.CreateObject("ParSpeedFlyRig", run.camera);
+    speedRig->SetLocalPosition(Vec3(0.0f, 1.0f, 22.0f));  // a little high: below, the road hides them
+    speedRig->AddComponent<RotateParticleSpeed>();
+    SceneObject* speed = world_.CreateObject("ParSpeedFly", speedRig);
+    // Flying back at the camera on a portrait screen: the rig turns -135 there.
+    speed->SetLocalEulerAngles(Vec3(0.0f, 315.0f, 0.0f));
+    RunEffects::AddSpeedLines(*speed);
+    p.parSpeedFly = Ref(speed);
+    SceneObject* reborn = world_.CreateObject("ParReborn", run.hero);
+    reborn->SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    RunEffects::AddReborn(*reborn);
+    p.parReborn = Ref(reborn);
+    SceneObject* puff = world_.CreateObject("ParSkisCollider", run.hero);
+    puff->SetLocalPosition(Vec3(0.0f, 0.3f, 0.0f));
+    RunEffects::AddBoardPuff(*puff);
+    p.parSkisCollider = Ref(puff);
 }
 
 void Builder::Canvases() {
@@ -379,14 +385,14 @@ void Builder::Hud() {
     p.panelGameGuide = Ref(guide);
 
     // Full-screen effects of the run.
-    auto cover = [&](const std::string& name, Color c) {
-        engine::ui::Image* image = kit_.Image(name, hud_, Place{}, "", c);
+    auto cover = [&](const std::string& name, Color c, const std::string& picture = "") {
+        engine::ui::Image* image = kit_.Image(name, hud_, Place{}, picture, c);
         image->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
         image->rectTransform().Stretch();
         image->object().SetActive(false);
         return Ref(image);
     };
-    p.panelCrackGlass = cover("panelCrackGlass", Color(0.85f, 0.92f, 1.0f, 0.28f));
+    p.panelCrackGlass = cover("panelCrackGlass", Color(1.0f), "crack_glass");
     p.panelBGEffectBonus = cover("panelBGEffectBonus", Color(1.0f, 0.97f, 0.85f, 1.0f));
     p.panelFakeCity = Ref(kit_.Page("panelFakeCity", hud_));
     p.panelFakeCity->SetActive(false);

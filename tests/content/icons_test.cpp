@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "state/all_languages.h"
 
@@ -73,6 +75,39 @@ TEST(Icons, StatesLookDifferent) {
     const engine::Texture& t = *icons.Get("button_disabled")->texture;
     const engine::Color mid = t.GetPixel(t.width / 2, t.height / 2);
     EXPECT_LT(std::abs(mid.r - mid.b), 0.12f);
+}
+
+TEST(Icons, CrackedGlassIsATranslucentWebOfCracksFromAnImpact) {
+    Icons icons;
+    const engine::Texture& t = *icons.Get("crack_glass")->texture;
+    EXPECT_GE(t.width, 480);
+    // Mean alpha in cells of 60 pixels: the veil is thin overall and thickest at the impact.
+    constexpr int kCell = 60;
+    const int cols = t.width / kCell, rows = t.height / kCell;
+    std::vector<float> cells(static_cast<std::size_t>(cols * rows), 0.0f);
+    double total = 0.0;
+    for (int y = 0; y < rows * kCell; ++y) {
+        for (int x = 0; x < cols * kCell; ++x) {
+            const float a = t.GetPixel(x, y).a;
+            cells[static_cast<std::size_t>((y / kCell) * cols + x / kCell)] += a / (kCell * kCell);
+            total += a;
+        }
+    }
+    EXPECT_LT(total / (cols * kCell * rows * kCell), 0.3) << "the run must show through";
+    const float densest = *std::max_element(cells.begin(), cells.end());
+    const float corner = std::min({cells.front(), cells[static_cast<std::size_t>(cols - 1)], cells[cells.size() - static_cast<std::size_t>(cols)], cells.back()});
+    EXPECT_GT(densest, 2.0f * corner) << "no impact point";
+    // Cracks run out to every edge: bright opaque lines in each border band.
+    const auto bandHasCrack = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += t.GetPixel(x, y).a > 0.95f ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(bandHasCrack(0, 0, 12, t.height), 10);
+    EXPECT_GT(bandHasCrack(t.width - 12, 0, t.width, t.height), 10);
+    EXPECT_GT(bandHasCrack(0, 0, t.width, 12), 10);
+    EXPECT_GT(bandHasCrack(0, t.height - 12, t.width, t.height), 10);
 }
 
 }  // namespace
