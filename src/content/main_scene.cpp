@@ -237,8 +237,8 @@ void Builder::Menu() {
     title->gradient.end = Color(1.0f, 0.48f, 0.1f, 1.0f);
 
     // Counters across the top: coins, keys, hoverboards.
-    kit_.Counter("TextTotalCoin", menu_, Place::TopLeft(Vec2(14.0f, -16.0f), Vec2(150.0f, 44.0f)), "icon_coin",
-                 std::to_string(Modules.totalCoin));
+    p.textTotalCoin = Ref(kit_.Counter("TextTotalCoin", menu_, Place::TopLeft(Vec2(14.0f, -16.0f), Vec2(150.0f, 44.0f)), "icon_coin",
+                                       std::to_string(Modules.totalCoin)));
     p.textTotalKeys = Ref(kit_.Counter("TextTotalKeys", menu_, Place::TopLeft(Vec2(176.0f, -16.0f), Vec2(110.0f, 44.0f)), "icon_key",
                                        std::to_string(Modules.totalKey)));
     p.textTotalSkis = Ref(kit_.Counter("TextTotalSkis", menu_, Place::TopLeft(Vec2(298.0f, -16.0f), Vec2(110.0f, 44.0f)),

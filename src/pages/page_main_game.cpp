@@ -151,6 +151,8 @@ void PageMainGame::ResetGame() {
     for (const ObjectRef* page : {&containHeroConstruct, &containAchievement, &containShopItem, &containHighScore, &containOpenBox})
         Show(*page, false);
     // FIXME(missions and challenges): their controllers show their state here once they exist.
+    // The run's coins were booked into the total before the way home; show the saved sum.
+    SetLabel(textTotalCoin, std::to_string(Modules.totalCoin));
     SetLabel(textTotalSkis, std::to_string(Modules.totalSkis));
     SetLabel(textTotalKeys, std::to_string(Modules.totalKey));
     Modules.ResetGame();

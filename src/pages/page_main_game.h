@@ -37,7 +37,7 @@ public:
 
     // ---- HUD and menu texts (objects carrying a Label) ------------------------------------------
     ObjectRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
-    ObjectRef textTotalSkis, textTotalKeys, textSkis, textKey, textTotalKeySave, textNeedKeys;
+    ObjectRef textTotalCoin, textTotalSkis, textTotalKeys, textSkis, textKey, textTotalKeySave, textNeedKeys;
 
     // ---- HUD panels -----------------------------------------------------------------------------
     ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint, panelHighScoreNow,

@@ -175,6 +175,7 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     Frames(60);
     Modules.coinPlayer = 12;
     page->textCoinPlay->GetComponent<engine::ui::Label>()->text = "12";
+    Modules.totalCoin += 12;  // booked on the way home, before the reset
     page->ButtonShopClick();  // a page other than the menu's is showing
     ASSERT_TRUE(page->containShopItem->activeSelf());
     page->ResetGame();
@@ -187,6 +188,7 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     EXPECT_FALSE(page->containUIPlay->activeSelf());
     EXPECT_FALSE(page->panelHighScoreNow->activeSelf());
     EXPECT_EQ(Text(page->textTotalKeys), std::to_string(Modules.totalKey));
+    EXPECT_EQ(Text(page->textTotalCoin), std::to_string(Modules.totalCoin));
     EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(Hero()->object().position().z, 0.0f, 1e-3f);
     ASSERT_TRUE(page->carPolice) << "a police car stands in the street again";
