@@ -1,5 +1,6 @@
 #include "engine/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -32,5 +33,21 @@ Vec3 ToEulerDegrees(const Quat& q) {
 }
 
 int RoundToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    if ((target - current > 0.0f) == (out > target)) {  // overshot: stop on the target
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
 
 }  // namespace engine

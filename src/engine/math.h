@@ -21,4 +21,8 @@ Vec3 ToEulerDegrees(const Quat& q);
 /// Rounds halves to the even neighbour, as banker's rounding does.
 int RoundToEven(double value);
 
+/// One step of a critically damped spring from `current` towards `target` (Game Programming
+/// Gems 4, 1.10): smooth from any start, never overshoots; `velocity` carries over between steps.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
 }  // namespace engine

@@ -12,27 +12,10 @@
 
 namespace zelvaro {
 
+using engine::SmoothDamp;
 using engine::Vec3;
 
 namespace {
-
-// Critically damped spring towards `target` (Game Programming Gems 4, 1.10): smooth from any
-// start and never overshoots in one step.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = 0.0f;
-    }
-    return out;
-}
 
 // The shortest signed turn from `a` to `b`, in degrees.
 float DeltaAngle(float a, float b) {

@@ -326,6 +326,8 @@ protected:
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
+    /// Ends a flight another one replaces: clears its flag, takes its model off, says so.
+    void CancelFlight(bool& flag, const char* model, const char* kind);
     void PlaySideClip(bool left);
     void PlayJumpClip();
     void PlayRunClip(TypeAniRun role);

@@ -393,14 +393,17 @@ void HeroController::SetLaneFollowItem(float pointItems) {
     oldPointBefore = p;
 }
 
+void HeroController::CancelFlight(bool& flag, const char* model, const char* kind) {
+    if (!flag) return;
+    flag = false;
+    RemoveModelUseItem(model);
+    RunEvents::Emit("power_up end kind=%s", kind);
+}
+
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    if (Modules.useCable) {
-        Modules.useCable = false;
-        RemoveModelUseItem("Cable");
-        RunEvents::Emit("power_up end kind=hoverbike");
-    }
+    CancelFlight(Modules.useCable, "Cable", "hoverbike");
     if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
@@ -410,11 +413,7 @@ void HeroController::SetAniAddRocket() {
 void HeroController::SetAniAddCable() {
     RemoveProgress(TypeItems::jetpack);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    if (Modules.useRocket) {
-        Modules.useRocket = false;
-        RemoveModelUseItem("Rocket");
-        RunEvents::Emit("power_up end kind=jetpack");
-    }
+    CancelFlight(Modules.useRocket, "Rocket", "jetpack");
     if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
     Modules.useJumper = false;
     typeAniRun = Modules.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
@@ -425,16 +424,8 @@ void HeroController::SetAniAddJumper() {
     RemoveProgress(TypeItems::jetpack);
     RemoveProgress(TypeItems::hoverbike);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    if (Modules.useCable) {
-        Modules.useCable = false;
-        RemoveModelUseItem("Cable");
-        RunEvents::Emit("power_up end kind=hoverbike");
-    }
-    if (Modules.useRocket) {
-        Modules.useRocket = false;
-        RemoveModelUseItem("Rocket");
-        RunEvents::Emit("power_up end kind=jetpack");
-    }
+    CancelFlight(Modules.useCable, "Cable", "hoverbike");
+    CancelFlight(Modules.useRocket, "Rocket", "jetpack");
     typeAniRun = TypeAniRun::runJumper;
     CallAniNew(PickClip(TypeAniRun::runJumper), TypeAniRun::runJumper, false, 1.0f, 0.0f, -1.0f);
     ResetDown(false, false);

@@ -12,23 +12,6 @@ namespace engine::ui {
 
 namespace {
 
-// Critically damped spring towards `target` (the usual smooth-damp step).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * decay;
-    float out = target + (change + temp) * decay;
-    if ((target - current > 0.0f) == (out > target)) {  // overshot: stop on the target
-        out = target;
-        velocity = (out - target) / dt;
-    }
-    return out;
-}
-
 // How far the content follows a pull beyond its bounds: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
