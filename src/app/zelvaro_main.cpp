@@ -66,7 +66,8 @@ std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) 
 }
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
-// time (tests). Logs a line per second of game time.
+// time (tests). Logs a line per second. Script and end count unscaled seconds: a pause stops the
+// game's clock, not the player's.
 int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
                 std::optional<engine::InputScript> script, const std::function<bool()>& done = {}) {
     using Clock = std::chrono::steady_clock;
@@ -83,7 +84,7 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             last = now;
         }
         if (script) {
-            for (const auto& e : script->Advance(world.time().time)) {
+            for (const auto& e : script->Advance(world.time().unscaledTime)) {
                 input.Push(engine::RealTimeLoop::ToInputEvent(e, input.screenSize()));
             }
         }
@@ -93,7 +94,7 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             engine::Log::Info("loop", "t=", static_cast<int>(t), "s frames=", world.time().frameCount);
             nextReport += 1.0;
         }
-        if (options.seconds && world.time().time >= *options.seconds) return 0;
+        if (options.seconds && t >= *options.seconds) return 0;
         if (done && done()) return 0;
     }
 }

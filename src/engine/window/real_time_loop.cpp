@@ -28,7 +28,7 @@ RealTimeLoop::~RealTimeLoop() {
     window_.Close();
 }
 
-double RealTimeLoop::clock() const { return world_.time().time; }
+double RealTimeLoop::clock() const { return world_.time().unscaledTime; }
 
 bool RealTimeLoop::Open() {
     if (!window_.Open(options_.window)) return false;

@@ -70,8 +70,8 @@ public:
 
     Window& window() { return window_; }
     Renderer& renderer() { return *renderer_; }
-    /// The clock the loop's times are measured on: the world's game time (scaled, as the headless
-    /// loop counts it).
+    /// The clock the loop's times are measured on: the world's unscaled time (as the headless
+    /// loop counts it), so a paused game still plays its script, its screenshots and its end.
     double clock() const;
 
     /// The input event a scripted one becomes on a screen of `screen` pixels: reference canvas
