@@ -292,17 +292,21 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, P
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
     dim->raycastTarget = true;  // the run waits: no swipe reaches it
+    // The count stands in the band under the HUD, above the hero at every screen shape: the
+    // box's pivot is its top edge, so the number's spot counts from there.
+    box->GetComponent<engine::ui::RectTransform>()->SetPivot(Vec2(0.5f, 1.0f));
     auto* count = box->AddComponent<MessageTimeCount>();
+    count->pointShow = engine::Vec3(0.0f, -250.0f, 0.0f);
     count->textStartIn =
-        H(kit.Text("TextStartIn", box, Place::Centre(Vec2(0.0f, 120.0f), Vec2(400.0f, 60.0f)),
+        H(kit.Text("TextStartIn", box, Place::Top(Vec2(0.0f, -124.0f), Vec2(400.0f, 56.0f)),
                    AllLanguages::playStartIn, TextStyle::Title(44.0f)));
 
     // The number's template: its animation pops it in each second and counts one step.
-    TextStyle big = TextStyle::Title(150.0f);
+    TextStyle big = TextStyle::Title(130.0f);
     big.shadow = false;
     big.color = kGold;
     engine::ui::Label* number =
-        kit.Text("EffectCount", box, Place::Centre(Vec2(0.0f), Vec2(240.0f, 200.0f)), "3", big);
+        kit.Text("EffectCount", box, Place{{0.5f, 1.0f}, {0.0f, -250.0f}, {200.0f, 160.0f}, {0.5f, 0.5f}}, "3", big);
     auto* update = number->object().AddComponent<UpdateCountTime>();
     update->myText = H(number);
     Animate(number->object(), "CountTime");

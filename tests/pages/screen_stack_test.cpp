@@ -4,6 +4,7 @@
 // topmost page or box everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -45,10 +47,11 @@ protected:
         Modules.gameGuide = "NO";
         input.input().SetScreenSize(Vec2(390.0f, 844.0f));
     }
-    void Build() {
+    /// `look`: with the street's look and its camera.
+    void Build(bool look = false) {
         static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
         MainScene::Options options;
-        options.look = false;
+        options.look = look;
         scene = MainScene::Build(world, SharedCast(), content, options);
         page = scene->page;
         Frames(2);
@@ -295,6 +298,53 @@ TEST_F(ScreenStackTest, TheNotEnoughKeysBoxLeadsToTheFreeKeysAndContinuesOnceThe
     EXPECT_EQ(Modules.totalKey, 0);
     EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the run goes on";
     EXPECT_FALSE(Shown(page->mesNotEnoughKey));
+}
+
+// The resume countdown stands clear of the hero at every phone shape (and a landscape window).
+TEST_F(ScreenStackTest, TheResumeCountdownDoesNotCoverTheHero) {
+    for (const Vec2 screen : {Vec2(390.0f, 844.0f), Vec2(360.0f, 640.0f), Vec2(540.0f, 900.0f), Vec2(900.0f, 540.0f)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+        input.input().SetScreenSize(screen);
+        Build(true);
+        PlayToRun();
+        Press(Key::escape);
+        Press(Key::escape);  // resume: the countdown counts
+        engine::SceneObject* count = page->mesCountTime.get();
+        ASSERT_TRUE(count && count->activeInHierarchy());
+        ASSERT_EQ(world.time().timeScale, 0.0f);
+        // The hero's box on the screen, from his feet to above his head and a shoulder wide.
+        const auto* camera = page->mainCamera->GetComponent<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vec3 at = PageMainGame::Hero()->object().position();
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (float dx : {-0.45f, 0.45f}) {
+            for (float dy : {0.0f, 1.9f}) {
+                const engine::Vec3 v = camera->WorldToViewportPoint(at + engine::Vec3(dx, dy, 0.0f), screen.x / screen.y);
+                ASSERT_GT(v.z, 0.0f);
+                lo = glm::min(lo, Vec2(v.x, v.y) * screen);
+                hi = glm::max(hi, Vec2(v.x, v.y) * screen);
+            }
+        }
+        const engine::ui::Rect hero = engine::ui::Rect::MinMax(lo, hi);
+        int drawn = 0;
+        ui.Update();
+        for (const engine::ui::UiDrawItem& item : ui.drawList()) {
+            if (!item.graphic || item.kind != engine::ui::UiDrawItem::Kind::label || !item.graphic->object().IsChildOf(count)) continue;
+            ++drawn;
+            const engine::ui::Rect& r = item.screenRect;
+            const bool apart = r.xMax() < hero.x || hero.xMax() < r.x || r.yMax() < hero.y || hero.yMax() < r.y;
+            EXPECT_TRUE(apart) << item.graphic->object().name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                               << " covers the hero at " << hero.x << "," << hero.y << " " << hero.width << "x" << hero.height;
+        }
+        EXPECT_GE(drawn, 2) << "the words and the number";
+        ASSERT_TRUE(FramesUntil([&] { return world.time().timeScale == 1.0f; }, 4.0f));
+    }
 }
 
 }  // namespace
