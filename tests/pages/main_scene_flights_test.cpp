@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/cast.h"
@@ -119,6 +121,108 @@ TEST_F(MainSceneFlightsTest, TheBonusRoadIsReachedRunOnAndLeftBackToTheStreet) {
     Frames(10);
     EXPECT_GT(Modules.scorePlayer, streetScore) << "the street runs";
 }
+
+// ---- flights --------------------------------------------------------------------------------------
+
+struct FlightCase {
+    TypeItems flight;
+    const char* name;
+};
+
+std::string Name(const FlightCase& c) { return c.name; }
+void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
+
+const FlightCase kFlights[] = {{TypeItems::balloon, "balloon"},
+                               {TypeItems::jetpack, "jetpack"},
+                               {TypeItems::hoverbike, "hoverbike"},
+                               {TypeItems::trampoline, "trampoline"}};
+
+/// Fresh runs that take one flight.
+class FlightRunTest : public MainSceneFlightsTest {
+protected:
+    virtual const FlightCase& Flight() const = 0;
+    /// Frames until the flight taken at event `from` is over and the hero runs on the street.
+    bool UntilLanded(std::size_t from) {
+        const std::string end = "power_up end kind=" + std::string(Flight().name);
+        const bool balloon = Flight().flight == TypeItems::balloon;
+        return FramesUntil([&] { return Saw(end, from) && (!balloon || Saw("balloon land", from)) && Running(Hero()); }, 40.0f);
+    }
+    void Take() {
+        HeroController& hero = Hero();
+        hero.RunFunctionItem(Flight().flight, hero.object().position().x, false);
+    }
+};
+
+/// A flight taken during a lane change (false) or a bounce-back (true).
+class FlightMidMoveTest : public FlightRunTest, public ::testing::WithParamInterface<std::tuple<FlightCase, bool>> {
+protected:
+    const FlightCase& Flight() const override { return std::get<0>(GetParam()); }
+};
+
+class FlightBoardTest : public FlightRunTest, public ::testing::WithParamInterface<FlightCase> {
+protected:
+    const FlightCase& Flight() const override { return GetParam(); }
+};
+
+// A flight taken in the middle of a lane change, or of the bounce-back of a side hit, leaves the
+// hero free to change lanes, jump and roll once he is back on his feet.
+TEST_P(FlightMidMoveTest, TakenMidMoveItLeavesTheHeroFreeToMoveAfterItsLanding) {
+    const bool bounce = std::get<1>(GetParam());
+    BuildAndRun();
+    HeroController& hero = Hero();
+    hero.MoveRight(true);
+    Frames(3);
+    ASSERT_TRUE(hero.mesStartMove) << "no lane change under way";
+    if (bounce) {
+        hero.HandleBackHero(1.0f);  // what a side hit does
+        Frames(1);
+        ASSERT_FALSE(hero.doneBackHero) << "no bounce-back under way";
+    }
+    const std::size_t from = events.size();
+    Take();
+    ASSERT_TRUE(UntilLanded(from)) << "the flight never ended on the street";
+
+    const std::size_t after = events.size();
+    if (hero.numberLaneOld > -1) {
+        hero.MoveLeft(false);
+    } else {
+        hero.MoveRight(false);
+    }
+    hero.MoveUp(false);
+    EXPECT_TRUE(Saw("lane_change", after)) << "no lane change after the landing";
+    EXPECT_TRUE(Saw("jump kind=normal", after)) << "no jump after the landing";
+    hero.MoveDown(false);
+    EXPECT_TRUE(Saw("roll ", after)) << "no roll after the landing";
+}
+
+// A hoverboard hidden while the hero flies is under his feet again when he lands, as long as it
+// still counts.
+TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
+    Modules.totalSkis = 2;
+    BuildAndRun();
+    HeroController& hero = Hero();
+    hero.UseSkis();
+    Frames(30);
+    ASSERT_TRUE(Modules.useSkis);
+    engine::SceneObject* board = hero.FindModel("Skis");
+    ASSERT_TRUE(board && board->activeSelf()) << "no board under the hero";
+    const std::size_t from = events.size();
+    Take();
+    Frames(2);
+    EXPECT_FALSE(board->activeSelf()) << "the board shows in flight";
+    ASSERT_TRUE(UntilLanded(from)) << "the flight never ended on the street";
+    ASSERT_TRUE(Modules.useSkis) << "the board was lost";
+    EXPECT_EQ(hero.FindModel("Skis"), board);
+    EXPECT_TRUE(board->activeSelf()) << "the board still counts but is not shown";
+    EXPECT_EQ(hero.skisNow.get(), board);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, FlightMidMoveTest, ::testing::Combine(::testing::ValuesIn(kFlights), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<FlightCase, bool>>& info) {
+                             return Name(std::get<0>(info.param)) + (std::get<1>(info.param) ? "DuringABounceBack" : "DuringALaneChange");
+                         });
+INSTANTIATE_TEST_SUITE_P(Flights, FlightBoardTest, ::testing::ValuesIn(kFlights),
+                         [](const ::testing::TestParamInfo<FlightCase>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace zelvaro
