@@ -16,6 +16,7 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene_object.h"
+#include "engine/ui/label.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
@@ -215,6 +216,40 @@ TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
     EXPECT_EQ(hero.FindModel("Skis"), board);
     EXPECT_TRUE(board->activeSelf()) << "the board still counts but is not shown";
     EXPECT_EQ(hero.skisNow.get(), board);
+}
+
+// ---- the head start -------------------------------------------------------------------------------
+
+// A head start pressed while one is under way would give nothing: it is kept for later, and the
+// next press after the ride starts a new one.
+TEST_F(MainSceneFlightsTest, ASecondHeadStartDuringTheRideIsKeptForTheNextOne) {
+    Modules.totalHeadStart = 2;
+    BuildAndRun();
+    ButtonItemBuy* button = nullptr;
+    for (ButtonItemBuy* b : page->containButtonBuy->GetComponentsInChildren<ButtonItemBuy>())
+        if (b->codeItem == "headStart") button = b;
+    ASSERT_NE(button, nullptr) << "no head start button";
+    const auto count = [&] { return button->object().FindChild("Number")->GetComponent<engine::ui::Label>()->text; };
+    ASSERT_TRUE(FramesUntil([] { return Modules.allowUseHoverbike; }, 3.0f)) << "the head start stays locked";
+
+    const std::size_t first = events.size();
+    button->ClickButton();
+    ASSERT_EQ(Count("power_up start kind=hoverbike", first), 1);
+    EXPECT_EQ(Modules.totalHeadStart, 1);
+    Frames(10);
+    ASSERT_TRUE(Modules.useCable) << "the ride is already over";
+    button->ClickButton();
+    EXPECT_EQ(Modules.totalHeadStart, 1) << "spent on a ride under way";
+    EXPECT_EQ(count(), "1");
+    EXPECT_TRUE(button->object().activeSelf());
+
+    ASSERT_TRUE(FramesUntil([&] { return Saw("power_up end kind=hoverbike", first) && !Modules.useCable && Modules.allowUseHoverbike; },
+                            20.0f))
+        << "the ride never ended";
+    const std::size_t second = events.size();
+    button->ClickButton();
+    EXPECT_EQ(Count("power_up start kind=hoverbike", second), 1) << "the kept head start gives no ride";
+    EXPECT_EQ(Modules.totalHeadStart, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, FlightMidMoveTest, ::testing::Combine(::testing::ValuesIn(kFlights), ::testing::Bool()),
