@@ -96,6 +96,7 @@ void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
 bool MessageBuyKeys::KeysSuffice() { return Modules.totalKey >= RunEnd::ContinuePrice(); }
 
 void MessageBuyKeys::ShowTexts() {
+    shownKeys_ = Modules.totalKey;
     if (PageMainGame* main = page.get()) {
         main->UpdateNeedKeys(RunEnd::ContinuePrice());
         main->UpdateKeys();
@@ -129,7 +130,7 @@ void MessageBuyKeys::ButtonCancel() {
 }
 
 void MessageBuyKeys::Update() {
-    if (waiting_) ShowTexts();  // keys won in the free-keys box show at once
+    if (waiting_ && Modules.totalKey != shownKeys_) ShowTexts();  // keys won in the free-keys box show at once
 }
 
 bool MessageBuyKeys::ReceiveMessage(std::string_view method) {

@@ -67,6 +67,7 @@ class MessageBuyKeys : public engine::Component {
   private:
     void ShowTexts();
     bool waiting_ = false;
+    int shownKeys_ = -1;
 };
 
 }  // namespace zelvaro
