@@ -247,8 +247,12 @@ void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     auto* physics = world().FindSystem<engine::PhysicsWorld>();
     if (!physics) return;
-    for (engine::Collider* c : physics->OverlapSphere(object().position(), 15.0f, engine::Layers::Bit(GameLayers::kBarrier)))
-        listCollCheck.push_back(c->object().handle());
+    // A fast lane change can sink the hero into what he hit, so his position may lie inside it:
+    // that one he is leaving, not being pushed back into.
+    const Vec3 p = object().position();
+    for (engine::Collider* c : physics->OverlapSphere(p, 15.0f, engine::Layers::Bit(GameLayers::kBarrier))) {
+        if (!c->bounds().Contains(p)) listCollCheck.push_back(c->object().handle());
+    }
 }
 
 bool HeroController::CheckBackIntoBarrier() {

@@ -2,6 +2,7 @@
 // obstacles and its sides sideways does, whichever way he moves, and the wall ride's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ protected:
         Modules.distanceEnemy = 2;
         Modules.speedGame = 0.0f;  // the street stands still while the cases run
         Hero()->ReStart();
+        Hero()->SetRigibodyNormal();
+        Hero()->object().SetPosition(Vec3(0.0f));
         Hero()->ClearAround(60.0f);
         Frames(30);
         events.clear();
@@ -162,6 +165,50 @@ TEST_F(HeroStreetTest, ASideHitMeansTheSameWhicheverWayTheHeroMoves) {
                 Frames(1);
             }
         }
+    }
+}
+
+// On the hoverboard a ramp's side is ridden up; where the ride ends (at its top, or cut short by
+// a roll) the hero bounces back to his lane, and what stands around him then is what he must not
+// be pushed into: the list is made afresh, not left from an earlier stumble.
+TEST_F(HeroStreetTest, AWallRideEndsWithTheObstaclesAroundCollectedAgain) {
+    PlayToRun();
+    for (const bool roll : {false, true}) {
+        SCOPED_TRACE(roll ? "rolled out of the ride" : "to the ride's top");
+        Recover();
+        // A stumble first, beside a hoarding that is gone by the time of the ride.
+        engine::SceneObject* block = Place("block", Vec3(-5.0f, 0.0f, 0.0f));
+        Frames(1);
+        Hero()->MoveLeft(true);
+        ASSERT_TRUE(FramesUntil([&] { return !First("stumble").empty() && Hero()->doneBackHero; }, 2.0f));
+        world.Destroy(block);
+        Recover();
+        ASSERT_FALSE(Hero()->listCollCheck.empty()) << "the stumble collected the hoarding";
+        Modules.totalSkis = 1;
+        Hero()->UseSkisItem();
+        ASSERT_TRUE(Modules.useSkis);
+        Frames(40);
+        engine::SceneObject* ramp = Place("ramp", Vec3(5.0f, 0.0f, 0.0f));
+        engine::SceneObject* behind = Place("block", Vec3(0.0f, 0.0f, -10.0f));
+        Frames(1);
+        Hero()->MoveRight(true);
+        ASSERT_TRUE(FramesUntil([&] { return Hero()->handleJumpSkisWall != 0; }, 0.6f)) << "no wall ride";
+        if (roll) Hero()->MoveDown(true);
+        ASSERT_TRUE(FramesUntil([&] { return Hero()->handleJumpSkisWall == 0; }, 3.0f));
+        std::vector<engine::SceneObject*> collected;
+        for (const auto& h : Hero()->listCollCheck) collected.push_back(h.get());
+        EXPECT_EQ(std::count(collected.begin(), collected.end(), nullptr), 0) << "nothing left from the stumble";
+        EXPECT_EQ(std::count(collected.begin(), collected.end(), behind), 1);
+        if (!roll) {
+            EXPECT_EQ(std::count(collected.begin(), collected.end(), ramp), 1) << "he is above the ramp";
+        }
+        FramesUntil([&] { return Hero()->doneBackHero; }, 1.0f);
+        EXPECT_EQ(First("hoverboard_crash"), "") << "the way back pushes him into nothing";
+        EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
+        world.Destroy(ramp);
+        world.Destroy(behind);
+        Frames(1);
+        Modules.useSkis = false;
     }
 }
 
