@@ -178,6 +178,10 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
     case TypeCollider::left:
     case TypeCollider::right: {
         const bool left = typeCollider == TypeCollider::left;
+        // A wall runs on from one piece to the next: while he bounces back from it, the next
+        // stretch of the same wall sliding along his side is no new hit.
+        const bool leavingWall = bar && (left ? bar->isWallLeft : bar->isWallRight) && (left ? sightCheckBack > 0 : sightCheckBack < 0);
+        if (!doneBackHero && leavingWall) break;
         if (!doneBackHero) {
             if (Modules.useSkis) {
                 RebornSkis();

@@ -796,6 +796,13 @@ void HeroController::ReStart() {
     Vec3 p = object().position();
     p.x = 0.0f;
     p.z = 0.0f;
+    if (p.y < -1.0f) {
+        // Fallen through the street while the save-me box waited: a continue starts on the
+        // road again, not in the void where the out-of-world guard would end it at once.
+        p.y = 0.0f;
+        object().SetPosition(p);
+        p.y = GetGroundNear();
+    }
     object().SetPosition(p);
     oldPointBefore = p;
     overBonusRoad = false;

@@ -18,7 +18,12 @@
 #include "engine/scene_object.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
+#include "state/game_layers.h"
+#include "track/create_pool_terrains.h"
+#include "track/piece_content.h"
+#include "track/terrain_information.h"
 #include "state/game_random.h"
 #include "state/run_events.h"
 #include "state/save_fixture.h"
@@ -210,6 +215,128 @@ TEST_F(HeroStreetTest, AWallRideEndsWithTheObstaclesAroundCollectedAgain) {
         Frames(1);
         Modules.useSkis = false;
     }
+}
+
+// From an outer lane the outward swipe heads off the road; the street's side turns it into a side
+// hit: a stumble and the bounce back to the outer lane, on the ground and at a jump's top alike.
+TEST_F(HeroStreetTest, TheStreetsSidesBounceAnOutwardSwipeBack) {
+    PlayToRun();
+    for (const bool jump : {false, true}) {
+        for (float side : {1.0f, -1.0f}) {
+            SCOPED_TRACE(std::string(side > 0.0f ? "right" : "left") + (jump ? " at a jump's top" : " on the ground"));
+            Recover();
+            const auto move = [&] { side > 0.0f ? Hero()->MoveRight(true) : Hero()->MoveLeft(true); };
+            move();
+            ASSERT_TRUE(FramesUntil([&] { return Hero()->doneMoveLeftRight; }, 1.0f));
+            ASSERT_EQ(Hero()->numberLaneOld, static_cast<int>(side));
+            if (jump) {
+                Hero()->MoveUp(true);
+                ASSERT_TRUE(FramesUntil([&] { return Hero()->checkFalling || Hero()->countTimeFallNormal > 0.0f; }, 2.0f));
+            }
+            move();
+            FramesUntil([&] { return !First("bounce_back").empty() || Modules.statusGame != StatusGame::play; }, 1.0f);
+            FramesUntil([&] { return Hero()->doneBackHero && !Hero()->checkFalling; }, 3.0f);
+            EXPECT_EQ(First("hero_left_world"), "");
+            EXPECT_EQ(First("contact"), std::string("contact kind=") + (side > 0.0f ? "right" : "left") + " lane=" + std::to_string(static_cast<int>(side)));
+            EXPECT_NE(First("stumble"), "");
+            EXPECT_EQ(Modules.statusGame, StatusGame::play);
+            EXPECT_NEAR(Hero()->object().position().x, side * 5.0f, 1e-3f) << "back in the outer lane";
+        }
+    }
+}
+
+// Every piece of every scene, the sky road's too, has its sides: walls along both edges of the
+// road for the whole piece, higher than any jump, that no clearing sweep takes away.
+TEST_F(HeroStreetTest, EveryPieceOfEverySceneHasItsSides) {
+    auto* pool = Modules.poolTerrains ? Modules.poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+    ASSERT_TRUE(pool);
+    scene->pools.Finish(world, kFrame);
+    ASSERT_EQ(pool->listUseTerrain.size(), 4u);
+    int pieces = 0;
+    for (const ListUseTerrain& list : pool->listUseTerrain) {
+        for (const auto& handle : list.listTerrain) {
+            engine::SceneObject* piece = handle.get();
+            ASSERT_TRUE(piece);
+            const float length = piece->GetComponent<TerrainInformation>()->lengthTerrain;
+            SCOPED_TRACE(piece->name());
+            int left = 0, right = 0;
+            for (const BarrierInformation* bar : piece->GetComponentsInChildren<BarrierInformation>(true)) {
+                if (!bar->isWallLeft && !bar->isWallRight) continue;
+                const auto* box = bar->object().GetComponent<engine::BoxCollider>();
+                ASSERT_TRUE(box);
+                EXPECT_TRUE(bar->neverDestroy);
+                EXPECT_EQ(bar->object().layer(), GameLayers::kBarrier);
+                EXPECT_FLOAT_EQ(box->size().z, length);
+                EXPECT_GE(box->center().y + 0.5f * box->size().y, 20.0f);
+                const float inner = bar->object().localPosition().x + (bar->isWallLeft ? 0.5f : -0.5f) * box->size().x;
+                EXPECT_NEAR(inner, bar->isWallLeft ? -7.5f : 7.5f, 1e-3f) << "at the road's edge";
+                ++(bar->isWallLeft ? left : right);
+            }
+            EXPECT_EQ(left, 1);
+            EXPECT_EQ(right, 1);
+            ++pieces;
+        }
+    }
+    EXPECT_EQ(pieces, 52);
+}
+
+// A continue restarts the hero on the street: should he have dropped out of it while the save-me
+// box waited, the paid continue must not end at once by his being out of the world.
+TEST_F(HeroStreetTest, APaidContinueNeverEndsInItsFirstFrames) {
+    PlayToRun();
+    Recover();
+    Hero()->ColliderWithBarrier(TypeFalling::front);
+    ASSERT_EQ(Modules.statusGame, StatusGame::over);
+    Hero()->object().SetPosition(Vec3(8.0f, -60.0f, 0.0f));  // fallen through while the box waited
+    Frames(1);
+    Modules.totalKey = 5;
+    ASSERT_TRUE(Modules.HandleReborn());
+    EXPECT_EQ(Modules.totalKey, 4);
+    Frames(60);
+    EXPECT_EQ(First("hero_left_world"), "");
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(Hero()->object().position().y, 0.0f, 0.3f) << "on the street";
+}
+
+// The sides run on from piece to piece: where one piece's wall gives way to the next while the
+// hero bounces back from it, the next stretch is no second hit (which would be fatal).
+TEST_F(HeroStreetTest, TheSidesRunOnFromPieceToPieceWithoutASecondHit) {
+    PlayToRun();
+    // The far end of the piece the hero stands on: where the next piece's walls begin.
+    const auto seam = [&] {
+        float best = 1e9f;
+        for (TerrainInformation* piece : world.FindComponents<TerrainInformation>()) {
+            if (!piece->object().activeInHierarchy()) continue;
+            const float end = piece->object().position().z + 0.5f * piece->lengthTerrain;
+            if (end > 0.0f) best = std::min(best, end);
+        }
+        return best;
+    };
+    int seamsMet = 0;
+    for (float ahead = 2.0f; ahead <= 8.0f; ahead += 0.25f) {
+        SCOPED_TRACE("the seam " + std::to_string(ahead) + " ahead at the swipe");
+        Recover();
+        Hero()->MoveRight(true);
+        ASSERT_TRUE(FramesUntil([&] { return Hero()->doneMoveLeftRight; }, 1.0f));
+        // Only the street's sides: nothing else in the way.
+        for (PieceContent* c : world.FindComponents<PieceContent>()) {
+            if (c->contentKind() == PieceContent::Kind::obstacle) c->object().SetActive(false);
+        }
+        Modules.speedGame = Modules.maxSpeedGame;
+        ASSERT_TRUE(FramesUntil([&] { return seam() > ahead + 1.0f; }, 2.0f));
+        ASSERT_TRUE(FramesUntil([&] { return seam() <= ahead; }, 2.0f));
+        events.clear();
+        const float before = seam();
+        Hero()->MoveRight(true);
+        ASSERT_TRUE(FramesUntil([&] { return !First("bounce_back").empty(); }, 1.0f));
+        ASSERT_TRUE(FramesUntil([&] { return Hero()->doneBackHero; }, 1.0f));
+        if (before > 0.0f && seam() > before) ++seamsMet;  // the next piece's walls came by
+        EXPECT_EQ(First("crash"), "");
+        EXPECT_EQ(Modules.statusGame, StatusGame::play);
+        EXPECT_NEAR(Hero()->object().position().x, 5.0f, 1e-3f);
+    }
+    EXPECT_GT(seamsMet, 0);
 }
 
 }  // namespace
