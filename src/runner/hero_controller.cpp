@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "runner/bonus_road_down.h"
 #include "state/all_languages.h"
@@ -806,6 +807,34 @@ void HeroController::ReStart() {
     CancelInvoke();
     Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
     InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
+}
+
+int HeroController::ClearRestartLane(float distance) {
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return 0;
+    const Vec3 p = object().position();
+    engine::Bounds self{p - Vec3(0.5f, 0.0f, 0.5f), p + Vec3(0.5f, 2.0f, 0.5f)};
+    if (engine::SceneObject* c = myCollider.get()) {
+        if (const auto* box = c->GetComponent<engine::Collider>()) self = box->bounds();
+    }
+    // A wagon's roof the hero stands on is his road, not a blocker.
+    constexpr float kStep = 0.3f;
+    int cleared = 0;
+    for (engine::Collider* c : physics->OverlapSphere(p, distance, engine::Layers::Bit(GameLayers::kBarrier))) {
+        engine::SceneObject& o = c->object();
+        const auto* bar = o.GetComponent<BarrierInformation>();
+        if (!bar || !o.activeInHierarchy()) continue;
+        const engine::Bounds b = c->bounds();
+        const bool inLane = b.max.x > self.min.x && b.min.x < self.max.x;
+        const bool ahead = b.max.z > self.min.z && b.min.z < p.z + distance;
+        const bool standing = b.max.y > self.min.y + kStep && b.min.y < self.max.y;
+        if (!inLane || !ahead || !standing) continue;
+        engine::SceneObject* whole = bar->parentBarrier ? bar->parentBarrier.get() : &o;
+        if (auto* controller = whole->GetComponent<BarrierController>()) controller->ResetBarrier();
+        whole->SetActive(false);
+        ++cleared;
+    }
+    return cleared;
 }
 
 void HeroController::SetupShowMenu(int indexValue) {
