@@ -380,7 +380,13 @@ void Builder::Hud() {
     engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(90.0f)), "glyph_play");
     arrowPicture->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     Pulse(arrowPicture->object(), 0.12f, 0.8f);
-    kit_.Icon("IconItemBuy", guide, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(72.0f)), "icon_headstart")->SetEnabled(false);
+    // The head start's icon: a tap on it is a press of the head start button.
+    engine::ui::Image* headStart = kit_.Icon("IconItemBuy", guide, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(72.0f)), "icon_headstart");
+    auto* headStartPress = headStart->object().AddComponent<engine::ui::Button>();
+    headStartPress->onClick = [icon = headStart->HandleAs<engine::ui::Image>()] {
+        if (icon && icon->enabled()) PageMainGame::PressItemButton("headStart");
+    };
+    headStart->SetEnabled(false);
     guide->SetActive(false);
     p.panelGameGuide = Ref(guide);
 

@@ -654,7 +654,23 @@ void PageMainGame::CallMove(RunMove move, bool checkMoreMove) {
     case RunMove::up: hero->MoveUp(checkMoreMove); break;
     case RunMove::down: hero->MoveDown(checkMoreMove); break;
     case RunMove::hoverboard: hero->UseSkis(); break;
+    case RunMove::headStart: PressItemButton("headStart"); break;
+    case RunMove::scoreBooster: PressItemButton("scoreBooster"); break;
     }
+}
+
+bool PageMainGame::PressItemButton(std::string_view codeItem) {
+    engine::SceneObject* parent = Modules.containButtonBuy.get();
+    if (!parent) return false;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        engine::SceneObject* child = parent->child(i);
+        const auto* item = child->GetComponent<ButtonItemBuy>();
+        if (!item || item->codeItem != codeItem || !child->activeInHierarchy()) continue;
+        // Through the button itself: its sound, and nothing while it cannot be pressed.
+        auto* button = child->GetComponent<engine::ui::Button>();
+        return button && button->Click();
+    }
+    return false;
 }
 
 engine::Vec2 PageMainGame::PointerPosition() const {

@@ -166,6 +166,9 @@ public:
     static HeroController* Hero();
     /// Calls the hero's move as a fresh swipe or key press would.
     static void CallMove(RunMove move, bool checkMoreMove);
+    /// Presses the in-run item button of `codeItem` ("headStart", "scoreBooster") as a tap
+    /// would; false when there is none or it cannot be pressed.
+    static bool PressItemButton(std::string_view codeItem);
     /// "+N" for a change of N (a negative N keeps its own minus sign: "+-2").
     static std::string PlusText(int change);
 

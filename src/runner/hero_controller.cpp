@@ -46,6 +46,11 @@ void SetGuideText(const AllLanguages::Texts& texts) {
     }
 }
 
+void ShowGuideIcon(bool show) {
+    engine::SceneObject* icon = Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("IconItemBuy") : nullptr;
+    if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr) image->SetEnabled(show);
+}
+
 engine::SceneObject* GuideArrow() {
     return Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("ArrowGuide") : nullptr;
 }
@@ -726,6 +731,13 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
+        if (Modules.totalSkis < 1 || Modules.useSkis) {
+            // No hoverboard to call: the step could never be done, so the guide goes past it.
+            Modules.stepGuide = 4;
+            RunEvents::Emit("guide step=4 skipped=no_hoverboard");
+            AdvanceGuide(4);
+            return;
+        }
         break;
     case 4:
         if (Modules.totalHeadStart < 1) {
@@ -736,17 +748,26 @@ void HeroController::AdvanceGuide(int fromStep) {
         } else {
             Modules.SetAllowHoverbike(true);
             SetGuideText(AllLanguages::playUseHoverbike);
-            if (Modules.panelGameGuide) {
-                if (engine::SceneObject* icon = Modules.panelGameGuide->FindChild("IconItemBuy")) {
-                    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(true);
-                }
-            }
+            ShowGuideIcon(true);
+            CancelInvoke(&HeroController::EndGuideHeadStartStep);
+            Invoke(&HeroController::EndGuideHeadStartStep, timeGuideHeadStart);
         }
         break;
     default: return;
     }
     Modules.stepGuide = fromStep + 1;
     RunEvents::Emit("guide step=%d", Modules.stepGuide);
+}
+
+void HeroController::EndGuideHeadStartStep() {
+    if (!GuideActive() || Modules.stepGuide != 5) return;  // pressed meanwhile
+    Modules.stepGuide = 6;
+    SetGuideText(AllLanguages::playBeginMove);
+    ShowGuideIcon(false);
+    Modules.gameGuide = "NO";
+    Modules.SaveGameGuide();
+    RunEvents::Emit("guide step=6 timeout=1");
+    Invoke(&HeroController::RemoveGuide, 1.0f);
 }
 
 void HeroController::RemoveGuide() {

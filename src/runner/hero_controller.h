@@ -50,6 +50,8 @@ public:
     float timeFallJumper = 2.0f;
     float timeFallPower = 0.3f;
     float timeFallNormal = 0.2f;
+    /// Seconds of play the guide's head-start step waits for the press before it ends by itself.
+    float timeGuideHeadStart = 8.0f;
     /// Where ground and ceiling rays start.
     engine::Handle<engine::SceneObject> pointCheckRay;
     /// The collision box child; its height is halved during a roll.
@@ -162,6 +164,8 @@ public:
                     float maxSpeed);
     void CheckCeintBlock();
     void RemoveGuide();
+    /// The guide's head-start step, still waiting when its time is up, ends as a press would.
+    void EndGuideHeadStartStep();
     void UpdateFarEnemy();
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();

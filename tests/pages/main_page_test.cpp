@@ -285,6 +285,110 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
     }
 }
 
+TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
+    struct Case {
+        const char* what;
+        int hoverboards;
+        int headStarts;
+        bool pressIcon;  // tap the guide's own head-start icon
+    };
+    const Case cases[] = {
+        {"no hoverboard, no head start", 0, 0, false},
+        {"no hoverboard, a head start left alone", 0, 1, false},
+        {"a head start left alone", 3, 1, false},
+        {"the guide's icon tapped", 3, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+            Modules = GameModules{};
+            Modules.LoadDataSave();
+            InstallPageHooks(Modules);
+        }
+        Modules.gameGuide = "YES";
+        Modules.totalSkis = c.hoverboards;
+        Modules.totalHeadStart = c.headStarts;
+        Build();
+        PlayToRun();
+        engine::SceneObject* guide = page->panelGameGuide.get();
+        auto guideText = [&] { return guide->FindChild("TextGuide")->GetComponent<engine::ui::Label>()->text; };
+        for (RunMove move : {RunMove::left, RunMove::right, RunMove::up, RunMove::down}) {
+            Frames(50);
+            PageMainGame::CallMove(move, true);
+        }
+        Frames(1);
+        if (c.hoverboards == 0) {
+            // Nothing to double tap for: the guide goes on past the hoverboard.
+            EXPECT_EQ(Modules.stepGuide, 5);
+        } else {
+            EXPECT_EQ(Modules.stepGuide, 4);
+            PageMainGame::CallMove(RunMove::hoverboard, true);
+            Frames(1);
+            EXPECT_EQ(Modules.stepGuide, 5);
+        }
+        auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
+        if (c.headStarts == 0) {
+            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            Frames(70);
+            EXPECT_FALSE(guide->activeSelf());
+            continue;
+        }
+        EXPECT_EQ(guideText(), AllLanguages::playUseHoverbike[0]);
+        ASSERT_TRUE(icon->enabled());
+        if (c.pressIcon) {
+            ASSERT_TRUE(icon->object().GetComponent<engine::ui::Button>()) << "the icon takes a tap";
+            icon->object().GetComponent<engine::ui::Button>()->Click();
+            EXPECT_EQ(Modules.stepGuide, 6) << "a tap on the icon presses the head start";
+            EXPECT_EQ(Modules.totalHeadStart, c.headStarts - 1) << "and spends it";
+            EXPECT_TRUE(Modules.useCable) << "the head start rides";
+        } else {
+            // Waiting on: after a while the step ends as if pressed, and nothing is spent.
+            ASSERT_TRUE(FramesUntil([] { return Modules.gameGuide == "NO"; }, 12.0f)) << "the guide waits for ever";
+            EXPECT_EQ(Modules.stepGuide, 6);
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            EXPECT_EQ(Modules.totalHeadStart, c.headStarts);
+            EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
+        }
+        EXPECT_FALSE(icon->enabled());
+        Frames(70);
+        EXPECT_FALSE(guide->activeSelf()) << "removed after a second";
+    }
+}
+
+TEST_F(MainPageTest, TheItemButtonsHaveKeys) {
+    Modules.gameGuide = "NO";
+    Modules.totalHeadStart = 2;
+    Modules.totalScoreBooster = 2;
+    Build();
+    PlayToRun();
+    Frames(40);  // the buttons open
+    Press(Key::num2);
+    EXPECT_EQ(Modules.totalScoreBooster, 1) << "2 presses the score booster";
+    Press(Key::e);
+    EXPECT_EQ(Modules.totalScoreBooster, 0) << "so does E";
+    Modules.SetAllowHoverbike(true);  // no roof above
+    Press(Key::q);
+    EXPECT_EQ(Modules.totalHeadStart, 1) << "Q presses the head start";
+    EXPECT_TRUE(Modules.useCable);
+}
+
+TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {
+    Modules.gameGuide = "YES";
+    Modules.totalHeadStart = 1;
+    Build();
+    PlayToRun();
+    for (Key key : {Key::left, Key::right, Key::up, Key::down, Key::shift, Key::num1}) {
+        Frames(50);
+        Press(key);
+    }
+    EXPECT_EQ(Modules.stepGuide, 6);
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    EXPECT_EQ(Modules.totalHeadStart, 0);
+}
+
 // The sounds the page played: the clips given to the effect players.
 class MainPageSoundTest : public MainPageTest {
 protected:
