@@ -428,6 +428,9 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (image && Modules.iconAvatarNull) image->picture = Modules.iconAvatarNull;
         if (name) SetLangText(name, AllLanguages::playHighScore);
     }
+    // The distance to it from the start; the streamer counts it down once the score runs (not
+    // during the first-run guide, which would otherwise show 0 all along).
+    SetLabel(textHighScore, std::to_string(std::lround(Modules.totalScoreNow - Modules.scorePlayer)));
 }
 
 void PageMainGame::LoadImage(const std::string& url) {

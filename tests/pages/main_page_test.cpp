@@ -31,6 +31,9 @@
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/save_fixture.h"
+#include "track/terrain_controller.h"
+#include "track/terrain_information.h"
+#include "engine/log.h"
 
 namespace zelvaro {
 namespace {
@@ -387,6 +390,77 @@ TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {
     EXPECT_EQ(Modules.stepGuide, 6);
     EXPECT_EQ(Modules.gameGuide, "NO");
     EXPECT_EQ(Modules.totalHeadStart, 0);
+}
+
+TEST_F(MainPageTest, TheDistanceToTheBestShowsFromTheStartOfTheGuide) {
+    Modules.gameGuide = "YES";
+    Modules.totalScore = 4321.0f;
+    Build();
+    PlayToRun();
+    Frames(8);  // the rival check retries on consecutive frames
+    ASSERT_TRUE(page->panelHighScoreNow->activeSelf());
+    EXPECT_EQ(Text(page->textHighScore), "4321");
+    Frames(120);
+    EXPECT_EQ(Text(page->textHighScore), "4321") << "the guide adds no score";
+}
+
+TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
+    struct Case {
+        const char* what;
+        int scene;
+        int piece;
+        float depth;
+    };
+    const Case cases[] = {
+        {"a scene the street no longer has", 7, 3, -12.5f},
+        {"the bonus road", 3, 2, 0.0f},
+        {"a piece index past the sequence", 0, 40, -12.5f},
+        {"a depth far from the hero", 0, 2, 900.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+        }
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+        Modules.totalCoin = 777;
+        Modules.SaveCoin();
+        Modules.indexTypeTerrain = c.scene;
+        Modules.indexRunTerrain = c.piece;
+        Modules.pointRunTerrain = c.depth;
+        Modules.listCodeTerrain = "Z99;A01";
+        Modules.SaveIndexTypeTerrain(), Modules.SaveIndexRunTerrain(), Modules.SavePointRunTerrain(), Modules.SaveCodeRunTerrain();
+        Restart();  // a new launch reads it
+        Modules.gameGuide = "NO";
+        InstallPageHooks(Modules);
+        const int warnings = engine::Log::WarningCount();
+        {
+            engine::QuietLog quiet;
+            Build();
+        }
+        EXPECT_GT(engine::Log::WarningCount(), warnings) << "a clear log line";
+        EXPECT_NE(engine::Log::LastLine().find("resume point"), std::string::npos) << engine::Log::LastLine();
+        auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+        ASSERT_FALSE(terrain->listShowTerrain.empty()) << "the menu street stands";
+        bool under = false;
+        for (const auto& piece : terrain->listShowTerrain) {
+            const float half = piece->GetComponent<TerrainInformation>()->lengthTerrain * 0.5f;
+            under = under || std::fabs(piece->position().z) <= half;
+        }
+        EXPECT_TRUE(under) << "a piece under the hero";
+        EXPECT_EQ(terrain->indexScenesNow, 0);
+        EXPECT_EQ(Modules.totalCoin, 777) << "nothing else is lost";
+        PlayToRun();
+        // The start keeps the first stretch clear: a second of running on the street.
+        FramesUntil([] { return Modules.statusGame != StatusGame::play; }, 1.0f);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the first run goes on";
+        EXPECT_GT(Hero()->object().position().y, -0.5f) << "on the street, not falling";
+        EXPECT_GT(Modules.scorePlayer, 10.0f);
+    }
 }
 
 // The sounds the page played: the clips given to the effect players.
