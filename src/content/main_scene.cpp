@@ -390,6 +390,19 @@ void Builder::Hud() {
     guide->SetActive(false);
     p.panelGameGuide = Ref(guide);
 
+    // A stumble holds the street until the next move: a word and arrows say so.
+    SceneObject* hint = kit_.Container("panelMoveHint", hud_, Place::Centre(Vec2(0.0f, 40.0f), Vec2(440.0f, 130.0f)));
+    kit_.Text("TextMoveHint", hint, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 56.0f)), AllLanguages::playMoveOn,
+              TextStyle::Title(34.0f));
+    for (float side : {-1.0f, 1.0f}) {
+        engine::ui::Image* a = kit_.Icon(side < 0.0f ? "ArrowLeft" : "ArrowRight", hint,
+                                         Place::Centre(Vec2(side * 70.0f, -25.0f), Vec2(64.0f)), "glyph_play");
+        if (side < 0.0f) a->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
+        Pulse(a->object(), 0.15f, 0.6f);
+    }
+    hint->SetActive(false);
+    p.panelMoveHint = Ref(hint);
+
     // Full-screen effects of the run.
     auto cover = [&](const std::string& name, Color c, const std::string& picture = "") {
         engine::ui::Image* image = kit_.Image(name, hud_, Place{}, picture, c);

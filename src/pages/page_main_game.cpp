@@ -704,11 +704,27 @@ void PageMainGame::Update() {
             }
         }
         if (mesAniStart) StepStartAnimation(world().time().deltaTime);
+        UpdateMoveHint(world().time().deltaTime);
         if (input && Modules.statusGame == StatusGame::menu && Shown(containMainGame) &&
             (input->GetKeyDown(engine::Key::enter) || input->GetKeyDown(engine::Key::space)))
             ButtonTapToPlay();
     }
     if (input && Modules.statusGame == StatusGame::play) ReadRunInput();
+}
+
+void PageMainGame::UpdateMoveHint(float dt) {
+    const HeroController* hero = Hero();
+    const bool waiting = Modules.statusGame == StatusGame::play && Modules.speedAddMoreUse < 1.0f && hero &&
+                         hero->doneMoveLeftRight && hero->doneBackHero && hero->doneJumpHero && !hero->checkFalling &&
+                         !hero->isDown;
+    haltedFor_ = waiting ? haltedFor_ + dt : 0.0f;
+    const bool show = waiting && haltedFor_ >= timeShowMoveHint;
+    if (!panelMoveHint || panelMoveHint->activeSelf() == show) return;
+    if (show) {
+        if (engine::SceneObject* text = panelMoveHint->FindChild("TextMoveHint"))
+            SetLangText(text->GetComponent<engine::ui::Label>(), AllLanguages::playMoveOn);
+    }
+    panelMoveHint->SetActive(show);
 }
 
 void PageMainGame::ReadRunInput() {

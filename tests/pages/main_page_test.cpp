@@ -463,6 +463,30 @@ TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
     }
 }
 
+TEST_F(MainPageTest, AStumblesHaltShowsAHintToMoveUntilTheHeroMoves) {
+    Modules.gameGuide = "NO";
+    Modules.indexLanguage = 3;  // in the player's language
+    Build();
+    PlayToRun();
+    Frames(30);
+    ASSERT_TRUE(page->panelMoveHint) << "the run's screen has the hint";
+    EXPECT_FALSE(page->panelMoveHint->activeSelf());
+    Modules.distanceEnemy = 2;
+    Hero()->ColliderObjectSlowSpeed();  // what running into a cone does
+    ASSERT_EQ(Modules.statusGame, StatusGame::play);
+    const float score = Modules.scorePlayer;
+    ASSERT_TRUE(FramesUntil([&] { return page->panelMoveHint->activeInHierarchy(); }, 1.0f)) << "no cue while the street stands";
+    Frames(60);
+    EXPECT_EQ(Modules.scorePlayer, score) << "the halt itself stays: the street waits for a move";
+    EXPECT_TRUE(page->panelMoveHint->activeInHierarchy());
+    EXPECT_EQ(page->panelMoveHint->FindChild("TextMoveHint")->GetComponent<engine::ui::Label>()->text, AllLanguages::playMoveOn[3]);
+    Press(Key::left);
+    EXPECT_FALSE(page->panelMoveHint->activeSelf()) << "the move takes the hint away";
+    Frames(40);
+    EXPECT_GT(Modules.scorePlayer, score) << "and the street runs again";
+    EXPECT_FALSE(page->panelMoveHint->activeSelf());
+}
+
 // The sounds the page played: the clips given to the effect players.
 class MainPageSoundTest : public MainPageTest {
 protected:
