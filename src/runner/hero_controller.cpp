@@ -692,7 +692,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     }
     if (typeAniRun >= TypeAniRun::runNormal && typeAniRun <= TypeAniRun::runJumper) {
         PlayRunClip(typeAniRun);
-        if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && onShowSkis) onShowSkis();
+        if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) ShowHiddenSkis();
     }
     statusHero = StatusHero::run;
     AutoControlLast();

@@ -220,7 +220,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::balloon:
         SetLaneFollowItem(pointXItems);
         RemoveEffectItemFly();
-        mesStartMove = mesStartJump = mesStartBack = false;
+        // A lane change or bounce-back cut short here would otherwise block moves after landing.
+        ResetStatus();
         Modules.distanceEnemy = 2;
         Modules.statusGame = StatusGame::flyScene;
         SetAniAddBalloon();
@@ -327,6 +328,18 @@ void HeroController::RemoveCableItem(bool setAni) {
     RemoveModelUseItem("Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+}
+
+void HeroController::ShowHiddenSkis() {
+    engine::SceneObject* board = skisHide.get();
+    skisHide = {};
+    if (!board) return;
+    if (!Modules.useSkis) {
+        RemoveModelUseItem("Skis");  // lost while hidden: it no longer counts
+        return;
+    }
+    board->SetActive(true);
+    skisNow = board->handle();
 }
 
 void HeroController::RemoveProgress(TypeItems codeItem) {
