@@ -170,7 +170,7 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         int scene;
         int index;    // of the piece in the scene's sequence
         float depth;  // where the piece's centre stands
-        int lane;     // the hero's lane at the crash
+        int lane;     // the hero's lane at the crash; 0: on the roof of the wagon there
     };
     const Case cases[] = {
         {"a parked wagon (its ramp behind)", 0, 11, 0.0f, -1},  // A11
@@ -181,6 +181,7 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         {"a container wall", 2, 3, 10.0f, -1},                  // C07
         {"a low barrier", 1, 1, 0.0f, -1},                      // B02
         {"a bin", 1, 3, 0.0f, -1},                              // B06
+        {"on a wagon's roof in the middle", 2, 5, 5.0f, 0},     // C11: the roof stays his road
     };
     std::vector<std::string> events;
     RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
@@ -196,8 +197,12 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         Build();
         PlayToRun();
         HeroController* hero = PageMainGame::Hero();
-        c.lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
-        ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == c.lane; }, 2.0f));
+        if (c.lane != 0) {
+            c.lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
+            ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == c.lane; }, 2.0f));
+        } else {
+            hero->object().SetPosition(engine::Vec3(0.0f, 4.3f, 0.0f));  // the wagon comes under him
+        }
         // The streamer rebuilds its chain at the piece, in play: everything on it shows.
         Modules.indexTypeTerrain = c.scene;
         Modules.indexRunTerrain = c.index;
@@ -205,13 +210,20 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         Modules.listCodeTerrain.clear();
         auto* terrain = page->mainCamera->GetComponent<TerrainController>();
         terrain->ResetTerrain();
-        Frames(1);
+        Frames(c.lane == 0 ? 20 : 1);
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        if (c.lane == 0) {
+            ASSERT_GT(hero->object().position().y, 3.5f) << "on the roof";
+        }
         hero->ColliderWithBarrier(TypeFalling::front);
         ASSERT_TRUE(FramesUntil([] { return Modules.mesSaveMeBox->GetComponent<MessageSaveMe>()->mesShow; }, 4.0f));
         Frames(20);
         ASSERT_TRUE(Press("ButtonSaveMe"));
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        if (c.lane == 0) {
+            Frames(10);
+            EXPECT_GT(hero->object().position().y, 3.5f) << "the wagon under the hero stays";
+        }
         events.clear();
         // The cleared road, less what a wagon driving at the hero closes of it meanwhile.
         const float cleared = Modules.rangeReborn * Modules.speedGame;
