@@ -56,6 +56,9 @@ void CameraController::CallStart() {
     CancelInvoke();
     deltaPoint = Vec3(0.0f);
     deltaAngle = Vec3(0.0f);
+    // The menu shots drive the camera again until they reach the run pose.
+    mesStartFollow = false;
+    velocityPoint = velocityRotate = Vec3(0.0f);
     allowFollow = true;
     ResetPointAngle();
     timeFollow = originTimeFollow;

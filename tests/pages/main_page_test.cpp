@@ -198,6 +198,28 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     PlayToRun();
 }
 
+// After a run the menu's camera plays its shots again from the menu pose: the way home leaves
+// the street seen as the first menu saw it, not from where the run's following left it.
+TEST_F(MainPageTest, TheMenuAfterARunIsFramedAsTheFirstMenu) {
+    Modules.gameGuide = "NO";
+    Build();
+    engine::SceneObject& camera = *page->mainCamera;
+    Frames(90);
+    const engine::Vec3 firstAt = camera.position();
+    const engine::Vec3 firstLook = camera.TransformDirection(engine::Vec3(0.0f, 0.0f, 1.0f));
+    PlayToRun();
+    Hero()->MoveLeft(false);  // the run's camera swings after him
+    Frames(90);
+    page->ResetGame();  // home, as the pause box and the score page go
+    Frames(90);
+    const engine::Vec3 at = camera.position();
+    const engine::Vec3 look = camera.TransformDirection(engine::Vec3(0.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(at[i], firstAt[i], 0.02f) << "position axis " << i;
+        EXPECT_NEAR(look[i], firstLook[i], 0.01f) << "view direction axis " << i;
+    }
+}
+
 TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
     struct Step {
         RunMove move;
