@@ -585,6 +585,7 @@ void HeroController::SetFallBalloon() {
     mesFlyBalloon = false;
     balloonLanding = true;
     SetRigibodyNormal();
+    ResetCameraPitch();
     if (onCameraRaiseEnd) onCameraRaiseEnd();
     RunEvents::Emit("power_up end kind=balloon");
 }
