@@ -356,7 +356,8 @@ void HeroController::RunJumpHero() {
 void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         handleJumpSkisWall = 0;
-        // The obstacles met on the way back are checked by the collision rules.
+        // What stands round him now is what the way back must not push him into.
+        GetCollWhenBack();
         if (doneBackHero) {
             BackHero(0.5f);
             doneMoveLeftRight = true;
@@ -442,6 +443,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     doneJumpHero = true;
     addMoreMove = 0;
     RunEvents::Emit("roll lane=%d air=%d", numberLaneOld, inAir ? 1 : 0);
+    if (handleJumpSkisWall != 0) GetCollWhenBack();
     if (handleJumpSkisWall != 0 && doneBackHero) {
         BackHero(1.0f);
         doneMoveLeftRight = true;
@@ -795,6 +797,13 @@ void HeroController::ReStart() {
     Vec3 p = object().position();
     p.x = 0.0f;
     p.z = 0.0f;
+    if (p.y < -1.0f) {
+        // Fallen through the street while the save-me box waited: a continue starts on the
+        // road again, not in the void where the out-of-world guard would end it at once.
+        p.y = 0.0f;
+        object().SetPosition(p);
+        p.y = GetGroundNear();
+    }
     object().SetPosition(p);
     oldPointBefore = p;
     overBonusRoad = false;

@@ -268,7 +268,7 @@ public:
     /// The chaser is shown again after the bonus road.
     std::function<void()> onShowChaser;
 
-    /// What a contact means, from its last contact point in the hero collider's frame and the
+    /// What a contact means, from the middle of its points on the hero collider (in its frame) and the
     /// touched obstacle's record (`bar`, null when it has none).
     TypeCollider ClassifyContact(const engine::Collision& collision, const BarrierInformation*& bar) const;
     void ColliderObjectSlowSpeed();
