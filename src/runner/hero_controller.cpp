@@ -400,6 +400,7 @@ void HeroController::SetFallJumpHero() {
             EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
+            ResetCameraPitch();
         };
         if (Modules.useJumper) {
             endFlight(Modules.useJumper, TypeAniRun::fallJumper);
@@ -518,6 +519,7 @@ void HeroController::HandleOnTerrain() {
     oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
     checkFalling = false;
     ResetCameraFollow();
+    ResetCameraPitch();
     statusHero = StatusHero::run;
     RunEvents::Emit("land lane=%d", numberLaneOld);
 }
@@ -808,7 +810,7 @@ void HeroController::ResetStatus() {
 void HeroController::ReStart() {
     if (onlyShowMenu >= 1) return;
     ResetCameraFollow();
-    cameraPitch = cameraPitchOrigin;
+    ResetCameraPitch();
     ResetStatus();
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;

@@ -168,6 +168,8 @@ public:
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
+    /// A flight's climb tilts the camera level; the flight's end and every landing tilt it back.
+    void ResetCameraPitch() { cameraPitch = cameraPitchOrigin; }
 
     // ---- power-ups and pick-ups ----
     /// The body shape attachments are chosen for.
