@@ -39,6 +39,7 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/run_events.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 #include "state/load_data_game.h"
@@ -46,13 +47,18 @@
 
 namespace {
 
-// The interface language --lang asks for, through the game's own choice from a device language.
+// The interface language --lang asks for: named in its own words (Русский, Deutsch), or else
+// through the game's own choice from a device language.
 // nullopt, with `error` saying why, for a text that names no language or one the game has no
 // interface in.
 std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) {
+    if (const int native = zelvaro::AllLanguages::IndexOfNativeName(asked);
+        native >= 0 && zelvaro::AllLanguages::listSupport[native]) {
+        return native;
+    }
     const std::string name = platform::Device::LanguageFromLocale(asked);
     if (name == "Unknown") {
-        error = "--lang " + asked + ": not a language code, locale or name (for example ru, ja_JP, Vietnamese)";
+        error = "--lang " + asked + ": not a language code, locale or name (for example ru, ja_JP, Vietnamese, Deutsch)";
         return std::nullopt;
     }
     const zelvaro::StartLanguage chosen = zelvaro::ChooseStartLanguage(1, name, "", -1);
@@ -66,8 +72,7 @@ std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) 
 }
 
 // Runs the world without a window: real-time paced, or as fast as possible with a fixed frame
-// time (tests). Logs a line per second. Script and end count unscaled seconds: a pause stops the
-// game's clock, not the player's.
+// time (tests). Logs a line per second of game time.
 int RunHeadless(engine::World& world, engine::Input& input, const platform::LaunchOptions& options,
                 std::optional<engine::InputScript> script, const std::function<bool()>& done = {}) {
     using Clock = std::chrono::steady_clock;
@@ -84,6 +89,7 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             last = now;
         }
         if (script) {
+            // The unscaled clock: a scripted pause (time scale 0) must not stop the script or the end.
             for (const auto& e : script->Advance(world.time().unscaledTime)) {
                 input.Push(engine::RealTimeLoop::ToInputEvent(e, input.screenSize()));
             }
@@ -162,12 +168,12 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = platform::LaunchOptions::Parse(argc, argv, error);
     if (!parsed) {
-        std::fprintf(stderr, "zelvaro: %s\n%s", error.c_str(), platform::LaunchOptions::Usage().c_str());
+        std::fprintf(stderr, "zelvaro: %s\n%s", error.c_str(), platform::LaunchOptions::Usage(zelvaro::Showcase::KindList()).c_str());
         return 2;
     }
     const platform::LaunchOptions& options = *parsed;
     if (options.showHelp) {
-        std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
+        std::fputs(platform::LaunchOptions::Usage(zelvaro::Showcase::KindList()).c_str(), stdout);
         return 0;
     }
     if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;
@@ -315,6 +321,8 @@ int main(int argc, char** argv) {
         zelvaro::MainScene::Build(world, zelvaro::SharedCast(), content, mainOptions);
     }
 
+    // A scripted game is a replay: its events go to standard output as the demo run's do.
+    if (script && !zelvaro::RunEvents::enabled()) zelvaro::DemoRun::PrintEvents(world);
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
     if (soak) return RunSoak(world, input.input(), options, *soak);
     const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))

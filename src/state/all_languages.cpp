@@ -1,6 +1,8 @@
 #include "state/all_languages.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 // Translation notes, for whoever edits these entries:
@@ -601,6 +603,11 @@ const Texts AllLanguages::playStartIn =
 const Texts AllLanguages::playKeyNeed = T(
     "NEED KEYS:", "НУЖНО КЛЮЧЕЙ:", "CLÉS REQUISES :", "BENÖTIGTE SCHLÜSSEL:", "LLAVES NECESARIAS:",
     "CHAVES NECESSÁRIAS:", "المفاتيح المطلوبة:", "必要な鍵:", "필요한 열쇠:", "所需钥匙：", "CẦN CHÌA KHÓA:");
+// Over the street while a stumble holds it until the next move.
+const Texts AllLanguages::playMoveOn =
+    T("Swipe to run on!", "Проведи, чтобы бежать!", "Glisse pour repartir !", "Wischen, weiterlaufen!",
+      "¡Desliza y sigue!", "Deslize e siga!", "اسحب لتواصل الجري!", "スワイプで再スタート！", "스와이프해서 계속 달려요!",
+      "滑动继续奔跑！", "Vuốt để chạy tiếp!");
 
 // -- Characters and hoverboards -------------------------------------------------------------------
 
@@ -890,6 +897,28 @@ const KeyTable<TextList>& TextListTable() {
 }
 
 }  // namespace
+
+int AllLanguages::IndexOfNativeName(std::string_view name) {
+    const auto fold = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    static const std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+{"Deutsch", "DE"}, {"العربية", "SA"}};
+    const std::string asked = fold(name);
+    for (std::size_t i = 0; i < listLanguage.size(); ++i) {
+        if (fold(listLanguage[i]) == asked) return static_cast<int>(i);
+    }
+    for (const auto& [spelling, code] : kOtherSpellings) {
+        if (fold(spelling) != asked) continue;
+        const auto it = std::find(listLangShort.begin(), listLangShort.end(), code);
+        if (it != listLangShort.end()) return static_cast<int>(it - listLangShort.begin());
+    }
+    return -1;
+}
 
 const Texts* AllLanguages::Get(std::string_view key) { return TextTable().Find(key); }
 

@@ -24,6 +24,7 @@ RealTimeLoop::~RealTimeLoop() {
     window_.Close();
 }
 
+// Unscaled, so that a paused game (time scale 0) still takes its scripted input, pictures and end.
 double RealTimeLoop::clock() const { return world_.time().unscaledTime; }
 
 bool RealTimeLoop::Open() {
