@@ -356,7 +356,9 @@ void Builder::Hud() {
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.0f}, {62.0f, 170.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
+    // The item buttons on the left edge above the hero's head: the near chaser fills the bottom
+    // of the screen and the hero the band above it, in whichever lane.
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.6f}, {62.0f, 0.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 
