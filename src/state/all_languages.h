@@ -135,6 +135,8 @@
     X(otherNewHighScore)      \
     X(otherTapContinue)       \
     X(otherTapOpen)           \
+    X(otherRunCoins)          \
+    X(otherBestBefore)        \
     X(notifiTitle)            \
     X(notifiContent)
 
