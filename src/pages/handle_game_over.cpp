@@ -22,9 +22,6 @@ void Show(const ObjectRef& ref, bool active) {
     if (ref) ref->SetActive(active);
 }
 
-/// What the first declined offer gives.
-constexpr int kBonusFirstCoins = 5000;
-
 }  // namespace
 
 HeroController* RunEnd::Hero() {
@@ -69,7 +66,12 @@ bool RunEnd::HandleReborn() {
     Modules.PlayAudioClipFree(Modules.audioParReborn, false);
 
     if (hero) {
-        hero->ClearAround(Modules.rangeReborn * Modules.speedGame);
+        const float cleared = Modules.rangeReborn * Modules.speedGame;
+        hero->ClearAround(cleared);
+        // The sweep keeps the wagons (they are ground); one standing in the restart lane
+        // would end the run again at once.
+        const int blockers = hero->ClearRestartLane(cleared);
+        if (blockers > 0) RunEvents::Emit("restart_lane_cleared blockers=%d", blockers);
         if (GameContext::world) {
             for (EnemyController* enemy : GameContext::world->FindComponents<EnemyController>())
                 enemy->ReStart(false);
@@ -91,7 +93,7 @@ void RunEnd::DeclineSaveMe() {
 void RunEnd::ShowBonusFirst() {
     {
         SaveLoadData::Batch batch;  // the coins, the board and the flag land together
-        Modules.totalCoin += kBonusFirstCoins;
+        Modules.totalCoin += RunEnd::kBonusFirstCoins;
         Modules.SaveCoin();
         const auto& owned = Modules.listSkisUnlock;
         if (std::find(owned.begin(), owned.end(), Modules.codeSkisReward) == owned.end()) {
@@ -101,7 +103,7 @@ void RunEnd::ShowBonusFirst() {
         Modules.bonusFirst = 1;
         Modules.SaveBonusWinFirst();
     }
-    RunEvents::Emit("bonus_first coins=%d", kBonusFirstCoins);
+    RunEvents::Emit("bonus_first coins=%d", RunEnd::kBonusFirstCoins);
     OpenBox(Modules.bonusFirstBox.get());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "runner/bonus_road_down.h"
 #include "state/all_languages.h"
@@ -28,7 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-bool InPlay() { return Modules.statusGame == StatusGame::play; }
 bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
@@ -43,6 +43,11 @@ void SetGuideText(const AllLanguages::Texts& texts) {
         const auto index = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
         label->text = texts[index];
     }
+}
+
+void ShowGuideIcon(bool show) {
+    engine::SceneObject* icon = Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("IconItemBuy") : nullptr;
+    if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr) image->SetEnabled(show);
 }
 
 engine::SceneObject* GuideArrow() {
@@ -94,7 +99,7 @@ void HeroController::Update() {
     RunBackHero();
     RunFlyBalloon();
     if (engine::RigidBody* b = body(); b && b->isSleeping() && !b->isKinematic()) b->WakeUp();
-    if (InPlay()) {
+    if (Modules.InPlay()) {
         const Vec3 p = object().position();
         if (Modules.useBonus && p.y < -5.0f) {
             if (onDownBonusRoad) {
@@ -117,7 +122,7 @@ void HeroController::Update() {
 // ---- swipes ---------------------------------------------------------------------------------------
 
 void HeroController::MoveLeft(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
         if (checkMoreMove) addMoreMove = 1;
         return;
@@ -132,7 +137,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
 }
 
 void HeroController::MoveRight(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
         if (checkMoreMove) addMoreMove = 2;
         return;
@@ -202,7 +207,7 @@ void HeroController::SetDoneMoveLeftRight() {
 }
 
 void HeroController::AutoControlLast() {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     switch (addMoreMove) {
     case 1:
         if (numberLaneOld != -1) MoveLeft(true);
@@ -226,7 +231,7 @@ bool HeroController::CheckAniAllowJump() const {
 bool HeroController::CheckAniAllowDown() const { return !Flying(); }
 
 void HeroController::MoveUp(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove = 3;
         return;
@@ -357,7 +362,8 @@ void HeroController::RunJumpHero() {
 void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         handleJumpSkisWall = 0;
-        // The obstacles met on the way back are checked by the collision rules.
+        // What stands round him now is what the way back must not push him into.
+        GetCollWhenBack();
         if (doneBackHero) {
             BackHero(0.5f);
             doneMoveLeftRight = true;
@@ -394,6 +400,7 @@ void HeroController::SetFallJumpHero() {
             EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
+            ResetCameraPitch();
         };
         if (Modules.useJumper) {
             endFlight(Modules.useJumper, TypeAniRun::fallJumper);
@@ -410,7 +417,7 @@ void HeroController::SetFallJumpHero() {
 // ---- roll -----------------------------------------------------------------------------------------
 
 void HeroController::MoveDown(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || isDown || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove = 4;
         return;
@@ -442,6 +449,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     doneJumpHero = true;
     addMoreMove = 0;
     RunEvents::Emit("roll lane=%d air=%d", numberLaneOld, inAir ? 1 : 0);
+    if (handleJumpSkisWall != 0) GetCollWhenBack();
     if (handleJumpSkisWall != 0 && doneBackHero) {
         BackHero(1.0f);
         doneMoveLeftRight = true;
@@ -511,6 +519,7 @@ void HeroController::HandleOnTerrain() {
     oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
     checkFalling = false;
     ResetCameraFollow();
+    ResetCameraPitch();
     statusHero = StatusHero::run;
     RunEvents::Emit("land lane=%d", numberLaneOld);
 }
@@ -531,7 +540,7 @@ float HeroController::GetGroundNear() {
 }
 
 void HeroController::OnContactEnd(const engine::Collision& collision) {
-    if (onlyShowMenu > 0 || !InPlay()) return;
+    if (onlyShowMenu > 0 || !Modules.InPlay()) return;
     if (!checkEnterExitCol || collision.other.get() != checkEnterExitCol.get()) return;
     if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
     SetRigibodyNormal();
@@ -588,7 +597,7 @@ void HeroController::SetDoneBackHero() {
     p.x = oldPointBefore.x;
     object().SetPosition(p);
     SetRigibodyNormal();
-    if (InPlay() && typeAniRun == TypeAniRun::runNormal) {
+    if (Modules.InPlay() && typeAniRun == TypeAniRun::runNormal) {
         const TypeAniRun role = GameRandom::Range(0, 2) == 0 ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight;
         CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
     }
@@ -671,7 +680,7 @@ void HeroController::ReturnRunBasic() {
     if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB && finished) {
         ShowPanelCrack();
     }
-    if (InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
+    if (Modules.InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
 }
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
@@ -686,7 +695,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     }
     if (typeAniRun >= TypeAniRun::runNormal && typeAniRun <= TypeAniRun::runJumper) {
         PlayRunClip(typeAniRun);
-        if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && onShowSkis) onShowSkis();
+        if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) ShowHiddenSkis();
     }
     statusHero = StatusHero::run;
     AutoControlLast();
@@ -695,7 +704,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 // ---- hoverboard and tutorial ----------------------------------------------------------------------
 
 void HeroController::UseSkis() {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (GuideActive()) {
         const bool usable = Modules.totalSkis > 0 && !Modules.useSkis;
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
@@ -725,6 +734,13 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
+        if (Modules.totalSkis < 1 || Modules.useSkis) {
+            // No hoverboard to call: the step could never be done, so the guide goes past it.
+            Modules.stepGuide = 4;
+            RunEvents::Emit("guide step=4 skipped=no_hoverboard");
+            AdvanceGuide(4);
+            return;
+        }
         break;
     case 4:
         if (Modules.totalHeadStart < 1) {
@@ -735,11 +751,9 @@ void HeroController::AdvanceGuide(int fromStep) {
         } else {
             Modules.SetAllowHoverbike(true);
             SetGuideText(AllLanguages::playUseHoverbike);
-            if (Modules.panelGameGuide) {
-                if (engine::SceneObject* icon = Modules.panelGameGuide->FindChild("IconItemBuy")) {
-                    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(true);
-                }
-            }
+            ShowGuideIcon(true);
+            CancelInvoke(&HeroController::EndGuideHeadStartStep);
+            Invoke(&HeroController::EndGuideHeadStartStep, timeGuideHeadStart);
         }
         break;
     default: return;
@@ -748,13 +762,24 @@ void HeroController::AdvanceGuide(int fromStep) {
     RunEvents::Emit("guide step=%d", Modules.stepGuide);
 }
 
+void HeroController::EndGuideHeadStartStep() {
+    if (!GuideActive() || Modules.stepGuide != 5) return;  // pressed meanwhile
+    Modules.stepGuide = 6;
+    SetGuideText(AllLanguages::playBeginMove);
+    ShowGuideIcon(false);
+    Modules.gameGuide = "NO";
+    Modules.SaveGameGuide();
+    RunEvents::Emit("guide step=6 timeout=1");
+    Invoke(&HeroController::RemoveGuide, 1.0f);
+}
+
 void HeroController::RemoveGuide() {
     if (Modules.panelGameGuide) Modules.panelGameGuide->SetActive(false);
     if (onGuideRemoved) onGuideRemoved();
 }
 
 void HeroController::CheckCeintBlock() {
-    if (!InPlay() || GuideActive() || Modules.useBonus) return;
+    if (!Modules.InPlay() || GuideActive() || Modules.useBonus) return;
     auto* physics = world().FindSystem<engine::PhysicsWorld>();
     if (!physics) return;
     const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
@@ -785,7 +810,7 @@ void HeroController::ResetStatus() {
 void HeroController::ReStart() {
     if (onlyShowMenu >= 1) return;
     ResetCameraFollow();
-    cameraPitch = cameraPitchOrigin;
+    ResetCameraPitch();
     ResetStatus();
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
@@ -794,6 +819,13 @@ void HeroController::ReStart() {
     Vec3 p = object().position();
     p.x = 0.0f;
     p.z = 0.0f;
+    if (p.y < -1.0f) {
+        // Fallen through the street while the save-me box waited: a continue starts on the
+        // road again, not in the void where the out-of-world guard would end it at once.
+        p.y = 0.0f;
+        object().SetPosition(p);
+        p.y = GetGroundNear();
+    }
     object().SetPosition(p);
     oldPointBefore = p;
     overBonusRoad = false;
@@ -806,6 +838,34 @@ void HeroController::ReStart() {
     CancelInvoke();
     Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
     InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
+}
+
+int HeroController::ClearRestartLane(float distance) {
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return 0;
+    const Vec3 p = object().position();
+    engine::Bounds self{p - Vec3(0.5f, 0.0f, 0.5f), p + Vec3(0.5f, 2.0f, 0.5f)};
+    if (engine::SceneObject* c = myCollider.get()) {
+        if (const auto* box = c->GetComponent<engine::Collider>()) self = box->bounds();
+    }
+    // A wagon's roof the hero stands on is his road, not a blocker.
+    constexpr float kStep = 0.3f;
+    int cleared = 0;
+    for (engine::Collider* c : physics->OverlapSphere(p, distance, engine::Layers::Bit(GameLayers::kBarrier))) {
+        engine::SceneObject& o = c->object();
+        const auto* bar = o.GetComponent<BarrierInformation>();
+        if (!bar || !o.activeInHierarchy()) continue;
+        const engine::Bounds b = c->bounds();
+        const bool inLane = b.max.x > self.min.x && b.min.x < self.max.x;
+        const bool ahead = b.max.z > self.min.z && b.min.z < p.z + distance;
+        const bool standing = b.max.y > self.min.y + kStep && b.min.y < self.max.y;
+        if (!inLane || !ahead || !standing) continue;
+        engine::SceneObject* whole = bar->parentBarrier ? bar->parentBarrier.get() : &o;
+        if (auto* controller = whole->GetComponent<BarrierController>()) controller->ResetBarrier();
+        whole->SetActive(false);
+        ++cleared;
+    }
+    return cleared;
 }
 
 void HeroController::SetupShowMenu(int indexValue) {

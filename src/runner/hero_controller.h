@@ -50,6 +50,8 @@ public:
     float timeFallJumper = 2.0f;
     float timeFallPower = 0.3f;
     float timeFallNormal = 0.2f;
+    /// Seconds of play the guide's head-start step waits for the press before it ends by itself.
+    float timeGuideHeadStart = 8.0f;
     /// Where ground and ceiling rays start.
     engine::Handle<engine::SceneObject> pointCheckRay;
     /// The collision box child; its height is halved during a roll.
@@ -100,8 +102,6 @@ public:
     std::function<void()> onUseSkis;
     /// After `timeFarEnemy` seconds of a run (the chaser falls back).
     std::function<void()> onFarEnemy;
-    /// The hoverboard shown again after a flight.
-    std::function<void()> onShowSkis;
     /// A fall into the bonus road's gap (`SetDownBonusRoad(0)`).
     std::function<void(int)> onDownBonusRoad;
     /// The guide panel's end (the main page shows the missions and challenge panels).
@@ -135,6 +135,9 @@ public:
 
     // ---- run start and menu copies ------------------------------------------------------------
     void ReStart();
+    /// After a continue: switches off what the clearing sweep keeps (wagons) where it stands in
+    /// the hero's lane, from his back to `distance` ahead, above his feet. Returns how many.
+    int ClearRestartLane(float distance);
     void ResetStatus();
     void SetupShowMenu(int indexValue);
     float CallAniMenu(const engine::ClipRef& aniClip, float speedAni, bool loopAni);
@@ -159,10 +162,14 @@ public:
                     float maxSpeed);
     void CheckCeintBlock();
     void RemoveGuide();
+    /// The guide's head-start step, still waiting when its time is up, ends as a press would.
+    void EndGuideHeadStartStep();
     void UpdateFarEnemy();
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
+    /// A flight's climb tilts the camera level; the flight's end and every landing tilt it back.
+    void ResetCameraPitch() { cameraPitch = cameraPitchOrigin; }
 
     // ---- power-ups and pick-ups ----
     /// The body shape attachments are chosen for.
@@ -206,6 +213,8 @@ public:
     void RemoveJumperItem(bool setAni);
     void RemoveCableItem(bool setAni);
     void RemoveProgress(TypeItems codeItem);
+    /// The board hidden for a flight is under the feet again (gone if it was lost meanwhile).
+    void ShowHiddenSkis();
     void ResetItemUse();
     void UpdateXPoint();
     void CreateEffectItemFly(float speedMore);
@@ -266,7 +275,7 @@ public:
     /// The chaser is shown again after the bonus road.
     std::function<void()> onShowChaser;
 
-    /// What a contact means, from its last contact point in the hero collider's frame and the
+    /// What a contact means, from the middle of its points on the hero collider (in its frame) and the
     /// touched obstacle's record (`bar`, null when it has none).
     TypeCollider ClassifyContact(const engine::Collision& collision, const BarrierInformation*& bar) const;
     void ColliderObjectSlowSpeed();
