@@ -254,25 +254,26 @@ void Builder::Menu() {
         return kit_.MakeButton(name, menu_, place, style, std::move(click));
     };
     auto caption = [&](const std::string& name, SceneObject* button, const AllLanguages::Texts& text) {
+        // Two lines under the button, on a plate: the street and the police car behind are bright.
         TextStyle s = TextStyle::Caption(17.0f);
         s.wrap = true;
-        return kit_.Text(name, button, Place::Bottom(Vec2(0.0f, -40.0f), Vec2(96.0f, 40.0f)), text, s);
+        s.plate = true;
+        return kit_.Text(name, button, Place::Bottom(Vec2(0.0f, -56.0f), Vec2(112.0f, 58.0f)), text, s);
     };
-    UiKit::ButtonParts missions = side("ButtonMissions", Place::Left(Vec2(22.0f, 100.0f), Vec2(76.0f)), "button", "icon_mysterybox",
+    UiKit::ButtonParts missions = side("ButtonMissions", Place::Left(Vec2(34.0f, 100.0f), Vec2(76.0f)), "button", "icon_mysterybox",
                                        [self] { self->ButtonMissionsClick(); });
     p.textButMission = Ref(caption("TextButMission", missions.object, AllLanguages::menuMissions));
-    UiKit::ButtonParts challenge = side("ButtonChallenge", Place::Left(Vec2(22.0f, -20.0f), Vec2(76.0f)), "button", "icon_scorebooster",
+    UiKit::ButtonParts challenge = side("ButtonChallenge", Place::Left(Vec2(34.0f, -34.0f), Vec2(76.0f)), "button", "icon_scorebooster",
                                         [self] { self->ButtonChallengeClick(); });
     p.textButChallenge = Ref(caption("TextButChallenge", challenge.object, AllLanguages::menuChallenge));
-    UiKit::ButtonParts skis = side("ButtonSkisMenu", Place::Right(Vec2(-22.0f, 100.0f), Vec2(76.0f)), "button_green", "icon_hoverboard",
+    UiKit::ButtonParts skis = side("ButtonSkisMenu", Place::Right(Vec2(-34.0f, 100.0f), Vec2(76.0f)), "button_green", "icon_hoverboard",
                                    [self] { self->ButtonSkisMenuClick(); });
-    UiKit::ButtonParts keys = side("ButtonKeyMenu", Place::Right(Vec2(-22.0f, -20.0f), Vec2(76.0f)), "button_green", "icon_key",
+    UiKit::ButtonParts keys = side("ButtonKeyMenu", Place::Right(Vec2(-34.0f, -34.0f), Vec2(76.0f)), "button_green", "icon_key",
                                    [self] { self->ButtonKeyMenuClick(); });
     // The counters on them, and where their "+N" rise from.
     auto badge = [&](SceneObject* button, const std::string& name) {
         engine::ui::Image* pill = kit_.Image(name + "Badge", button, Place::TopLeft(Vec2(-12.0f, 10.0f), Vec2(48.0f, 30.0f)), "pill");
-        TextStyle s = TextStyle::Title(20.0f);
-        return kit_.Text(name, &pill->object(), Place::Centre(Vec2(0.0f, 1.0f), Vec2(44.0f, 26.0f)), "0", s);
+        return kit_.Text(name, &pill->object(), Place::Centre(Vec2(0.0f, 1.0f), Vec2(44.0f, 26.0f)), "0", TextStyle::Number(20.0f));
     };
     p.textSkis = Ref(badge(skis.object, "TextSkis"));
     p.textKey = Ref(badge(keys.object, "TextKey"));
@@ -307,7 +308,7 @@ void Builder::Menu() {
         const Main& m = mains[i];
         ButtonStyle style{m.picture, m.glyph, LangText(*m.text)};
         style.stacked = true;
-        style.glyphScale = 0.62f;
+        style.glyphScale = 0.5f;
         style.textStyle = TextStyle::Caption(20.0f);
         const float x = -171.0f + 114.0f * static_cast<float>(i);
         auto click = m.click;
@@ -325,16 +326,16 @@ void Builder::Hud() {
     p.buttonPause = Ref(pause.object);
 
     // Score, multiplier and coins in the top right corner.
-    TextStyle score = TextStyle::Title(42.0f);
+    TextStyle score = TextStyle::Number(42.0f);
     score.alignment = Alignment::middleRight;
     p.textScorePlay = Ref(kit_.Text("TextScorePlay", hud_, Place::TopRight(Vec2(-16.0f, -10.0f), Vec2(230.0f, 52.0f)), "0000000", score));
     engine::ui::Image* multiplier = kit_.Image("PanelXPoint", hud_, Place::TopRight(Vec2(-172.0f, -69.0f), Vec2(62.0f, 40.0f)), "button");
     p.textXPointPlay = Ref(kit_.Text("TextXPointPlay", &multiplier->object(), Place::Centre(Vec2(0.0f, 2.0f), Vec2(60.0f, 34.0f)), "x1",
-                                     TextStyle::Title(26.0f)));
+                                     TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
 
     // The next score to beat: the rival's picture, name and score.
-    engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(150.0f, 60.0f)), "pill",
+    engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
     p.panelHighScoreNow = Ref(rival);
     engine::ui::Image* avatar = kit_.Icon("Avatar", &rival->object(), Place::Left(Vec2(2.0f, 0.0f), Vec2(56.0f)), "avatar_null");
@@ -343,13 +344,14 @@ void Builder::Hud() {
     name.font = LangFont::a;
     name.alignment = Alignment::middleLeft;
     name.wrap = false;
-    kit_.Text("TextHighScore", &rival->object(), Place::TopLeft(Vec2(62.0f, -6.0f), Vec2(84.0f, 22.0f)), AllLanguages::playHighScore, name);
+    kit_.Text("TextHighScore", &rival->object(), Place::TopLeft(Vec2(62.0f, -5.0f), Vec2(134.0f, 24.0f)), AllLanguages::playHighScore, name);
     TextStyle toBeat = TextStyle::Body(20.0f);
     toBeat.font = LangFont::a;
     toBeat.alignment = Alignment::middleLeft;
     toBeat.wrap = false;
     toBeat.color = Color(0.95f, 0.4f, 0.1f, 1.0f);
-    p.textHighScore = Ref(kit_.Text("TextScoreToBeat", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(84.0f, 26.0f)), "0", toBeat));
+    toBeat.numbers = true;
+    p.textHighScore = Ref(kit_.Text("TextScoreToBeat", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(134.0f, 26.0f)), "0", toBeat));
     rival->object().SetActive(false);
 
     p.panelViewEnemy = Ref(kit_.Panel("panelViewEnemy", hud_, Place::TopRight(Vec2(-12.0f, -120.0f), Vec2(140.0f, 200.0f))));
@@ -376,9 +378,12 @@ void Builder::Hud() {
 
     // The first-run guide: the words, an arrow (pointing left at rotation 0) and the head start.
     SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place::Centre(Vec2(0.0f, 120.0f), Vec2(440.0f, 220.0f)));
+    // Room for its two-line steps at full size, on a plate over the bright street.
     TextStyle guideText = TextStyle::Title(40.0f);
-    kit_.Text("TextGuide", guide, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 70.0f)), AllLanguages::playSwipeLeft, guideText);
-    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -20.0f), Vec2(90.0f)));
+    guideText.wrap = true;
+    guideText.plate = true;
+    kit_.Text("TextGuide", guide, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 104.0f)), AllLanguages::playSwipeLeft, guideText);
+    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -45.0f), Vec2(90.0f)));
     engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(90.0f)), "glyph_play");
     arrowPicture->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     Pulse(arrowPicture->object(), 0.12f, 0.8f);

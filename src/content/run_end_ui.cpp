@@ -431,6 +431,7 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     trophy->color = kGold;
     TextStyle score = Dark(72.0f);
     score.bestFit = false;
+    score.numbers = true;
     engine::ui::Label* value =
         kit.Text("TextHighScore", card, Place::Top(Vec2(0.0f, -130.0f), Vec2(380.0f, 90.0f)), "0", score);
     value->object().AddComponent<EffectUpScore>()->colorEffect = Color(0.98f, 0.55f, 0.1f, 1.0f);

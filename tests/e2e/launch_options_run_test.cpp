@@ -63,6 +63,13 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"a locale", {"--headless", "--seconds", "0", "--lang", "ja_JP.UTF-8"}, 0, "language 日本語 (JP)"},
         {"a language name", {"--headless", "--seconds", "0", "--lang", "Vietnamese"}, 0, "(VN) from --lang"},
         {"English by code", {"--headless", "--seconds", "0", "--lang", "en"}, 0, "language English (EN) from --lang en"},
+        // The native names the refusal below lists, and the usual spelling of one of them.
+        {"a native name", {"--headless", "--seconds", "0", "--lang", "Русский"}, 0, "language Русский (RU) from --lang"},
+        {"a native name in CJK", {"--headless", "--seconds", "0", "--lang", "日本語"}, 0, "language 日本語 (JP) from --lang"},
+        {"a native name with a space", {"--headless", "--seconds", "0", "--lang", "Tiếng Việt"}, 0, "(VN) from --lang"},
+        {"a native name in any case", {"--headless", "--seconds", "0", "--lang", "français"}, 0, "(FR) from --lang"},
+        {"German as Germans write it", {"--headless", "--seconds", "0", "--lang", "Deutsch"}, 0, "(DE) from --lang Deutsch"},
+        {"Arabic by its listed name", {"--headless", "--seconds", "0", "--lang", "عربى"}, 0, "(SA) from --lang"},
         {"no such language", {"--headless", "--lang", "xx"}, 2, "--lang xx: not a language code, locale or name"},
         {"a language without interface", {"--headless", "--lang", "it"}, 2, "no Italian interface"},
         {"empty language", {"--headless", "--lang", ""}, 2, "--lang needs a value"},
@@ -89,6 +96,8 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"bad test card option", {"--headless", "--test-card=sideways"}, 2, "sideways"},
         {"unknown option", {"--headless", "--turbo"}, 2, "unknown option --turbo"},
         {"help", {"--help"}, 0, "usage: zelvaro"},
+        {"help names every showcase", {"--help"}, 0,
+         "heroes, boards, chaser, powerups, icons, obstacles, pickups, scenery"},
         {"a data folder that is a file", {"--headless", "--data-dir", goodScript}, 2, "not a folder the game can"},
         {"a window without a display", {"--seconds", "0"}, 1, "no display to open a window on"},
     };
