@@ -31,6 +31,7 @@
 #include "track/create_pool_terrains.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -162,6 +163,7 @@ void Builder::Street() {
 void Builder::Canvases() {
     scene_.canvas = kit_.Canvas("CanvasMainGame", 0);
     scene_.boxCanvas = kit_.Canvas("CanvasMessage", 10);
+    page().screens = scene_.boxCanvas->AddComponent<ScreenStack>()->HandleAs<ScreenStack>();
     // Templates of the interface stay inactive under the canvas.
     SceneObject* uiTemplates = kit_.Page("UiTemplates", scene_.canvas);
     uiTemplates->SetActive(false);
@@ -180,10 +182,12 @@ SceneObject* Builder::ContentPage(const std::string& name, const AllLanguages::T
     engine::ui::Image* ribbon = kit_.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -28.0f), Vec2(330.0f, 80.0f)), "button");
     kit_.Text("TextTitle", &ribbon->object(), Place::Centre(Vec2(0.0f, 4.0f), Vec2(300.0f, 56.0f)), title, TextStyle::Title(34.0f));
     PageMainGame* p = scene_.page;
-    kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
-        Modules.autoTapPlay = false;
-        p->ResetGame();
-    });
+    UiKit::ButtonParts home =
+        kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
+            Modules.autoTapPlay = false;
+            p->ResetGame();
+        });
+    pageObject->AddComponent<BackKey>()->button = home.button->HandleAs<engine::ui::Button>();
     kit_.MakeButton("ButtonPlay", safe, Place::BottomRight(Vec2(-20.0f, 20.0f), Vec2(200.0f, 84.0f)),
                     ButtonStyle::Green(LangText(AllLanguages::menuPlay)), [p] {
                         Modules.autoTapPlay = true;
@@ -525,6 +529,8 @@ void Builder::Boxes() {
                         Modules.SaveRateGame();
                         CloseBox(rate);
                     });
+    // The rating box answers its two buttons only: the back key does nothing on it.
+    rate->GetComponent<BackKey>()->button = {};
     p.rateBox = Ref(rate);
     SceneObject* share = Box("shareFBBox", AllLanguages::menuShare, Vec2(400.0f, 380.0f));
     Note(share, AllLanguages::menuNoteShare);
