@@ -338,7 +338,7 @@ void Builder::Hud() {
                                      TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
 
-    // The next score to beat: the rival's picture, name and score.
+    // The next score to beat: the rival's picture, name and the points still to gain on it.
     engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
     p.panelHighScoreNow = Ref(rival);
@@ -349,13 +349,13 @@ void Builder::Hud() {
     name.alignment = Alignment::middleLeft;
     name.wrap = false;
     kit_.Text("TextHighScore", &rival->object(), Place::TopLeft(Vec2(62.0f, -5.0f), Vec2(134.0f, 24.0f)), AllLanguages::playHighScore, name);
-    TextStyle toBeat = TextStyle::Body(20.0f);
-    toBeat.font = LangFont::a;
-    toBeat.alignment = Alignment::middleLeft;
-    toBeat.wrap = false;
-    toBeat.color = Color(0.95f, 0.4f, 0.1f, 1.0f);
-    toBeat.numbers = true;
-    p.textHighScore = Ref(kit_.Text("TextScoreToBeat", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(134.0f, 26.0f)), "0", toBeat));
+    TextStyle distance = TextStyle::Body(20.0f);
+    distance.font = LangFont::a;
+    distance.alignment = Alignment::middleLeft;
+    distance.wrap = false;
+    distance.color = Color(0.95f, 0.4f, 0.1f, 1.0f);
+    distance.numbers = true;
+    p.textHighScore = Ref(kit_.Text("TextDistance", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(134.0f, 26.0f)), "0", distance));
     rival->object().SetActive(false);
 
     p.panelViewEnemy = Ref(kit_.Panel("panelViewEnemy", hud_, Place::TopRight(Vec2(-12.0f, -120.0f), Vec2(140.0f, 200.0f))));

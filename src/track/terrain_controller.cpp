@@ -419,13 +419,11 @@ void TerrainController::UpdateScoreAndRival(float d) {
     }
     engine::SceneObject* panel = Modules.panelHighScoreNow.get();
     if (!panel || !panel->activeSelf()) return;
-    // The number under the rival's name (or "HIGH SCORE") is that score itself: the player's
-    // own counter beside it shows how close the run is.
-    auto showScoreToBeat = [&] {
-        const long toBeat = std::lround(Modules.totalScoreNow);
-        if (toBeat == lastRivalShown_) return;
-        lastRivalShown_ = toBeat;
-        if (auto* label = LabelOf(Modules.textHighScore.get())) label->text = std::to_string(toBeat);
+    auto showDistance = [&] {
+        const long left = std::lround(Modules.totalScoreNow - Modules.scorePlayer);
+        if (left == lastRivalShown_) return;
+        lastRivalShown_ = left;
+        if (auto* label = LabelOf(Modules.textHighScore.get())) label->text = std::to_string(left);
     };
     engine::ui::Image* avatar = AvatarOf(panel);
     if (Modules.fbHighScore.empty()) {
@@ -436,7 +434,7 @@ void TerrainController::UpdateScoreAndRival(float d) {
             panel->SetActive(false);
             return;
         }
-        showScoreToBeat();
+        showDistance();
         return;
     }
     if (Modules.totalScoreNow <= Modules.scorePlayer) {
@@ -459,7 +457,7 @@ void TerrainController::UpdateScoreAndRival(float d) {
         Modules.fbHighScore.pop_back();
         return;
     }
-    showScoreToBeat();
+    showDistance();
 }
 
 // ---- rival effects --------------------------------------------------------------------------------

@@ -308,11 +308,11 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
         const UiDump m = ParseUiDump(again.uiDumps.at("menu"));
         EXPECT_EQ(Number(m, "TextTotalCoin/Value"), 5000 + coins);
         EXPECT_EQ(Number(m, "TextTotalKeys/Value"), keysBefore);
-        // The run's "high score" panel shows the saved best.
+        // The run's "high score" panel counts down to the saved best.
         const UiDump h = ParseUiDump(again.uiDumps.at("hud"));
-        const auto best = Number(h, "panelHighScoreNow/TextScoreToBeat");
-        ASSERT_TRUE(best) << again.uiDumps.at("hud");
-        EXPECT_EQ(*best, score);
+        const auto left = Number(h, "panelHighScoreNow/TextDistance"), now = Number(h, "TextScorePlay");
+        ASSERT_TRUE(left && now) << again.uiDumps.at("hud");
+        EXPECT_NEAR(static_cast<double>(*left + *now), static_cast<double>(score), 1.0);
     }
     EXPECT_EQ(LaunchCount(), 2);
 

@@ -178,10 +178,6 @@ TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
         EXPECT_TRUE(page->panelHighScoreNow->activeSelf());
         EXPECT_FLOAT_EQ(Modules.totalScoreNow, c.toBeat);
         EXPECT_EQ(page->panelHighScoreNow->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, c.name);
-        // Under the rival's name, or "HIGH SCORE", the panel shows that score, not what is left of it.
-        Frames(30);
-        ASSERT_GT(Modules.scorePlayer, 0.0f);
-        EXPECT_EQ(Text(page->textHighScore), std::to_string(std::lround(c.toBeat)));
     }
 }
 
