@@ -3,8 +3,8 @@
 // "was there a swipe to the left?" instead of following pointers itself:
 // - every press is a tap, or a double tap when it lands close to the tap remembered last;
 // - a touch gives at most one swipe: the first frame, while held, that it has travelled further
-//   than the threshold from where it went down, along its larger axis (equal axes count as
-//   vertical; y grows upwards, as Input measures it).
+//   than the threshold from where it was in the frame it went down, along its larger axis (equal
+//   axes count as vertical; y grows upwards, as Input measures it).
 // The game owns the thresholds (on a reference canvas, scaled to the screen) and the clock tap
 // windows run on; the recogniser knows nothing of what a gesture does. Only the primary pointer
 // counts: a second finger on the screen gives nothing.
@@ -20,7 +20,7 @@
 
 namespace engine {
 
-/// One kind of gesture; `detected()` combines them as bits.
+/// One kind of gesture (bits, as a frame may hold several).
 enum class Gesture : std::uint8_t {
     none = 0,
     tap = 1 << 0,
@@ -61,8 +61,6 @@ public:
 
     // ---- this frame's gestures ----------------------------------------------------------------
     bool IsDetected(Gesture g) const { return (detected_ & static_cast<std::uint8_t>(g)) != 0; }
-    /// This frame's gestures as bits of Gesture.
-    std::uint8_t detected() const { return detected_; }
     /// Where this frame's tap or double tap pressed.
     Vec2 tapPosition() const { return tapPosition_; }
     /// Where this frame's swipe started and where the pointer was when it was recognised.
