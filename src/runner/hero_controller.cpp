@@ -104,7 +104,7 @@ void HeroController::Update() {
             }
             return;
         }
-        if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
+        if (!InWorld(p)) {
             Modules.startViewOnline = false;
             if (onResetRoom) onResetRoom();
             Modules.statusGame = StatusGame::over;

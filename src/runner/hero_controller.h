@@ -162,6 +162,8 @@ public:
     void UpdateFarEnemy();
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();
+    /// Within the bounds of the out-of-world guard (below y = -50 or beyond x = ±10 a run in play ends).
+    static bool InWorld(const engine::Vec3& p) { return p.y >= -50.0f && p.x <= 10.0f && p.x >= -10.0f; }
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
 
     // ---- power-ups and pick-ups ----
