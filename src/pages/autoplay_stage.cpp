@@ -72,6 +72,7 @@ AutoplaySession::Stage AutoplayStage::Make(AutoplayDriver& driver) const {
             startWithoutMenu();
         }
     };
+    s.holdMoves = [d](bool hold) { d->holdMoves = hold; };
     s.continueOffered = [d] {
         if (!d->idle()) return false;
         const MessageSaveMe* saveMe = SaveMe();
