@@ -211,6 +211,8 @@ RunnerReach ContentChecker::GameReach(const Cast& cast) {
         reach.standHeight = height;
         reach.rollHeight = mid * 0.5f + height * 0.25f - bottom;
     }
+    // MoveLeft/MoveRight refuse the outward move only while flying or on the bonus road.
+    reach.jumpHeight = std::max(hero.jumpNormalHeight, hero.jumpPowerHeight);
     // MoveHero: a lane change runs at numSpeedAct x speedMoveLeftRight units a second.
     reach.laneChangeTime = hero.moveLeftRight / (hero.numSpeedAct * hero.speedMoveLeftRight);
     // MoveDown plays the roll clip once at numSpeedAni (no cap); the roll lasts until it ends.

@@ -394,6 +394,14 @@ void Builder::Hud() {
     };
     p.panelCrackGlass = cover("panelCrackGlass", Color(1.0f), "crack_glass");
     p.panelBGEffectBonus = cover("panelBGEffectBonus", Color(1.0f, 0.97f, 0.85f, 1.0f));
+    // The bonus road's climb and descent wait for its state "BGEffectBonusRoadShow" (the screen
+    // covered); its closing clip switches it off again. On the game clock: a pause holds it.
+    if (auto controller = UiKit::Animations().FindController("BonusBackdrop")) {
+        p.panelBGEffectBonus->AddComponent<engine::Animator>(controller);
+        p.panelBGEffectBonus->AddComponent<DeactiveMessageBox>();
+    } else {
+        engine::Log::Warn("ui", "no BonusBackdrop animation: the bonus road's backdrop cannot close");
+    }
     p.panelFakeCity = Ref(kit_.Page("panelFakeCity", hud_));
     p.panelFakeCity->SetActive(false);
     p.panelBonus = Ref(kit_.Container("panelBonus", hud_, Place::Top(Vec2(0.0f, -120.0f), Vec2(300.0f, 60.0f))));

@@ -26,7 +26,6 @@ std::shared_ptr<engine::Material> Glow() {
     return material;
 }
 
-engine::Color Faded(engine::Color c) { return engine::Color(c.r, c.g, c.b, 0.0f); }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ engine::ParticleSystem* PickupEffects::AddSparkle(engine::SceneObject& o, engine
     fx->sizeMax = 0.22f;
     // White-hot glints that cool to the pick-up's own colour as they fade.
     fx->startColor = engine::Color(1.0f, 1.0f, 0.95f, 1.0f);
-    fx->endColor = Faded(tint);
+    fx->endColor = engine::WithAlpha(tint, 0.0f);
     fx->shape = engine::ParticleShape::sphere;
     fx->radius = radius;
     fx->simulationSpace = engine::ParticleSpace::local;
@@ -66,7 +65,7 @@ engine::ParticleSystem* PickupEffects::AddEat(engine::SceneObject& o, engine::Co
     fx->sizeMin = 0.2f;
     fx->sizeMax = 0.38f;
     fx->startColor = engine::Color(tint.r, tint.g, tint.b, 1.0f);
-    fx->endColor = Faded(tint);
+    fx->endColor = engine::WithAlpha(tint, 0.0f);
     fx->gravityModifier = 0.4f;
     fx->shape = engine::ParticleShape::sphere;
     fx->radius = 0.15f;

@@ -26,7 +26,6 @@ std::shared_ptr<engine::Material> Particles(const char* name, engine::BlendMode 
     return m;
 }
 
-Color Faded(Color c) { return Color(c.r, c.g, c.b, 0.0f); }
 
 // A burst that plays whenever its object comes on, on a child of `o` so that one effect can
 // stack several.
@@ -107,7 +106,7 @@ void SpeedLines::LateUpdate() {
         const auto base = static_cast<std::uint32_t>(m.positions.size());
         m.positions.insert(m.positions.end(), {head - side, head + side, tail + side, tail - side});
         m.normals.insert(m.normals.end(), 4, Vec3(0.0f, 0.0f, -1.0f));
-        m.colors.insert(m.colors.end(), {c, c, Faded(c), Faded(c)});
+        m.colors.insert(m.colors.end(), {c, c, engine::WithAlpha(c, 0.0f), engine::WithAlpha(c, 0.0f)});
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     m.MarkChanged();
@@ -159,7 +158,7 @@ void RunEffects::AddReborn(engine::SceneObject& o) {
     sparks->sizeMin = 0.16f;
     sparks->sizeMax = 0.32f;
     sparks->startColor = Color(1.0f, 0.98f, 0.8f, 1.0f);
-    sparks->endColor = Faded(gold);
+    sparks->endColor = engine::WithAlpha(gold, 0.0f);
     sparks->gravityModifier = -0.35f;
     sparks->shape = engine::ParticleShape::sphere;
     sparks->radius = 0.5f;
@@ -177,7 +176,7 @@ void RunEffects::AddReborn(engine::SceneObject& o) {
     rise->sizeMin = 0.6f;
     rise->sizeMax = 1.1f;
     rise->startColor = Color(gold.r, gold.g, gold.b, 0.55f);
-    rise->endColor = Faded(gold);
+    rise->endColor = engine::WithAlpha(gold, 0.0f);
     rise->shape = engine::ParticleShape::cone;
     rise->radius = 0.45f;
     rise->coneAngle = 12.0f;

@@ -37,8 +37,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCanvasWidth = 480.0f;
-constexpr float kCanvasHeight = 800.0f;
 
 // Swings a model to and fro about its upright, so it shows its front and both sides.
 class Turntable : public engine::Component {
@@ -196,7 +194,7 @@ void Play(engine::SceneObject* o, const engine::ClipRef& clip, float phase) {
 void Labels(Stage& s) {
     auto* root = engine::ui::RectTransform::Create(s.world, "ShowcaseCanvas", nullptr);
     auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
-    canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasHeight);
+    canvas->referenceResolution = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight);
     const int lang = std::clamp(Modules.indexLanguage, 0, AllLanguages::kLanguageCount - 1);
     const FontChoice& f = AllLanguages::listFontLangA[static_cast<std::size_t>(lang)];
     auto font = std::make_shared<engine::ui::Font>();
@@ -204,11 +202,11 @@ void Labels(Stage& s) {
     font->path = f.path;
     font->faceIndex = f.faceIndex;
     font->role = engine::ui::FontRole::a;
-    const float aspect = kCanvasWidth / kCanvasHeight;
+    const float aspect = engine::ui::kReferenceWidth / engine::ui::kReferenceHeight;
     for (const auto& [point, name] : s.labels) {
         const Vec3 v = s.camera->WorldToViewportPoint(point, aspect);
         if (v.z <= 0) continue;
-        const Vec2 centre(v.x * kCanvasWidth, v.y * kCanvasHeight);
+        const Vec2 centre(v.x * engine::ui::kReferenceWidth, v.y * engine::ui::kReferenceHeight);
         auto* pill = engine::ui::RectTransform::Create(s.world, "NamePill", &root->object());
         auto* back = pill->object().AddComponent<engine::ui::Image>();
         back->picture = Icons::Shared().Get("pill");

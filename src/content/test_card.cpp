@@ -49,8 +49,6 @@ const std::array<Color, 4> TestCard::kTargetColors = {Color(0.9f, 0.1f, 0.1f, 1)
 
 namespace {
 
-constexpr float kCanvasWidth = 480.0f;
-constexpr float kCanvasHeight = 800.0f;
 constexpr int kTargetLayer = 30;          // only the target camera sees its card
 constexpr float kRoadLength = 420.0f;
 constexpr float kLaneWidth = TestCard::kLaneWidth;
@@ -373,7 +371,7 @@ struct Hold {
 // parent that is `parentSize` there; it keeps its size and its distance to `hold`.
 engine::ui::RectTransform* Box(engine::World& world, const std::string& name, const engine::ScreenRect& r,
                                engine::SceneObject* parent, Hold hold,
-                               Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
+                               Vec2 parentSize = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight)) {
     auto* rt = engine::ui::RectTransform::Create(world, name, parent);
     const Vec2 size(r.width, r.height);
     const Vec2 lowerLeft(r.x, parentSize.y - r.y - r.height);
@@ -384,7 +382,7 @@ engine::ui::RectTransform* Box(engine::World& world, const std::string& name, co
 
 engine::ui::Image* Panel(engine::World& world, const std::string& name, const engine::ScreenRect& r,
                          engine::SceneObject* parent, Color color, Hold hold,
-                         Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
+                         Vec2 parentSize = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight)) {
     auto* image = Box(world, name, r, parent, hold, parentSize)->object().AddComponent<engine::ui::Image>();
     image->color = color;
     image->raycastTarget = false;
@@ -395,7 +393,7 @@ engine::ui::Label* Text(engine::World& world, const std::string& name, const eng
                         engine::SceneObject* parent, const std::string& text, float size,
                         std::shared_ptr<const engine::ui::Font> font, Hold hold,
                         engine::ui::Alignment alignment = engine::ui::Alignment::upperLeft,
-                        Vec2 parentSize = Vec2(kCanvasWidth, kCanvasHeight)) {
+                        Vec2 parentSize = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight)) {
     auto* label = Box(world, name, r, parent, hold, parentSize)->object().AddComponent<engine::ui::Label>();
     label->text = text;
     label->fontSize = size;
@@ -414,7 +412,7 @@ void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>
                     engine::Handle<engine::WorldBend> bend) {
     auto* root = engine::ui::RectTransform::Create(world, "TestCardCanvas", nullptr);
     auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
-    canvas->referenceResolution = Vec2(kCanvasWidth, kCanvasHeight);
+    canvas->referenceResolution = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight);
     canvas->screenMatchMode = engine::ui::Canvas::ScreenMatchMode::expand;
     auto* safe = engine::ui::RectTransform::Create(world, "SafeArea", &root->object());
     safe->Stretch();
@@ -433,7 +431,7 @@ void BuildInterface(engine::World& world, const std::shared_ptr<engine::Texture>
     }
 
     // The bar spans the whole width, the title sits in it on the left.
-    auto* bar = Panel(world, "TitleBar", {0, 0, kCanvasWidth, 48}, top, Color(0.05f, 0.07f, 0.1f, 0.7f), Hold::TopLeft());
+    auto* bar = Panel(world, "TitleBar", {0, 0, engine::ui::kReferenceWidth, 48}, top, Color(0.05f, 0.07f, 0.1f, 0.7f), Hold::TopLeft());
     bar->rectTransform().SetPlacement(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, 48.0f), Vec2(0.0f));
     Text(world, "Title", {16, 8, 320, 36}, top, "Zelvaro test card", 26, fonts[0], Hold::TopLeft());
 

@@ -1,5 +1,8 @@
 #pragma once
 // Engine value types: thin names over glm so game code reads like its own vocabulary.
+#include <algorithm>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,5 +27,11 @@ int RoundToEven(double value);
 /// One step of a critically damped spring from `current` towards `target` (Game Programming
 /// Gems 4, 1.10): smooth from any start, never overshoots; `velocity` carries over between steps.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
+
+/// The colour with its alpha replaced (0: the same colour, fully transparent).
+inline Color WithAlpha(Color c, float alpha) { return Color(c.r, c.g, c.b, alpha); }
+
+/// One colour channel 0..1 as a byte 0..255, rounded, clamped outside the range.
+inline std::uint8_t ColorByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace engine

@@ -5,15 +5,14 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Texture::Texture(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4) {
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = ToByte(fill.r);
-        rgba[i + 1] = ToByte(fill.g);
-        rgba[i + 2] = ToByte(fill.b);
-        rgba[i + 3] = ToByte(fill.a);
+        rgba[i] = ColorByte(fill.r);
+        rgba[i + 1] = ColorByte(fill.g);
+        rgba[i + 2] = ColorByte(fill.b);
+        rgba[i + 3] = ColorByte(fill.a);
     }
 }
 
@@ -26,10 +25,10 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-    rgba[i] = ToByte(c.r);
-    rgba[i + 1] = ToByte(c.g);
-    rgba[i + 2] = ToByte(c.b);
-    rgba[i + 3] = ToByte(c.a);
+    rgba[i] = ColorByte(c.r);
+    rgba[i + 1] = ColorByte(c.g);
+    rgba[i + 2] = ColorByte(c.b);
+    rgba[i + 3] = ColorByte(c.a);
     ++version;
 }
 

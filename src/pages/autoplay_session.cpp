@@ -7,6 +7,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/world.h"
+#include "pages/handle_game_over.h"
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "runner/hero_controller.h"
@@ -17,7 +18,6 @@ namespace zelvaro {
 
 namespace {
 
-constexpr std::int64_t kBonusFirstCoins = 5000;
 // Seconds an answer is given to show before the screen is read again.
 constexpr double kSettle = 0.25;
 // Seconds after a start with the menu still up before it is tried again.
@@ -152,7 +152,7 @@ void AutoplaySession::EndRun() {
         // The first declined offer of an installation also pays its one-time bonus.
         if (bonusFirstAtStart_ < 1 && Modules.bonusFirst >= 1 && !bonusCounted_) {
             bonusCounted_ = true;
-            expectedCoins_ += kBonusFirstCoins;
+            expectedCoins_ += RunEnd::kBonusFirstCoins;
         }
         if (saved != expectedCoins_)
             Fail("saved coins " + std::to_string(saved) + ", booked " + std::to_string(expectedCoins_));

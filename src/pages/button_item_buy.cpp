@@ -24,6 +24,8 @@ void ButtonItemBuy::ClickButton() {
     const float x = hero ? hero->object().position().x : 0.0f;
     if (codeItem == "headStart") {
         if (!Modules.allowUseHoverbike) return;
+        // During a head start's ride a second one would be spent for nothing: it is kept.
+        if (Modules.useCable) return;
         if (Modules.gameGuide == "YES") {
             if (Modules.stepGuide != 5) return;
             Modules.stepGuide = 6;

@@ -15,8 +15,8 @@ public:
     /// The first-run guide's end (the main page hides it and shows the missions).
     std::function<void()> onGuideRemoved;
 
-    /// The press: only in play; the head start only while allowed, and during the guide only
-    /// at its last step, which it completes.
+    /// The press: only in play; the head start only while allowed and no hoverbike ride is
+    /// under way, and during the guide only at its last step, which it completes.
     void ClickButton();
     void RemoveGuide();
     /// Writes the owned count into "Number".

@@ -21,9 +21,6 @@ void Show(const ObjectRef& ref, bool active) {
     if (ref) ref->SetActive(active);
 }
 
-/// What the first declined offer gives.
-constexpr int kBonusFirstCoins = 5000;
-
 }  // namespace
 
 HeroController* RunEnd::Hero() {
@@ -90,7 +87,7 @@ void RunEnd::DeclineSaveMe() {
 void RunEnd::ShowBonusFirst() {
     {
         SaveLoadData::Batch batch;  // the coins, the board and the flag land together
-        Modules.totalCoin += kBonusFirstCoins;
+        Modules.totalCoin += RunEnd::kBonusFirstCoins;
         Modules.SaveCoin();
         const auto& owned = Modules.listSkisUnlock;
         if (std::find(owned.begin(), owned.end(), Modules.codeSkisReward) == owned.end()) {
@@ -100,7 +97,7 @@ void RunEnd::ShowBonusFirst() {
         Modules.bonusFirst = 1;
         Modules.SaveBonusWinFirst();
     }
-    RunEvents::Emit("bonus_first coins=%d", kBonusFirstCoins);
+    RunEvents::Emit("bonus_first coins=%d", RunEnd::kBonusFirstCoins);
     OpenBox(Modules.bonusFirstBox.get());
 }
 

@@ -9,6 +9,8 @@ namespace zelvaro {
 class HeroController;
 
 struct RunEnd {
+    /// Coins of the once-per-installation first-time bonus.
+    static constexpr int kBonusFirstCoins = 5000;
     /// Keys a continue costs now: 1 for the first of a run, then 2, 4, 8 …
     static int ContinuePrice();
     /// Pays for a continue and resumes the run: the hero restarts where he fell, everything

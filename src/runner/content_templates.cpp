@@ -196,6 +196,23 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
         }
         break;
     }
+    case TemplateDef::Kind::side: {
+        // One wall along each edge of the road, from below its top to the template's height, so
+        // that an outward lane change from an outer lane ends in a side hit and a bounce back,
+        // never off the street. Each counts as a hit on its own side wherever it is touched, and
+        // no clearing sweep takes it. The piece gives the walls its own length.
+        for (float side : {-1.0f, 1.0f}) {
+            engine::SceneObject* wall = world.CreateObject(side < 0.0f ? "SideLeft" : "SideRight", root);
+            wall->SetLayer(GameLayers::kBarrier);
+            wall->SetLocalPosition(engine::Vec3(side * (7.5f + s.x * 0.5f), 0.0f, 0.0f));
+            wall->AddComponent<engine::BoxCollider>(engine::Vec3(s.x, s.y + 1.0f, s.z), engine::Vec3(0.0f, (s.y - 1.0f) * 0.5f, 0.0f));
+            auto* record = wall->AddComponent<BarrierInformation>();
+            record->isWallLeft = side < 0.0f;
+            record->isWallRight = side > 0.0f;
+            record->neverDestroy = true;
+        }
+        break;
+    }
     case TemplateDef::Kind::tile: {
         // Ground whose top is the object's origin. What is seen sinks under the hero and falls
         // away behind him; the collider stays, so that a running hero meets no step at the next

@@ -93,7 +93,17 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision,
     const bool fromLane = std::fabs(centre.x - oldPointBefore.x) < 1.5f;
 
     if (!collision.contacts.empty()) {
-        const Vec3 c = collision.contacts.back().point;
+        // Where the contact meets the hero's own box: the middle of its points, each taken on
+        // his surface. Which point the physics reports last depends on the way the hero moves,
+        // and a fast lane change can sink him deep enough into a side that the points on the
+        // obstacle's face lie past his middle; neither may change which side was hit.
+        Vec3 c(0.0f), normal(0.0f);
+        for (const engine::ContactPoint& p : collision.contacts) {
+            c += p.point + p.normal * p.separation;
+            normal += p.normal;
+        }
+        c /= static_cast<float>(collision.contacts.size());
+        normal /= static_cast<float>(collision.contacts.size());
         const engine::SceneObject* frame = myCollider ? myCollider.get() : &object();
         const Vec3 local = frame->InverseTransformPoint(c);
         const float low = isDown ? -0.1f : -0.4f;
@@ -114,7 +124,7 @@ TypeCollider HeroController::ClassifyContact(const engine::Collision& collision,
         // A fast drop sinks into the ground before the step that reports it, so the point can sit
         // above the low band; ground without a record pushing the hero up is still a floor, or
         // the hero would stay falling on it.
-        if (!bar && type != TypeCollider::bottom && collision.contacts.back().normal.y > 0.7f) type = TypeCollider::bottom;
+        if (!bar && type != TypeCollider::bottom && normal.y > 0.7f) type = TypeCollider::bottom;
     }
     if (bar) {
         auto wallTest = [&] {
@@ -168,6 +178,10 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
     case TypeCollider::left:
     case TypeCollider::right: {
         const bool left = typeCollider == TypeCollider::left;
+        // A wall runs on from one piece to the next: while he bounces back from it, the next
+        // stretch of the same wall sliding along his side is no new hit.
+        const bool leavingWall = bar && (left ? bar->isWallLeft : bar->isWallRight) && (left ? sightCheckBack > 0 : sightCheckBack < 0);
+        if (!doneBackHero && leavingWall) break;
         if (!doneBackHero) {
             if (Modules.useSkis) {
                 RebornSkis();
@@ -237,8 +251,12 @@ void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     auto* physics = world().FindSystem<engine::PhysicsWorld>();
     if (!physics) return;
-    for (engine::Collider* c : physics->OverlapSphere(object().position(), 15.0f, engine::Layers::Bit(GameLayers::kBarrier)))
-        listCollCheck.push_back(c->object().handle());
+    // A fast lane change can sink the hero into what he hit, so his position may lie inside it:
+    // that one he is leaving, not being pushed back into.
+    const Vec3 p = object().position();
+    for (engine::Collider* c : physics->OverlapSphere(p, 15.0f, engine::Layers::Bit(GameLayers::kBarrier))) {
+        if (!c->bounds().Contains(p)) listCollCheck.push_back(c->object().handle());
+    }
 }
 
 bool HeroController::CheckBackIntoBarrier() {

@@ -28,7 +28,6 @@ using engine::Vec3;
 
 namespace {
 
-bool InPlay() { return Modules.statusGame == StatusGame::play; }
 bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
@@ -94,7 +93,7 @@ void HeroController::Update() {
     RunBackHero();
     RunFlyBalloon();
     if (engine::RigidBody* b = body(); b && b->isSleeping() && !b->isKinematic()) b->WakeUp();
-    if (InPlay()) {
+    if (Modules.InPlay()) {
         const Vec3 p = object().position();
         if (Modules.useBonus && p.y < -5.0f) {
             if (onDownBonusRoad) {
@@ -117,7 +116,7 @@ void HeroController::Update() {
 // ---- swipes ---------------------------------------------------------------------------------------
 
 void HeroController::MoveLeft(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
         if (checkMoreMove) addMoreMove = 1;
         return;
@@ -132,7 +131,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
 }
 
 void HeroController::MoveRight(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneMoveLeftRight) {
         if (checkMoreMove) addMoreMove = 2;
         return;
@@ -202,7 +201,7 @@ void HeroController::SetDoneMoveLeftRight() {
 }
 
 void HeroController::AutoControlLast() {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     switch (addMoreMove) {
     case 1:
         if (numberLaneOld != -1) MoveLeft(true);
@@ -226,7 +225,7 @@ bool HeroController::CheckAniAllowJump() const {
 bool HeroController::CheckAniAllowDown() const { return !Flying(); }
 
 void HeroController::MoveUp(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || !doneJumpHero || !CheckAniAllowJump()) {
         if (checkMoreMove) addMoreMove = 3;
         return;
@@ -357,7 +356,8 @@ void HeroController::RunJumpHero() {
 void HeroController::SetFallJumpHero() {
     if (handleJumpSkisWall != 0) {
         handleJumpSkisWall = 0;
-        // The obstacles met on the way back are checked by the collision rules.
+        // What stands round him now is what the way back must not push him into.
+        GetCollWhenBack();
         if (doneBackHero) {
             BackHero(0.5f);
             doneMoveLeftRight = true;
@@ -410,7 +410,7 @@ void HeroController::SetFallJumpHero() {
 // ---- roll -----------------------------------------------------------------------------------------
 
 void HeroController::MoveDown(bool checkMoreMove) {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (!doneBackHero || isDown || !CheckAniAllowDown()) {
         if (checkMoreMove) addMoreMove = 4;
         return;
@@ -442,6 +442,7 @@ void HeroController::MoveDown(bool checkMoreMove) {
     doneJumpHero = true;
     addMoreMove = 0;
     RunEvents::Emit("roll lane=%d air=%d", numberLaneOld, inAir ? 1 : 0);
+    if (handleJumpSkisWall != 0) GetCollWhenBack();
     if (handleJumpSkisWall != 0 && doneBackHero) {
         BackHero(1.0f);
         doneMoveLeftRight = true;
@@ -531,7 +532,7 @@ float HeroController::GetGroundNear() {
 }
 
 void HeroController::OnContactEnd(const engine::Collision& collision) {
-    if (onlyShowMenu > 0 || !InPlay()) return;
+    if (onlyShowMenu > 0 || !Modules.InPlay()) return;
     if (!checkEnterExitCol || collision.other.get() != checkEnterExitCol.get()) return;
     if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
     SetRigibodyNormal();
@@ -588,7 +589,7 @@ void HeroController::SetDoneBackHero() {
     p.x = oldPointBefore.x;
     object().SetPosition(p);
     SetRigibodyNormal();
-    if (InPlay() && typeAniRun == TypeAniRun::runNormal) {
+    if (Modules.InPlay() && typeAniRun == TypeAniRun::runNormal) {
         const TypeAniRun role = GameRandom::Range(0, 2) == 0 ? TypeAniRun::seeSideLeft : TypeAniRun::seeSideRight;
         CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
     }
@@ -671,7 +672,7 @@ void HeroController::ReturnRunBasic() {
     if (Modules.statusGame == StatusGame::over && statusHero == StatusHero::fallB && finished) {
         ShowPanelCrack();
     }
-    if (InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
+    if (Modules.InPlay() && !IsRunClip(mesAniRunNow) && finished) SetReturnRunBasic(true);
 }
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
@@ -686,7 +687,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     }
     if (typeAniRun >= TypeAniRun::runNormal && typeAniRun <= TypeAniRun::runJumper) {
         PlayRunClip(typeAniRun);
-        if ((typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) && onShowSkis) onShowSkis();
+        if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet) ShowHiddenSkis();
     }
     statusHero = StatusHero::run;
     AutoControlLast();
@@ -695,7 +696,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 // ---- hoverboard and tutorial ----------------------------------------------------------------------
 
 void HeroController::UseSkis() {
-    if (!InPlay()) return;
+    if (!Modules.InPlay()) return;
     if (GuideActive()) {
         const bool usable = Modules.totalSkis > 0 && !Modules.useSkis;
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
@@ -754,7 +755,7 @@ void HeroController::RemoveGuide() {
 }
 
 void HeroController::CheckCeintBlock() {
-    if (!InPlay() || GuideActive() || Modules.useBonus) return;
+    if (!Modules.InPlay() || GuideActive() || Modules.useBonus) return;
     auto* physics = world().FindSystem<engine::PhysicsWorld>();
     if (!physics) return;
     const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
@@ -794,6 +795,13 @@ void HeroController::ReStart() {
     Vec3 p = object().position();
     p.x = 0.0f;
     p.z = 0.0f;
+    if (p.y < -1.0f) {
+        // Fallen through the street while the save-me box waited: a continue starts on the
+        // road again, not in the void where the out-of-world guard would end it at once.
+        p.y = 0.0f;
+        object().SetPosition(p);
+        p.y = GetGroundNear();
+    }
     object().SetPosition(p);
     oldPointBefore = p;
     overBonusRoad = false;

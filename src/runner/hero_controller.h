@@ -100,8 +100,6 @@ public:
     std::function<void()> onUseSkis;
     /// After `timeFarEnemy` seconds of a run (the chaser falls back).
     std::function<void()> onFarEnemy;
-    /// The hoverboard shown again after a flight.
-    std::function<void()> onShowSkis;
     /// A fall into the bonus road's gap (`SetDownBonusRoad(0)`).
     std::function<void(int)> onDownBonusRoad;
     /// The guide panel's end (the main page shows the missions and challenge panels).
@@ -208,6 +206,8 @@ public:
     void RemoveJumperItem(bool setAni);
     void RemoveCableItem(bool setAni);
     void RemoveProgress(TypeItems codeItem);
+    /// The board hidden for a flight is under the feet again (gone if it was lost meanwhile).
+    void ShowHiddenSkis();
     void ResetItemUse();
     void UpdateXPoint();
     void CreateEffectItemFly(float speedMore);
@@ -268,7 +268,7 @@ public:
     /// The chaser is shown again after the bonus road.
     std::function<void()> onShowChaser;
 
-    /// What a contact means, from its last contact point in the hero collider's frame and the
+    /// What a contact means, from the middle of its points on the hero collider (in its frame) and the
     /// touched obstacle's record (`bar`, null when it has none).
     TypeCollider ClassifyContact(const engine::Collision& collision, const BarrierInformation*& bar) const;
     void ColliderObjectSlowSpeed();

@@ -26,7 +26,6 @@ using engine::Vec3;
 
 namespace {
 
-bool InPlay() { return Modules.statusGame == StatusGame::play; }
 
 // The model pulls coins as a magnet of that type (added once per attached copy).
 void AddMagnet(engine::SceneObject* model, TypeMagnet type) {
@@ -48,7 +47,7 @@ void HeroController::SetHudCoins() {
 // ---- pick-up dispatch -----------------------------------------------------------------------------
 
 void HeroController::EatItem(ItemInformation& item) {
-    if (!InPlay() || !item.startNow) return;
+    if (!Modules.InPlay() || !item.startNow) return;
     engine::SceneObject& o = item.object();
     const Vec3 pos = o.position();
     const TypeItems kind = item.typeItem;
@@ -220,7 +219,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::balloon:
         SetLaneFollowItem(pointXItems);
         RemoveEffectItemFly();
-        mesStartMove = mesStartJump = mesStartBack = false;
+        // A lane change or bounce-back cut short here would otherwise block moves after landing.
+        ResetStatus();
         Modules.distanceEnemy = 2;
         Modules.statusGame = StatusGame::flyScene;
         SetAniAddBalloon();
@@ -246,7 +246,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 }
 
 void HeroController::UseSkisItem() {
-    if (!InPlay() || Modules.useBonus) return;
+    if (!Modules.InPlay() || Modules.useBonus) return;
     if (Modules.useSkis || Modules.useRocket || Modules.useJumper || Modules.useCable) return;
     if (Modules.totalSkis < 1) return;
     if (Modules.gameGuide == "YES" && Modules.stepGuide != 5) return;
@@ -327,6 +327,18 @@ void HeroController::RemoveCableItem(bool setAni) {
     RemoveModelUseItem("Cable");
     if (setAni) SetAniRemoveJumperRocketCable();
     RemoveEffectItemFly();
+}
+
+void HeroController::ShowHiddenSkis() {
+    engine::SceneObject* board = skisHide.get();
+    skisHide = {};
+    if (!board) return;
+    if (!Modules.useSkis) {
+        RemoveModelUseItem("Skis");  // lost while hidden: it no longer counts
+        return;
+    }
+    board->SetActive(true);
+    skisNow = board->handle();
 }
 
 void HeroController::RemoveProgress(TypeItems codeItem) {

@@ -64,6 +64,8 @@ public:
     bool getPointFirst = false;
     bool startViewOnline = false;
     StatusGame statusGame = StatusGame::menu;
+    /// The run is in play: the hero moves and takes input.
+    bool InPlay() const { return statusGame == StatusGame::play; }
 
     // ---- power-up flags and durations ---------------------------------------------------------
     bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;

@@ -20,7 +20,6 @@ namespace zelvaro {
 
 namespace {
 
-constexpr const char* kCategory = "save";
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
 void Save(const char* key, const std::string& text) { SaveLoadData::SaveData(key, text, true); }
@@ -50,7 +49,7 @@ int LoadInt(const char* key, const char* fallback) { return GameModules::IntPars
 int InRange(const char* key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     const int mended = std::clamp(value, lo, hi);
-    engine::Log::Warn(kCategory, "'", key, "' holds ", value, ", outside ", lo, "..", hi, "; using ", mended);
+    engine::Log::Warn(kSaveLogCategory, "'", key, "' holds ", value, ", outside ", lo, "..", hi, "; using ", mended);
     return mended;
 }
 
@@ -73,7 +72,7 @@ std::vector<std::string> LoadCodes(const char* key) {
         if (!code.empty()) codes.push_back(std::move(code));
     }
     if (codes.empty()) {
-        engine::Log::Warn(kCategory, "'", key, "' names no code; using \"001\"");
+        engine::Log::Warn(kSaveLogCategory, "'", key, "' names no code; using \"001\"");
         codes.push_back("001");
     }
     return codes;

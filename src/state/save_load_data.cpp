@@ -9,7 +9,6 @@ namespace zelvaro {
 
 namespace {
 
-constexpr const char* kCategory = "save";
 constexpr int kAlphabetSize = static_cast<int>(SaveLoadData::banKyTu.size());
 static_assert(kAlphabetSize == 67);
 
@@ -28,7 +27,7 @@ engine::KeyValueStore* Store() {
     engine::KeyValueStore* store = GameContext::store;
     if (!store) {
         static bool warned = false;
-        if (!warned) engine::Log::Warn(kCategory, "no key-value store: progress is neither read nor written");
+        if (!warned) engine::Log::Warn(kSaveLogCategory, "no key-value store: progress is neither read nor written");
         warned = true;
     }
     return store;
@@ -104,7 +103,7 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     const std::string twin = store->GetString(varName + "mh");
     if (!plain.empty() && !twin.empty() && GiaiMaVigenere(twin, khoaBiMat) == plain) return plain;
     if (!plain.empty()) {
-        engine::Log::Warn(kCategory, "'", varName, "' has ", twin.empty() ? "no" : "a mismatching",
+        engine::Log::Warn(kSaveLogCategory, "'", varName, "' has ", twin.empty() ? "no" : "a mismatching",
                           " check copy (edited, or from another device); read as empty");
     }
     return {};

@@ -12,7 +12,6 @@ namespace zelvaro {
 
 namespace {
 
-constexpr const char* kCategory = "save";
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -38,7 +37,7 @@ SaveSettings SaveSettings::From(const char* variable, std::string_view fileText)
             settings.initialKey = variable;
             return settings;
         }
-        engine::Log::Warn(kCategory, kKeyVariable, " is set but is not a usable key (1 to 64 letters, digits or ",
+        engine::Log::Warn(kSaveLogCategory, kKeyVariable, " is set but is not a usable key (1 to 64 letters, digits or ",
                           "\";-.,/\"); ignored");
     }
     std::istringstream lines{std::string(fileText)};
@@ -51,14 +50,14 @@ SaveSettings SaveSettings::From(const char* variable, std::string_view fileText)
         const auto eq = text.find('=');
         const std::string_view name = Trim(text.substr(0, eq));
         if (eq == std::string_view::npos || name != "save_key") {
-            engine::Log::Warn(kCategory, kFileName, " line ", number, ": not a known setting; ignored");
+            engine::Log::Warn(kSaveLogCategory, kFileName, " line ", number, ": not a known setting; ignored");
             continue;
         }
         const std::string_view value = Trim(text.substr(eq + 1));
         if (UsableKey(value)) {
             settings.initialKey = std::string(value);
         } else {
-            engine::Log::Warn(kCategory, kFileName, " line ", number, ": save_key is not a usable key; ignored");
+            engine::Log::Warn(kSaveLogCategory, kFileName, " line ", number, ": save_key is not a usable key; ignored");
         }
     }
     return settings;

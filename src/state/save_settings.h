@@ -5,6 +5,9 @@
 
 namespace zelvaro {
 
+/// The save store's log category, shared by its load, save and settings.
+inline constexpr const char* kSaveLogCategory = "save";
+
 struct SaveSettings {
     /// The scrambler key used until the start-up load switches to the device key. Saves made
     /// with it stay readable only while it keeps this value.

@@ -410,6 +410,22 @@ std::string TrackCheck::PieceProblem(const TrackContent& content, const PieceDef
     return FirstProblem("piece " + Quote(piece.code), piece.length, Boxes(content, piece, reach), reach);
 }
 
+std::string TrackCheck::SidesProblem(const TrackContent& content, const PieceDef& piece, const RunnerReach& reach) {
+    const TemplateDef* sides = piece.sides.empty() ? nullptr : content.FindTemplate(piece.sides);
+    if (!sides || sides->kind != TemplateDef::Kind::side) {
+        return "piece " + Quote(piece.code) +
+               " has nothing along its sides: a lane change outwards from an outer lane takes the hero off the street";
+    }
+    float top = 0.0f;
+    for (const Box& b : Boxes(content, piece, reach)) {
+        if (b.walkable) top = std::max(top, b.y1);
+    }
+    const float reached = top + reach.jumpHeight + reach.standHeight;
+    if (sides->size.y >= reached) return "";
+    return "the sides of piece " + Quote(piece.code) + " (" + Quote(sides->name) + ") are " + Number(sides->size.y) +
+           " high, and the hero reaches " + Number(reached) + " beside them jumping off the highest top on the piece";
+}
+
 std::string TrackCheck::SeamProblem(const TrackContent& content, const PieceDef& first, const PieceDef& next, const RunnerReach& reach) {
     // The two end to end, the seam at depth 0.
     std::vector<Box> boxes = Boxes(content, first, reach);
@@ -474,6 +490,10 @@ void TrackCheck::Run(const TrackContent& content, const TrackRules& rules, Conte
                 }
             }
         }
+    }
+    for (const PieceDef& piece : content.pieces) {
+        const std::string problem = SidesProblem(content, piece, rules.reach);
+        if (!problem.empty()) report.Add(piece.file, piece.sidesLine > 0 ? piece.sidesLine : piece.line, problem);
     }
     std::set<std::string> unfair;
     for (const PieceDef& piece : content.pieces) {

@@ -26,6 +26,13 @@
 // A piece that fails is named with what stops it: a depth at which no lane can be passed by
 // running, jumping or rolling, or else the two blocking obstacles that follow too closely for a
 // lane change.
+//
+// The road's sides
+// ----------------
+// A lane change outwards from an outer lane heads off the road; what stops it is the piece's
+// sides, walls along both edges that turn it into a side hit and a bounce back. A piece without
+// them, or with sides lower than the runner reaches beside them (its highest jump off the
+// highest top on the piece), lets the hero leave the street.
 #include <string>
 #include <vector>
 
@@ -67,6 +74,9 @@ struct RunnerReach {
     float bodyDepth = 0.8f;
     float standHeight = 2.0f;
     float rollHeight = 1.0f;
+    /// The highest jump the runner makes where it may still change lane outwards (a plain jump
+    /// or one with power shoes): what the road's sides must stand above, on the highest top.
+    float jumpHeight = 7.0f;
     /// Seconds for one lane change, and for a roll from its start to standing up again.
     float laneChangeTime = 0.2f;
     float rollTime = 0.25f;
@@ -104,11 +114,13 @@ struct TrackRules {
 class TrackCheck {
 public:
     /// The loader's errors, a kind without a template, fewer than two normal scenes, a
-    /// substitute that is no piece or never stands in the scene, and every piece that a careful
-    /// player cannot get through. Counts the pieces and scenes into `report`.
+    /// substitute that is no piece or never stands in the scene, every piece whose sides leave
+    /// the hero nothing to hit, and every piece that a careful player cannot get through. Counts the pieces and scenes into `report`.
     static void Run(const TrackContent& content, const TrackRules& rules, ContentReport& report);
     /// Why a careful player cannot get through `piece` (naming it), or empty when one can.
     static std::string PieceProblem(const TrackContent& content, const PieceDef& piece, const RunnerReach& reach);
+    /// Why the sides of `piece` let the hero off the street (naming it), or empty when they hold.
+    static std::string SidesProblem(const TrackContent& content, const PieceDef& piece, const RunnerReach& reach);
     /// The same for the road where `first` ends and `next` begins.
     static std::string SeamProblem(const TrackContent& content, const PieceDef& first, const PieceDef& next, const RunnerReach& reach);
 };

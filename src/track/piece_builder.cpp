@@ -68,6 +68,18 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
         road->AddComponent<engine::BoxCollider>(engine::Vec3(kRoadWidth, 1.0f, def.length), engine::Vec3(0.0f, -0.5f, 0.0f));
     }
 
+    // What the hero bumps into beside the road, the piece's length; not a decoration, which the
+    // lowest effects level hides.
+    if (engine::SceneObject* sides = def.sides.empty() ? nullptr : templates(def.sides)) {
+        engine::SceneObject* o = Copy(world, sides, root, engine::Vec3(0.0f));
+        for (engine::BoxCollider* wall : o->GetComponentsInChildren<engine::BoxCollider>(true)) {
+            engine::Vec3 size = wall->size();
+            size.z = def.length;
+            wall->SetSize(size);
+        }
+        o->SetActive(true);
+    }
+
     engine::SceneObject* displays = world.CreateObject("Displays", root);
     engine::SceneObject* insteads = world.CreateObject("Insteads", root);
     engine::SceneObject* coinDisplays = world.CreateObject("CoinDisplays", root);

@@ -215,7 +215,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             current.file = file;
             current.line = r.line();
             if (r.words.size() != 3) {
-                r.Error("a template line is: template NAME obstacle|pickup|decoration|scenery|tile");
+                r.Error("a template line is: template NAME obstacle|pickup|decoration|scenery|tile|side");
                 continue;
             }
             current.name = std::string(r.words[1]);
@@ -225,6 +225,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             else if (kind == "decoration") current.kind = TemplateDef::Kind::decoration;
             else if (kind == "scenery") current.kind = TemplateDef::Kind::scenery;
             else if (kind == "tile") current.kind = TemplateDef::Kind::tile;
+            else if (kind == "side") current.kind = TemplateDef::Kind::side;
             else r.Error("unknown template kind " + Quote(kind));
             continue;
         }
@@ -386,6 +387,10 @@ void TrackContent::ParsePieces(std::string_view text, const std::string& file) {
         } else if (key == "tiles") {
             if (r.words.size() != 2) r.Error("tiles names one tile template");
             else current.tiles = std::string(r.words[1]);
+        } else if (key == "sides") {
+            current.sidesLine = r.line();
+            if (r.words.size() != 2) r.Error("sides names one side template");
+            else current.sides = std::string(r.words[1]);
         } else if (key == "gap") {
             // gap lane N from Z1 to Z2
             PieceDef::Gap g;
@@ -505,6 +510,7 @@ void TrackContent::Validate() {
         for (const auto& d : piece.decorations) need(d, piece.line, TemplateDef::Kind::decoration, "a decoration");
         if (piece.decorations.empty() && !piece.decoration.empty()) need(piece.decoration, piece.line, TemplateDef::Kind::decoration, "a decoration");
         if (!piece.tiles.empty()) need(piece.tiles, piece.line, TemplateDef::Kind::tile, "a tile");
+        if (!piece.sides.empty()) need(piece.sides, piece.sidesLine, TemplateDef::Kind::side, "a side");
         if (ok) kept.push_back(std::move(piece));
     }
     pieces = std::move(kept);

@@ -14,8 +14,9 @@ namespace zelvaro {
 
 struct TemplateDef {
     /// scenery: a model that only shows (a tunnel, a sign), placed like an obstacle; tile: a
-    /// stretch of ground that gives under the hero (the bonus road's tiles).
-    enum class Kind { obstacle, pickup, decoration, scenery, tile };
+    /// stretch of ground that gives under the hero (the bonus road's tiles); side: what stands
+    /// unseen along both edges of the road for the hero to bump into, as long as its piece.
+    enum class Kind { obstacle, pickup, decoration, scenery, tile, side };
     std::string name;
     Kind kind = Kind::obstacle;
     engine::Vec3 size{1.0f};
@@ -87,6 +88,9 @@ struct PieceDef {
     std::optional<engine::Color> ground;
     /// A tile template laid in every lane over the whole piece instead of the road.
     std::string tiles;
+    /// The side template along both edges of the road; empty, none (the checker names it).
+    std::string sides;
+    int sidesLine = 0;
     /// Tiles left out: lane and the depth range of their centres.
     struct Gap {
         int lane = 0;

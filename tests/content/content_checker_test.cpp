@@ -54,6 +54,8 @@ template moving_train obstacle
   type neverFall
 template coin pickup
   size 0.8 0.8 0.2
+template road_sides side
+  size 1 30 40
 )";
 
 const RunnerReach& GameReach() {
@@ -141,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SeamFairness, APieceAndTheNextAreJudgedTogether) {
     TrackContent content;
     content.ParseTemplates(kTemplates, "templates.txt");
-    content.ParsePieces("piece S1\n  length 40\n  substitutes S3\n  percentRan 50\n  place tall_wall lane 0 depth 0\n"
-                        "piece S2\n  length 40\n  place tall_wall lane -1 depth -19\n  place tall_wall lane 0 depth -19\n"
-                        "piece S3\n  length 40\n  place tall_wall lane 0 depth 18\n  place tall_wall lane 1 depth 18\n"
-                        "piece F\n  length 40\n",
+    content.ParsePieces("piece S1\n  length 40\n  sides road_sides\n  substitutes S3\n  percentRan 50\n  place tall_wall lane 0 depth 0\n"
+                        "piece S2\n  length 40\n  sides road_sides\n  place tall_wall lane -1 depth -19\n  place tall_wall lane 0 depth -19\n"
+                        "piece S3\n  length 40\n  sides road_sides\n  place tall_wall lane 0 depth 18\n  place tall_wall lane 1 depth 18\n"
+                        "piece F\n  length 40\n  sides road_sides\n",
                         "pieces.txt");
     content.ParseScenes("scene 0 normal\n  codes S1\n  codes S2\n  codes S3 F F F\nscene 1 normal\n  codes F F F F F F\n", "scenes.txt");
     content.Validate();
@@ -269,7 +271,9 @@ TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
         {track + "templates.txt:2", "model 'no_such_model'"},
         {track + "templates.txt:" + std::to_string(LineOf(templates, "no_such_kerb")), "model 'no_such_kerb'"},
         {track + "templates.txt:" + std::to_string(LineOf(templates, "Letter_Q9")), "node 'Letter_Q9'"},
+        {track + "pieces.txt:1", "piece 'P1' has nothing along its sides"},
         {track + "pieces.txt:3", "substitute 'P2' of piece 'P1' is not in scene 0's sequence"},
+        {track + "pieces.txt:5", "piece 'P2' has nothing along its sides"},
         {track + "scenes.txt:3", "names piece 'PX'"},
         {track + "scenes.txt:6", "scene 2 has 2 usable pieces"},
         {track + "scenes.txt:1", "there is 1 normal scene"},
@@ -285,6 +289,69 @@ TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
     }
     EXPECT_EQ(report.findings.size(), std::size(expected)) << all;
     EXPECT_EQ(report.Summary(), "pieces=2 normal_scenes=1 bonus_scenes=1 findings=" + std::to_string(report.findings.size()));
+}
+
+// The road's sides stop an outward lane change from an outer lane: a piece without them, or
+// with sides the hero can jump above, is named.
+TEST(RoadSides, APieceWhoseSidesLetTheHeroOffTheStreetIsNamed) {
+    const struct {
+        const char* name;
+        const char* lines;     // after the piece's length
+        const char* finding;   // a part of it, or null when the sides hold
+    } cases[] = {
+        {"no sides", "", "piece 'T' has nothing along its sides"},
+        {"sides above any jump", "  sides high_sides\n", nullptr},
+        {"sides a jump clears", "  sides low_sides\n", "('low_sides') are 5.0 high, and the hero reaches 9.0"},
+        {"sides a jump off a roof clears", "  sides roof_sides\n  place train lane 1 depth 0\n", "are 12.0 high, and the hero reaches 13.0"},
+        {"sides above a jump off a roof", "  sides high_sides\n  place train lane 1 depth 0\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackContent content;
+        content.ParseTemplates(std::string(kTemplates) +
+                                   "template high_sides side\n  size 1 30 40\ntemplate low_sides side\n  size 1 5 40\n"
+                                   "template roof_sides side\n  size 1 12 40\n",
+                               "templates.txt");
+        content.ParsePieces(std::string("piece T\n  length 60\n") + c.lines, "pieces.txt");
+        content.Validate();
+        ASSERT_TRUE(content.errors.empty()) << content.errors.front();
+        const PieceDef* piece = content.FindPiece("T");
+        ASSERT_TRUE(piece);
+        RunnerReach reach = GameReach();
+        ASSERT_FLOAT_EQ(reach.jumpHeight, 7.0f) << "the jump with power shoes";
+        ASSERT_FLOAT_EQ(reach.standHeight, 2.0f);
+        const std::string problem = TrackCheck::SidesProblem(content, *piece, reach);
+        if (!c.finding) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.finding), std::string::npos) << problem;
+        }
+    }
+    // Sides are a side template, nothing else.
+    TrackContent content;
+    content.ParseTemplates(kTemplates, "templates.txt");
+    content.ParsePieces("piece T\n  length 60\n  sides tall_wall\n", "pieces.txt");
+    content.Validate();
+    ASSERT_EQ(content.errors.size(), 1u);
+    EXPECT_EQ(content.errors.front(), "pieces.txt:3: template 'tall_wall' is not a side");
+}
+
+TEST_F(ContentFolder, APieceOfTheShippedTrackWithoutSidesIsNamedByItsLine) {
+    for (const char* name : {"templates.txt", "scenes.txt"}) fs::copy_file(fs::path(ContentDir()) / "track" / name, dir / "track" / name);
+    fs::copy_file(fs::path(ContentDir()) / "cast.json", dir / "cast.json");
+    std::string pieces = Read(fs::path(ContentDir()) / "track/pieces.txt");
+    const std::size_t at = pieces.find("piece R02");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t sides = pieces.find("  sides road_sides\n", at);
+    ASSERT_NE(sides, std::string::npos);
+    pieces.erase(sides, std::string("  sides road_sides\n").size());
+    Write("track/pieces.txt", pieces);
+
+    const ContentReport report = ContentChecker::Check(dir.string());
+    ASSERT_EQ(report.findings.size(), 1u) << report.findings.front().Text();
+    const ContentFinding& f = report.findings.front();
+    EXPECT_EQ(f.line, LineOf(pieces, "piece R02"));
+    EXPECT_EQ(f.message.rfind("piece 'R02' has nothing along its sides", 0), 0u) << f.message;
 }
 
 TEST_F(ContentFolder, AnUnfairPieceOfTheShippedTrackIsNamedByItsLine) {

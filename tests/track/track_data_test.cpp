@@ -256,9 +256,10 @@ TEST_F(ShippedContentTest, TemplatesAreDrawnAsTheModelsTheyNameOrAsBoxes) {
         engine::SceneObject* t = templates.Find(def.name);
         ASSERT_NE(t, nullptr) << def.name;
         const auto meshes = t->GetComponentsInChildren<engine::MeshRenderer>(true);
-        // A marker (a tunnel's entry) is there to be touched, not seen.
-        EXPECT_EQ(meshes.empty(), def.hidden) << def.name << (def.hidden ? " draws nothing" : " draws something");
-        if (def.hidden) continue;
+        // A marker (a tunnel's entry) and the road's sides are there to be touched, not seen.
+        const bool unseen = def.hidden || def.kind == TemplateDef::Kind::side;
+        EXPECT_EQ(meshes.empty(), unseen) << def.name << (unseen ? " draws nothing" : " draws something");
+        if (unseen) continue;
         engine::SceneObject* model = t->FindDescendant("Model");
         if (def.model.empty() || def.model == "no_such_model") {
             EXPECT_TRUE(!model || model->childCount() == 0) << def.name << " is a box";

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/collision.h"
@@ -22,11 +23,9 @@ namespace {
 constexpr float kFarRay = 1.0e6f;
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
 
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+using bullet::FromBt;
+using bullet::Pose;
+using bullet::ToBt;
 
 detail::PhysicsLink* LinkOf(const btCollisionObject* o) {
     return o ? static_cast<detail::PhysicsLink*>(o->getUserPointer()) : nullptr;

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -11,8 +12,8 @@
 namespace engine {
 
 namespace {
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+using bullet::FromBt;
+using bullet::ToBt;
 constexpr float kMinMass = 1e-6f;
 }  // namespace
 

@@ -19,7 +19,6 @@ struct Vertex {
     float uv[2];
 };
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 GpuMesh::~GpuMesh() { Release(); }
@@ -66,7 +65,7 @@ bool GpuMesh::Upload(const Mesh& mesh) {
         const Vec3& n = mesh.normals[i];
         const Color c = mesh.colors.empty() ? Color(1.0f) : mesh.colors[i];
         const Vec2 uv = mesh.uvs.empty() ? Vec2(0.0f) : mesh.uvs[i];
-        v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {uv.x, uv.y}};
+        v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}, {uv.x, uv.y}};
     }
     if (!vao_) {
         gl::GenVertexArrays(1, &vao_);

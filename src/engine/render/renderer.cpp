@@ -24,7 +24,6 @@
 namespace engine {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -432,7 +431,7 @@ void Renderer::DrawParticles(const ParticleDraw& draw, const Pass& pass) {
         const Vec3& p = draw.positions[i];
         const Color c = draw.colors ? draw.colors[i] : Color(1.0f);
         instances[i] = ParticleInstance{{p.x, p.y, p.z}, draw.sizes ? draw.sizes[i] : 1.0f,
-                                        {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+                                        {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}};
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     const std::size_t bytes = instances.size() * sizeof(ParticleInstance);

@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
@@ -77,7 +76,7 @@ void SpriteBatch::End(TextureCache& textures, ShaderProgram& program) {
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
         const Vertex& v = vertices_[i];
         packed[i] = PackedVertex{v.position.x, v.position.y, v.uv.x, v.uv.y,
-                                 {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)}};
+                                 {ColorByte(v.color.r), ColorByte(v.color.g), ColorByte(v.color.b), ColorByte(v.color.a)}};
     }
     if (!vao_) {
         gl::GenVertexArrays(1, &vao_);

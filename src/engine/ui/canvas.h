@@ -15,6 +15,10 @@
 
 namespace engine::ui {
 
+/// The reference canvas every screen is laid out on, in canvas units.
+inline constexpr float kReferenceWidth = 480.0f;
+inline constexpr float kReferenceHeight = 800.0f;
+
 class RectTransform;
 
 class Canvas : public Component {
@@ -33,7 +37,7 @@ public:
 
     ScaleMode scaleMode = ScaleMode::scaleWithScreenSize;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::expand;
-    Vec2 referenceResolution{480.0f, 800.0f};
+    Vec2 referenceResolution{kReferenceWidth, kReferenceHeight};
     /// 0 keeps the reference width, 1 the reference height, between blends (logarithmically).
     float matchWidthOrHeight = 0.0f;
     float constantScale = 1.0f;

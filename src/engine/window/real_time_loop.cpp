@@ -9,15 +9,11 @@
 #include "engine/input/input.h"
 #include "engine/window/key_names.h"
 #include "engine/log.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 
 namespace engine {
-
-namespace {
-constexpr float kCanvasWidth = 480.0f;
-constexpr float kCanvasHeight = 800.0f;
-}  // namespace
 
 RealTimeLoop::RealTimeLoop(World& world, Options options)
     : world_(world), options_(std::move(options)), limiter_(options_.frameCap),
@@ -63,7 +59,7 @@ void RealTimeLoop::UpdateSizes(bool announce) {
 }
 
 InputEvent RealTimeLoop::ToInputEvent(const ScriptedInput& in, Vec2 screen) {
-    const Vec2 p(in.position.x / kCanvasWidth * screen.x, (1.0f - in.position.y / kCanvasHeight) * screen.y);
+    const Vec2 p(in.position.x / ui::kReferenceWidth * screen.x, (1.0f - in.position.y / ui::kReferenceHeight) * screen.y);
     switch (in.kind) {
         case ScriptedInput::Kind::pointerDown: return InputEvent::PointerDown(p);
         case ScriptedInput::Kind::pointerMove: return InputEvent::PointerMove(p);
