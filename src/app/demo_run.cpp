@@ -141,9 +141,7 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
     // Flights climb to the sky coins' line (27) with the hero's collider.
     HeroController& hero = *scene.heroController;
     hero.jumpJumperHeight = hero.jumpRocketHeight = hero.jumpCableHeight = 26.0f;
-    RunEvents::sink = [&world](std::string_view line) {
-        std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
-    };
+    DemoRun::PrintEvents(world);
     scene.FinishPools(world, frameTime > 0.0f ? frameTime : 1.0f / 60.0f);
     RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
     // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
@@ -214,10 +212,14 @@ void BuildRunEnd(engine::World& world, HeroController& hero, PageMainGame* page)
 
 }  // namespace
 
-AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned seed, int runs) {
+void DemoRun::PrintEvents(engine::World& world) {
     RunEvents::sink = [&world](std::string_view line) {
         std::printf("t=%.3f %.*s\n", world.time().time, static_cast<int>(line.size()), line.data());
     };
+}
+
+AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, unsigned seed, int runs) {
+    PrintEvents(world);
     engine::SceneObject* player = world.CreateObject("Autoplay");
     world.DontDestroyOnLoad(player);
     auto* driver = player->AddComponent<AutoplayDriver>();

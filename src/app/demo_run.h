@@ -55,6 +55,8 @@ public:
     /// then "pieces=N normal_scenes=M bonus_scenes=K findings=F" on standard output; 0 when
     /// nothing was found, 1 otherwise.
     static int CheckContent(const std::string& contentDir);
+    /// Prints every game event on standard output, stamped with the scaled game clock.
+    static void PrintEvents(engine::World& world);
 };
 
 }  // namespace zelvaro

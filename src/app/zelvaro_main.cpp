@@ -39,6 +39,7 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/run_events.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 #include "state/load_data_game.h"
@@ -83,7 +84,8 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             last = now;
         }
         if (script) {
-            for (const auto& e : script->Advance(world.time().time)) {
+            // The unscaled clock: a scripted pause (time scale 0) must not stop the script or the end.
+            for (const auto& e : script->Advance(world.time().unscaledTime)) {
                 input.Push(engine::RealTimeLoop::ToInputEvent(e, input.screenSize()));
             }
         }
@@ -93,7 +95,7 @@ int RunHeadless(engine::World& world, engine::Input& input, const platform::Laun
             engine::Log::Info("loop", "t=", static_cast<int>(t), "s frames=", world.time().frameCount);
             nextReport += 1.0;
         }
-        if (options.seconds && world.time().time >= *options.seconds) return 0;
+        if (options.seconds && t >= *options.seconds) return 0;
         if (done && done()) return 0;
     }
 }
@@ -315,6 +317,8 @@ int main(int argc, char** argv) {
         zelvaro::MainScene::Build(world, zelvaro::SharedCast(), content, mainOptions);
     }
 
+    // A scripted game is a replay: its events go to standard output as the demo run's do.
+    if (script && !zelvaro::RunEvents::enabled()) zelvaro::DemoRun::PrintEvents(world);
     if (options.headless && drawn) engine::Log::Info("app", "headless with screenshots: drawing off-screen");
     if (soak) return RunSoak(world, input.input(), options, *soak);
     const int code = drawn ? RunWindowed(world, input.input(), options, std::move(script))

@@ -272,12 +272,12 @@ std::shared_ptr<engine::Picture> Icon(const std::string& name) {
         p.Fill(Box(Vec2(64, 50), Vec2(36, 6), 3), Solid(Hex(0xe8403a)));
         p.Fill(Union(Circle(Vec2(54, 34), 9), Circle(Vec2(74, 34), 9)), Solid(Hex(0xff5a50)));
     } else if (name == "icon_headstart") {
+        // The hoverbike the head start rides, launching: its two fans over a flame.
         Badge(p, Hex(0x6ee0b0), Hex(0x1fa67a));
-        p.Fill(Polygon({{54, 86}, {74, 86}, {64, 112}}), Vertical(Hex(0xfff2a0), Hex(0xff6a20), 86, 112));
-        const Sdf rocket = Union(Union(Box(Vec2(64, 58), Vec2(14, 28), 14), Polygon({{50, 70}, {36, 90}, {50, 86}})),
-                                 Polygon({{78, 70}, {92, 90}, {78, 86}}));
-        Glyph(p, rocket, Vertical(white, Hex(0xd8dcea), 28, 90));
-        p.Fill(Circle(Vec2(64, 52), 7), Solid(Hex(0x4a90e8)));
+        p.Fill(Polygon({{54, 76}, {74, 76}, {64, 110}}), Vertical(Hex(0xfff2a0), Hex(0xff6a20), 76, 110));
+        const Sdf fans = Union(Union(Ring(Vec2(38, 52), 17, 8), Ring(Vec2(90, 52), 17, 8)), Box(Vec2(64, 52), Vec2(12, 24), 6));
+        Glyph(p, fans, Vertical(white, Hex(0xd8dcea), 28, 80));
+        p.Fill(Union(Circle(Vec2(38, 52), 5), Circle(Vec2(90, 52), 5)), Solid(Hex(0x9ff0ff)));
     } else if (name == "icon_scorebooster") {
         Badge(p, Hex(0xff9ad0), Hex(0xe0407a));
         const Sdf arrow = Union(Polygon({{64, 24}, {96, 60}, {76, 60}, {76, 100}, {52, 100}, {52, 60}, {32, 60}}), Circle(Vec2(0, 0), 0));

@@ -380,9 +380,28 @@ void Builder::Hud() {
     engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(90.0f)), "glyph_play");
     arrowPicture->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     Pulse(arrowPicture->object(), 0.12f, 0.8f);
-    kit_.Icon("IconItemBuy", guide, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(72.0f)), "icon_headstart")->SetEnabled(false);
+    // The head start's icon: a tap on it is a press of the head start button.
+    engine::ui::Image* headStart = kit_.Icon("IconItemBuy", guide, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(72.0f)), "icon_headstart");
+    auto* headStartPress = headStart->object().AddComponent<engine::ui::Button>();
+    headStartPress->onClick = [icon = headStart->HandleAs<engine::ui::Image>()] {
+        if (icon && icon->enabled()) PageMainGame::PressItemButton("headStart");
+    };
+    headStart->SetEnabled(false);
     guide->SetActive(false);
     p.panelGameGuide = Ref(guide);
+
+    // A stumble holds the street until the next move: a word and arrows say so.
+    SceneObject* hint = kit_.Container("panelMoveHint", hud_, Place::Centre(Vec2(0.0f, 40.0f), Vec2(440.0f, 130.0f)));
+    kit_.Text("TextMoveHint", hint, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 56.0f)), AllLanguages::playMoveOn,
+              TextStyle::Title(34.0f));
+    for (float side : {-1.0f, 1.0f}) {
+        engine::ui::Image* a = kit_.Icon(side < 0.0f ? "ArrowLeft" : "ArrowRight", hint,
+                                         Place::Centre(Vec2(side * 70.0f, -25.0f), Vec2(64.0f)), "glyph_play");
+        if (side < 0.0f) a->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
+        Pulse(a->object(), 0.15f, 0.6f);
+    }
+    hint->SetActive(false);
+    p.panelMoveHint = Ref(hint);
 
     // Full-screen effects of the run.
     auto cover = [&](const std::string& name, Color c, const std::string& picture = "") {

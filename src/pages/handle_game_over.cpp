@@ -65,7 +65,12 @@ bool RunEnd::HandleReborn() {
     Modules.PlayAudioClipFree(Modules.audioParReborn, false);
 
     if (hero) {
-        hero->ClearAround(Modules.rangeReborn * Modules.speedGame);
+        const float cleared = Modules.rangeReborn * Modules.speedGame;
+        hero->ClearAround(cleared);
+        // The sweep keeps the wagons (they are ground); one standing in the restart lane
+        // would end the run again at once.
+        const int blockers = hero->ClearRestartLane(cleared);
+        if (blockers > 0) RunEvents::Emit("restart_lane_cleared blockers=%d", blockers);
         if (GameContext::world) {
             for (EnemyController* enemy : GameContext::world->FindComponents<EnemyController>())
                 enemy->ReStart(false);

@@ -428,6 +428,9 @@ void PageMainGame::UpdateAvatarEnemy() {
         if (image && Modules.iconAvatarNull) image->picture = Modules.iconAvatarNull;
         if (name) SetLangText(name, AllLanguages::playHighScore);
     }
+    // The distance to it from the start; the streamer counts it down once the score runs (not
+    // during the first-run guide, which would otherwise show 0 all along).
+    SetLabel(textHighScore, std::to_string(std::lround(Modules.totalScoreNow - Modules.scorePlayer)));
 }
 
 void PageMainGame::LoadImage(const std::string& url) {
@@ -654,7 +657,23 @@ void PageMainGame::CallMove(RunMove move, bool checkMoreMove) {
     case RunMove::up: hero->MoveUp(checkMoreMove); break;
     case RunMove::down: hero->MoveDown(checkMoreMove); break;
     case RunMove::hoverboard: hero->UseSkis(); break;
+    case RunMove::headStart: PressItemButton("headStart"); break;
+    case RunMove::scoreBooster: PressItemButton("scoreBooster"); break;
     }
+}
+
+bool PageMainGame::PressItemButton(std::string_view codeItem) {
+    engine::SceneObject* parent = Modules.containButtonBuy.get();
+    if (!parent) return false;
+    for (std::size_t i = 0; i < parent->childCount(); ++i) {
+        engine::SceneObject* child = parent->child(i);
+        const auto* item = child->GetComponent<ButtonItemBuy>();
+        if (!item || item->codeItem != codeItem || !child->activeInHierarchy()) continue;
+        // Through the button itself: its sound, and nothing while it cannot be pressed.
+        auto* button = child->GetComponent<engine::ui::Button>();
+        return button && button->Click();
+    }
+    return false;
 }
 
 engine::Vec2 PageMainGame::PointerPosition() const {
@@ -685,11 +704,27 @@ void PageMainGame::Update() {
             }
         }
         if (mesAniStart) StepStartAnimation(world().time().deltaTime);
+        UpdateMoveHint(world().time().deltaTime);
         if (input && Modules.statusGame == StatusGame::menu && Shown(containMainGame) &&
             (input->GetKeyDown(engine::Key::enter) || input->GetKeyDown(engine::Key::space)))
             ButtonTapToPlay();
     }
     if (input && Modules.statusGame == StatusGame::play) ReadRunInput();
+}
+
+void PageMainGame::UpdateMoveHint(float dt) {
+    const HeroController* hero = Hero();
+    const bool waiting = Modules.statusGame == StatusGame::play && Modules.speedAddMoreUse < 1.0f && hero &&
+                         hero->doneMoveLeftRight && hero->doneBackHero && hero->doneJumpHero && !hero->checkFalling &&
+                         !hero->isDown;
+    haltedFor_ = waiting ? haltedFor_ + dt : 0.0f;
+    const bool show = waiting && haltedFor_ >= timeShowMoveHint;
+    if (!panelMoveHint || panelMoveHint->activeSelf() == show) return;
+    if (show) {
+        if (engine::SceneObject* text = panelMoveHint->FindChild("TextMoveHint"))
+            SetLangText(text->GetComponent<engine::ui::Label>(), AllLanguages::playMoveOn);
+    }
+    panelMoveHint->SetActive(show);
 }
 
 void PageMainGame::ReadRunInput() {

@@ -43,6 +43,10 @@ public:
     ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint, panelHighScoreNow,
         panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass, panelFakeCity,
         panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose;
+    /// Shown while a stumble holds the street and the hero waits for a move (child "TextMoveHint").
+    ObjectRef panelMoveHint;
+    /// Seconds the street must have stood still, the hero free, before the hint shows.
+    float timeShowMoveHint = 0.3f;
     ObjectRef containMesItems, containButtonBuy, containEffectAddPoint, parentSkis, parentKey;
 
     // ---- message boxes --------------------------------------------------------------------------
@@ -166,6 +170,9 @@ public:
     static HeroController* Hero();
     /// Calls the hero's move as a fresh swipe or key press would.
     static void CallMove(RunMove move, bool checkMoreMove);
+    /// Presses the in-run item button of `codeItem` ("headStart", "scoreBooster") as a tap
+    /// would; false when there is none or it cannot be pressed.
+    static bool PressItemButton(std::string_view codeItem);
     /// "+N" for a change of N (a negative N keeps its own minus sign: "+-2").
     static std::string PlusText(int change);
 
@@ -180,12 +187,15 @@ private:
     engine::Vec2 ScreenSize() const;
     void ReadRunInput();
     void StepStartAnimation(float dt);
+    /// The stumble's halt made visible: the hint shows while it lasts and nothing moves.
+    void UpdateMoveHint(float dt);
     void FinishStartAnimation();
     void OpenNamedBox(const ObjectRef& box, std::string_view what);
     void ShowPage(const ObjectRef& page, std::string_view what);
     void ShowMenuCounter(int change, const ObjectRef& parent);
     void SetLabel(const ObjectRef& object, const std::string& text) const;
     RunKeyControls keys_;
+    float haltedFor_ = 0.0f;
     engine::CoroutineId imageTask_ = 0;
 };
 

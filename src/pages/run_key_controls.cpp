@@ -28,6 +28,8 @@ std::vector<RunMove> RunKeyControls::Poll(const engine::Input& input, double now
         }
     }
     if (hoverboard) moves.push_back(RunMove::hoverboard);
+    if (pressed({Key::num1, Key::q})) moves.push_back(RunMove::headStart);
+    if (pressed({Key::num2, Key::e})) moves.push_back(RunMove::scoreBooster);
     return moves;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The desktop player's run controls: keys become the same hero moves as swipes and the double
 // tap. Arrows and A/D change lane, W/Up/Space jump, S/Down roll; Shift, or Space pressed twice
-// within the double-tap time, calls the hoverboard.
+// within the double-tap time, calls the hoverboard. The in-run item buttons have keys of their
+// own: 1 or Q presses the head start's, 2 or E the score booster's.
 #include <vector>
 
 #include "engine/input/input.h"
 
 namespace zelvaro {
 
-/// One move of the hero, as a swipe or a tap would ask for it.
-enum class RunMove { left, right, up, down, hoverboard };
+/// One move of the hero, as a swipe or a tap would ask for it; the last two are presses of the
+/// in-run item buttons.
+enum class RunMove { left, right, up, down, hoverboard, headStart, scoreBooster };
 
 class RunKeyControls {
 public:

@@ -51,7 +51,7 @@ std::string LaunchOptions::Usage() {
            "                          (a code or locale such as ru, ja_JP, zh_TW.UTF-8, or a name: Vietnamese)\n"
            "  --score-url URL         base address of the score service\n"
            "  --race ADDR:PORT        address of the race relay (accepted; the race itself is not in the game yet)\n"
-           "  --seconds N             quit after N seconds of game time\n"
+           "  --seconds N             quit after N seconds of the unscaled game clock\n"
            "  --frame-time S          advance S seconds per frame, as fast as possible\n"
            "  --screenshot FILE@SEC   write a PNG of the game at game time SEC (repeatable; with --headless\n"
            "                          drawn off-screen)\n"

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/animation/animator.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_interpolation.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -56,6 +59,9 @@ void CameraController::CallStart() {
     CancelInvoke();
     deltaPoint = Vec3(0.0f);
     deltaAngle = Vec3(0.0f);
+    // The menu shots drive the camera again until they reach the run pose.
+    mesStartFollow = false;
+    velocityPoint = velocityRotate = Vec3(0.0f);
     allowFollow = true;
     ResetPointAngle();
     timeFollow = originTimeFollow;
@@ -158,6 +164,40 @@ void CameraController::LateUpdate() {
     Vec3 angles = object().localEulerAngles();
     for (int i = 0; i < 3; ++i) angles[i] = SmoothDampAngle(angles[i], aim[i], velocityRotate[i], timeFollow, dt);
     object().SetLocalEulerAngles(angles);
+    KeepInView(drawn);
+}
+
+void CameraController::KeepInView(const engine::Mat4& followed) {
+    const auto* lens = GetComponent<engine::Camera>();
+    const auto* input = world().FindSystem<engine::InputSystem>();
+    if (!lens || lens->orthographic || !input) return;
+    const engine::Vec2 screen = input->input().screenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const float tanV = std::tan(glm::radians(lens->fieldOfView) * 0.5f);
+    const float tanH = tanV * screen.x / screen.y;
+    const engine::Quat turn = object().rotation();
+    const Vec3 right = turn * Vec3(1.0f, 0.0f, 0.0f), up = turn * Vec3(0.0f, 1.0f, 0.0f), ahead = turn * Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 eye = object().position();
+    // A corner `across` the view axis at `depth` shows at 0.5 + 0.5 across / (depth tan): moving
+    // the camera by s along that axis makes it across - s. Each corner bounds s from both sides.
+    constexpr float kFar = std::numeric_limits<float>::max();
+    float lowX = -kFar, highX = kFar, lowY = -kFar, highY = kFar;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local((i & 1) ? frameBounds.max.x : frameBounds.min.x, (i & 2) ? frameBounds.max.y : frameBounds.min.y,
+                         (i & 4) ? frameBounds.max.z : frameBounds.min.z);
+        const Vec3 to = Vec3(followed * engine::Vec4(local, 1.0f)) - eye;
+        const float depth = glm::dot(to, ahead);
+        if (depth <= lens->nearClip) return;  // beside or behind the camera: no shift frames it
+        const float x = glm::dot(to, right), y = glm::dot(to, up);
+        lowX = std::max(lowX, x - (1.0f - 2.0f * frameMargin.z) * depth * tanH);
+        highX = std::min(highX, x + (1.0f - 2.0f * frameMargin.x) * depth * tanH);
+        lowY = std::max(lowY, y - (1.0f - 2.0f * frameMargin.w) * depth * tanV);
+        highY = std::min(highY, y + (1.0f - 2.0f * frameMargin.y) * depth * tanV);
+    }
+    // Too big for the margins: centred.
+    const auto shift = [](float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : std::clamp(0.0f, lo, hi); };
+    const float sx = shift(lowX, highX), sy = shift(lowY, highY);
+    if (sx != 0.0f || sy != 0.0f) object().SetPosition(eye + right * sx + up * sy);
 }
 
 }  // namespace zelvaro

@@ -3,6 +3,9 @@
 // "CameraMenuRun" the camera follows the hero with smoothing, from `originPoint` and at
 // `originAngle`. It rises less than the hero in low spaces (tunnels, under ceilings) so the
 // ceiling does not fill the view, and other code can park it at a fixed pose for a while.
+// However far its smoothing lags (a lane change to a side lane, a flight's climb), the followed
+// figure stays wholly in the picture, with room at the edges, on every screen shape.
+#include "engine/bounds.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
@@ -35,6 +38,11 @@ public:
     float numConver = 2.5f;
     float heightMaxAllow = 15.0f;
     bool allowFollow = true;
+    /// The followed figure's extent in its own axes, kept inside the picture while following.
+    engine::Bounds frameBounds{engine::Vec3(-0.7f, -0.05f, -0.5f), engine::Vec3(0.7f, 2.3f, 0.5f)};
+    /// Room kept between the figure and the picture's edges, in fractions of the picture: left,
+    /// bottom (under the feet), right, top.
+    engine::Vec4 frameMargin{0.05f, 0.06f, 0.05f, 0.04f};
 
     /// Run start: back to the run pose, then following once the menu shots are done.
     void CallStart();
@@ -62,6 +70,9 @@ protected:
 
 private:
     void TakeHeroRequests();
+    /// Moves the camera across and up or down, as little as it takes, until `frameBounds` at
+    /// `followed` (a world matrix) lies inside the picture's margins.
+    void KeepInView(const engine::Mat4& followed);
     /// The hero asks for follow times and pitch through its own fields (it cannot see the
     /// camera); these remember what it asked last, so a camera write holds until it asks again.
     engine::Handle<HeroController> hero_;

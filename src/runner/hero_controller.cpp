@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/world.h"
+#include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
 #include "runner/bonus_road_down.h"
 #include "state/all_languages.h"
@@ -42,6 +43,11 @@ void SetGuideText(const AllLanguages::Texts& texts) {
         const auto index = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
         label->text = texts[index];
     }
+}
+
+void ShowGuideIcon(bool show) {
+    engine::SceneObject* icon = Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("IconItemBuy") : nullptr;
+    if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr) image->SetEnabled(show);
 }
 
 engine::SceneObject* GuideArrow() {
@@ -394,6 +400,7 @@ void HeroController::SetFallJumpHero() {
             EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
+            ResetCameraPitch();
         };
         if (Modules.useJumper) {
             endFlight(Modules.useJumper, TypeAniRun::fallJumper);
@@ -512,6 +519,7 @@ void HeroController::HandleOnTerrain() {
     oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
     checkFalling = false;
     ResetCameraFollow();
+    ResetCameraPitch();
     statusHero = StatusHero::run;
     RunEvents::Emit("land lane=%d", numberLaneOld);
 }
@@ -726,6 +734,13 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
+        if (Modules.totalSkis < 1 || Modules.useSkis) {
+            // No hoverboard to call: the step could never be done, so the guide goes past it.
+            Modules.stepGuide = 4;
+            RunEvents::Emit("guide step=4 skipped=no_hoverboard");
+            AdvanceGuide(4);
+            return;
+        }
         break;
     case 4:
         if (Modules.totalHeadStart < 1) {
@@ -736,17 +751,26 @@ void HeroController::AdvanceGuide(int fromStep) {
         } else {
             Modules.SetAllowHoverbike(true);
             SetGuideText(AllLanguages::playUseHoverbike);
-            if (Modules.panelGameGuide) {
-                if (engine::SceneObject* icon = Modules.panelGameGuide->FindChild("IconItemBuy")) {
-                    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(true);
-                }
-            }
+            ShowGuideIcon(true);
+            CancelInvoke(&HeroController::EndGuideHeadStartStep);
+            Invoke(&HeroController::EndGuideHeadStartStep, timeGuideHeadStart);
         }
         break;
     default: return;
     }
     Modules.stepGuide = fromStep + 1;
     RunEvents::Emit("guide step=%d", Modules.stepGuide);
+}
+
+void HeroController::EndGuideHeadStartStep() {
+    if (!GuideActive() || Modules.stepGuide != 5) return;  // pressed meanwhile
+    Modules.stepGuide = 6;
+    SetGuideText(AllLanguages::playBeginMove);
+    ShowGuideIcon(false);
+    Modules.gameGuide = "NO";
+    Modules.SaveGameGuide();
+    RunEvents::Emit("guide step=6 timeout=1");
+    Invoke(&HeroController::RemoveGuide, 1.0f);
 }
 
 void HeroController::RemoveGuide() {
@@ -786,7 +810,7 @@ void HeroController::ResetStatus() {
 void HeroController::ReStart() {
     if (onlyShowMenu >= 1) return;
     ResetCameraFollow();
-    cameraPitch = cameraPitchOrigin;
+    ResetCameraPitch();
     ResetStatus();
     ResetDown(false, false);
     numberLaneOld = numberLaneNew = 0;
@@ -814,6 +838,34 @@ void HeroController::ReStart() {
     CancelInvoke();
     Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
     InvokeRepeating(&HeroController::CheckCeintBlock, 0.5f, 0.5f);
+}
+
+int HeroController::ClearRestartLane(float distance) {
+    auto* physics = world().FindSystem<engine::PhysicsWorld>();
+    if (!physics) return 0;
+    const Vec3 p = object().position();
+    engine::Bounds self{p - Vec3(0.5f, 0.0f, 0.5f), p + Vec3(0.5f, 2.0f, 0.5f)};
+    if (engine::SceneObject* c = myCollider.get()) {
+        if (const auto* box = c->GetComponent<engine::Collider>()) self = box->bounds();
+    }
+    // A wagon's roof the hero stands on is his road, not a blocker.
+    constexpr float kStep = 0.3f;
+    int cleared = 0;
+    for (engine::Collider* c : physics->OverlapSphere(p, distance, engine::Layers::Bit(GameLayers::kBarrier))) {
+        engine::SceneObject& o = c->object();
+        const auto* bar = o.GetComponent<BarrierInformation>();
+        if (!bar || !o.activeInHierarchy()) continue;
+        const engine::Bounds b = c->bounds();
+        const bool inLane = b.max.x > self.min.x && b.min.x < self.max.x;
+        const bool ahead = b.max.z > self.min.z && b.min.z < p.z + distance;
+        const bool standing = b.max.y > self.min.y + kStep && b.min.y < self.max.y;
+        if (!inLane || !ahead || !standing) continue;
+        engine::SceneObject* whole = bar->parentBarrier ? bar->parentBarrier.get() : &o;
+        if (auto* controller = whole->GetComponent<BarrierController>()) controller->ResetBarrier();
+        whole->SetActive(false);
+        ++cleared;
+    }
+    return cleared;
 }
 
 void HeroController::SetupShowMenu(int indexValue) {

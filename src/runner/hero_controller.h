@@ -50,6 +50,8 @@ public:
     float timeFallJumper = 2.0f;
     float timeFallPower = 0.3f;
     float timeFallNormal = 0.2f;
+    /// Seconds of play the guide's head-start step waits for the press before it ends by itself.
+    float timeGuideHeadStart = 8.0f;
     /// Where ground and ceiling rays start.
     engine::Handle<engine::SceneObject> pointCheckRay;
     /// The collision box child; its height is halved during a roll.
@@ -133,6 +135,9 @@ public:
 
     // ---- run start and menu copies ------------------------------------------------------------
     void ReStart();
+    /// After a continue: switches off what the clearing sweep keeps (wagons) where it stands in
+    /// the hero's lane, from his back to `distance` ahead, above his feet. Returns how many.
+    int ClearRestartLane(float distance);
     void ResetStatus();
     void SetupShowMenu(int indexValue);
     float CallAniMenu(const engine::ClipRef& aniClip, float speedAni, bool loopAni);
@@ -157,12 +162,16 @@ public:
                     float maxSpeed);
     void CheckCeintBlock();
     void RemoveGuide();
+    /// The guide's head-start step, still waiting when its time is up, ends as a press would.
+    void EndGuideHeadStartStep();
     void UpdateFarEnemy();
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();
     /// Within the bounds of the out-of-world guard (below y = -50 or beyond x = ±10 a run in play ends).
     static bool InWorld(const engine::Vec3& p) { return p.y >= -50.0f && p.x <= 10.0f && p.x >= -10.0f; }
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
+    /// A flight's climb tilts the camera level; the flight's end and every landing tilt it back.
+    void ResetCameraPitch() { cameraPitch = cameraPitchOrigin; }
 
     // ---- power-ups and pick-ups ----
     /// The body shape attachments are chosen for.

@@ -597,6 +597,7 @@ void HeroController::SetFallBalloon() {
     mesFlyBalloon = false;
     balloonLanding = true;
     SetRigibodyNormal();
+    ResetCameraPitch();
     if (onCameraRaiseEnd) onCameraRaiseEnd();
     RunEvents::Emit("power_up end kind=balloon");
 }

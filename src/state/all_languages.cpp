@@ -601,6 +601,11 @@ const Texts AllLanguages::playStartIn =
 const Texts AllLanguages::playKeyNeed = T(
     "NEED KEYS:", "НУЖНО КЛЮЧЕЙ:", "CLÉS REQUISES :", "BENÖTIGTE SCHLÜSSEL:", "LLAVES NECESARIAS:",
     "CHAVES NECESSÁRIAS:", "المفاتيح المطلوبة:", "必要な鍵:", "필요한 열쇠:", "所需钥匙：", "CẦN CHÌA KHÓA:");
+// Over the street while a stumble holds it until the next move.
+const Texts AllLanguages::playMoveOn =
+    T("Swipe to run on!", "Проведи, чтобы бежать!", "Glisse pour repartir !", "Wischen, weiterlaufen!",
+      "¡Desliza y sigue!", "Deslize e siga!", "اسحب لتواصل الجري!", "スワイプで再スタート！", "스와이프해서 계속 달려요!",
+      "滑动继续奔跑！", "Vuốt để chạy tiếp!");
 
 // -- Characters and hoverboards -------------------------------------------------------------------
 

@@ -93,6 +93,7 @@
     X(playGoHome)             \
     X(playStartIn)            \
     X(playKeyNeed)            \
+    X(playMoveOn)             \
     X(heroCharacters)         \
     X(heroHoverboard)         \
     X(shopHoverboard)         \

@@ -8,9 +8,28 @@
 
 namespace zelvaro {
 
+/// Random numbers for what is only seen (the road's bend drift, the traffic lights): the look is
+/// built only when the game is drawn, so it draws from a stream of its own and a run is the same
+/// drawn or not. Seeded with the game's seed, on another PCG stream.
+class LookRandom {
+public:
+    static constexpr std::uint64_t kStream = 0x10c4a11d5eedULL;
+    static void Seed(unsigned seed) { Stream().Seed(seed, kStream); }
+    /// Uniform float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive) { return Stream().Range(minInclusive, maxInclusive); }
+    static engine::Random& Stream() {
+        static engine::Random random(std::random_device{}(), kStream);
+        return random;
+    }
+};
+
 class GameRandom {
 public:
-    static void Seed(unsigned seed) { Stream().Seed(seed); }
+    /// Seeds the run's stream and the look's.
+    static void Seed(unsigned seed) {
+        Stream().Seed(seed);
+        LookRandom::Seed(seed);
+    }
     /// Uniform integer in [minInclusive, maxExclusive); equal or crossed bounds give the minimum.
     static int Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
     /// Uniform float in [minInclusive, maxInclusive].

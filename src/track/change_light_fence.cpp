@@ -9,7 +9,7 @@ namespace zelvaro {
 void ChangeLightFence::Start() {
     lightRedNow = true;
     myMesh_ = object().GetComponentInChildren<engine::MeshRenderer>(true);
-    Invoke(&ChangeLightFence::UpdateNewLight, GameRandom::Range(timeChange.x, timeChange.y));
+    Invoke(&ChangeLightFence::UpdateNewLight, LookRandom::Range(timeChange.x, timeChange.y));
 }
 
 void ChangeLightFence::Show(const std::shared_ptr<engine::Material>& m) {
@@ -35,7 +35,7 @@ void ChangeLightFence::UpdateNewLight() {
         Show(lightRed);
         lightRedNow = true;
     }
-    Invoke(&ChangeLightFence::UpdateNewLight, GameRandom::Range(timeChange.x, timeChange.y));
+    Invoke(&ChangeLightFence::UpdateNewLight, LookRandom::Range(timeChange.x, timeChange.y));
 }
 
 }  // namespace zelvaro

@@ -21,7 +21,7 @@ void CurvedController::FixedUpdate() {
 
 void CurvedController::StepSetting(float& setting, float lo, float hi, engine::Vec2 speedRange, bool& running, float& drift) {
     if (!running) {
-        drift = GameRandom::Range(speedRange.x, speedRange.y) * Modules.speedGame;
+        drift = LookRandom::Range(speedRange.x, speedRange.y) * Modules.speedGame;
         running = true;
         return;
     }

@@ -91,13 +91,50 @@ void TerrainController::ResetTerrain() {
     pointCodeTerrain = Modules.pointRunTerrain;
     runFront = 1;
     listCodeTerrain = Modules.listCodeTerrain;
-    HideChain();
     lastScoreShown_ = -1;
     lastRivalShown_ = -1;
+    const bool exists = ResumePointExists();
+    if (exists) BuildChain();
+    if (!exists || !ChainUnderHero()) {
+        // Content changed since the point was saved (or the store holds nonsense): the street
+        // starts afresh at the first normal scene's first piece; the rest of the save stays.
+        const int scene = listIndexScenesNormal.empty() ? 0 : listIndexScenesNormal.front();
+        engine::Log::Warn("track", "the saved resume point (scene ", indexScenesNow, ", piece ", runCodeTerrain, ", depth ",
+                          pointCodeTerrain, ") ", exists ? "leaves no street under the hero" : "names no piece of this street",
+                          "; starting at scene ", scene, ", piece 0");
+        Modules.indexTypeTerrain = indexScenesNow = scene;
+        Modules.indexRunTerrain = runCodeTerrain = 0;
+        Modules.pointRunTerrain = pointCodeTerrain = 0.0f;
+        Modules.listCodeTerrain.clear();
+        listCodeTerrain.clear();
+        BuildChain();
+    }
+    Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
+}
+
+void TerrainController::BuildChain() {
+    HideChain();
     for (int guard = 0; static_cast<int>(listShowTerrain.size()) < maxShowTerrainFront && guard < 1000; ++guard) {
         AddNewTerrain(!listShowTerrain.empty());
     }
-    Invoke(&TerrainController::UpdateSpeedMap, timeChangeSpeed);
+}
+
+bool TerrainController::ResumePointExists() const {
+    const CreatePoolTerrains* pool = poolTerrains.get();
+    if (!pool || indexScenesNow < 0 || indexScenesNow >= static_cast<int>(pool->listSceneTerrain.size())) return false;
+    if (!listIndexScenesNormal.empty() &&
+        std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) == listIndexScenesNormal.end())
+        return false;
+    const int count = static_cast<int>(pool->listSceneTerrain[static_cast<std::size_t>(indexScenesNow)].listTerrain.size());
+    return runCodeTerrain >= 0 && runCodeTerrain < count && std::isfinite(pointCodeTerrain);
+}
+
+bool TerrainController::ChainUnderHero() const {
+    for (const ObjectRef& piece : listShowTerrain) {
+        const TerrainInformation* info = Info(piece);
+        if (info && std::fabs(PieceZ(piece)) <= 0.5f * info->lengthTerrain) return true;
+    }
+    return false;
 }
 
 void TerrainController::AddNewTerrain(bool handleSafe) {

@@ -90,6 +90,12 @@ protected:
 
 private:
     void HideChain();
+    /// The saved resume point's scene and piece index name a piece this street has.
+    bool ResumePointExists() const;
+    /// Some piece of the chain stands under the hero (z = 0).
+    bool ChainUnderHero() const;
+    /// Builds the chain from the current start fields.
+    void BuildChain();
     void UpdateScoreAndRival(float d);
     long lastScoreShown_ = -1;
     long lastRivalShown_ = -1;

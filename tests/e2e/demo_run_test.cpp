@@ -105,6 +105,18 @@ TEST_F(DemoRunTest, AWholeRunStumblesThenCrashesAndOffersTheSaveMeBox) {
     for (const std::string& kind : started) EXPECT_TRUE(kind == "sneaker" || kind == "magnet" || kind == "xpoint" || kind == "hoverboard") << kind;
 }
 
+// Drawing builds the world's look (the bend's drift, the sky, the lights), which draws random
+// numbers of its own: a run with pictures prints the events of the same run without them.
+TEST_F(DemoRunTest, ARunDrawnForPicturesPrintsTheEventsOfTheSameRunHeadless) {
+    const std::string plain = Run(7, "plain", 15);
+    const std::string drawn = Run(7, "drawn", 15,
+                                  "--size 270x450 --screenshot '" + (dir / "early.png").string() + "@1' --screenshot '" +
+                                      (dir / "late.png").string() + "@14'");
+    EXPECT_GT(Count(plain, " lane_change"), 3);
+    EXPECT_EQ(plain, drawn);
+    EXPECT_TRUE(std::filesystem::exists(dir / "late.png"));
+}
+
 // The options that take a demo run to the moments its pictures show: another normal scene, a
 // power-up handed over, the bonus road; a scene or power-up the game does not have is refused.
 TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {

@@ -1,8 +1,15 @@
 // The demo run in a window under Xvfb: the hero stands on the road near the bottom, the street
-// runs away into the sky, and the streamer's score is drawn in the top right corner.
+// runs away into the sky, and the streamer's score is drawn in the top right corner; drawn, the
+// run is the one a headless run plays.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
 #include "e2e/render_support.h"
+#include "support/score_process.h"
 
 namespace zelvaro::testing {
 namespace {
@@ -36,6 +43,22 @@ TEST(RenderDemoRun, TheHeroRunsOnTheRoadUnderTheScore) {
     EXPECT_GT(Count(shot, 0, h * 3 / 4, w, h, road), w * h / 16) << "the road under the hero";
     const engine::Vec3 sky = Mean(shot, w / 2, h / 20);
     EXPECT_GT(sky.z, sky.x) << "a blue sky above";
+}
+
+// The same run in a window prints the events it prints headless, frame time and seed alike.
+TEST(RenderDemoRun, AWindowedRunPrintsTheEventsOfTheHeadlessOne) {
+    if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";
+    const GameRun windowed = RunGame({"--demo-run", "--seed", "7"}, {}, 20.0);
+    ASSERT_EQ(windowed.exitCode, 0) << windowed.log;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("zv-demo-headless-" + std::to_string(::getpid()));
+    const score_test::CommandResult headless = score_test::RunCommand(
+        {ZELVARO_BINARY_DIR "/src/app/zelvaro", "--headless", "--demo-run", "--seed", "7", "--frame-time", "0.05", "--seconds",
+         std::to_string(20.0), "--data-dir", data.string()},
+        120);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_NE(headless.out.find(" lane_change"), std::string::npos) << headless.out;
+    EXPECT_EQ(windowed.out, headless.out);
 }
 
 }  // namespace

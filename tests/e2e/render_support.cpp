@@ -32,14 +32,15 @@ bool XvfbAvailable() {
 }
 
 namespace {
-int Spawn(const std::vector<std::string>& argv, const fs::path& logFile) {
+int Spawn(const std::vector<std::string>& argv, const fs::path& outFile, const fs::path& logFile) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
+        // Standard output apart, so that its lines are never cut by the log's.
+        for (const auto& [file, target] : {std::pair{&outFile, 1}, std::pair{&logFile, 2}}) {
+            const int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) continue;
+            ::dup2(fd, target);
             ::close(fd);
         }
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -85,10 +86,12 @@ GameRun RunGame(const std::vector<std::string>& args, const std::map<std::string
             argv.push_back("--ui-dump");
             argv.push_back((dir / (name + ".tsv")).string() + "@" + std::to_string(at));
         }
-        run.exitCode = Spawn(argv, dir / "game.log");
+        run.exitCode = Spawn(argv, dir / "game.out", dir / "game.log");
         if (std::ifstream status(exitFile); status) status >> run.exitCode;
-        std::ifstream log(dir / "game.log");
+        std::ifstream out(dir / "game.out"), log(dir / "game.log");
+        run.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
         run.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+        run.log += run.out;
         // xvfb-run loses a race for a display now and then; try again on another.
         if (run.exitCode == 0 || run.log.find("Xvfb failed to start") == std::string::npos) break;
     }

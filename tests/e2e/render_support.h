@@ -17,7 +17,8 @@ bool XvfbAvailable();
 
 struct GameRun {
     int exitCode = -1;
-    std::string log;                               // stdout and stderr of the game
+    std::string log;                               // stderr of the game, then its stdout
+    std::string out;                               // stdout alone (the event lines)
     std::map<std::string, engine::Texture> shots;  // by the names asked for
     std::map<std::string, std::string> uiDumps;    // by the names asked for
 };

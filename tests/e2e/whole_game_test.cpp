@@ -333,4 +333,57 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
     EXPECT_EQ(LaunchCount(), 3);
 }
 
+// ---- a run, home through the pause box, and the menu framed as the first one was -------------
+
+/// Where the hero's red top is drawn in the street between the menu's side buttons: the mean
+/// point of its pixels and how many there are.
+struct Figure {
+    engine::Vec2 centre{0.0f};
+    int pixels = 0;
+};
+Figure HeroFigure(const engine::Texture& shot) {
+    Figure f;
+    for (int y = shot.height * 3 / 10; y < shot.height * 8 / 10; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const engine::Vec3 c = Pixel(shot, x, y);
+            if (c.x < 0.5f || c.y > 0.3f || c.z > 0.3f) continue;
+            f.centre += engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+            ++f.pixels;
+        }
+    }
+    if (f.pixels > 0) f.centre /= static_cast<float>(f.pixels);
+    return f;
+}
+
+TEST_F(WholeGame, AfterARunAndTheWayHomeTheMenuIsFramedAsTheFirstOne) {
+    const double pause = kTapPlay + 2.0, home = pause + 1.0;
+    const std::string play = At(kTapPlay) + " tap 240 300\n" + At(pause) + " key Escape\n";
+    // The probe: when the menu came, and where the pause box's way home is.
+    const fs::path probeDir = dir / "probe-home";
+    fs::copy(dir / "data", probeDir, fs::copy_options::recursive);
+    GameRun probe = RunGame(Args(play), {}, pause + 0.8, {{"paused", pause + 0.6}}, probeDir.string());
+    ASSERT_EQ(probe.exitCode, 0) << probe.log;
+    const std::size_t shown = probe.log.find("menu shown at ");
+    ASSERT_NE(shown, std::string::npos) << probe.log;
+    const double menu = std::stod(probe.log.substr(shown + 14));
+    const UiDump paused = ParseUiDump(probe.uiDumps.at("paused"));
+    const DrawnElement* homeButton = paused.Find("mesPauseGame/Panel/ButtonHome");
+    ASSERT_NE(homeButton, nullptr) << probe.uiDumps.at("paused");
+
+    // The same run played home; both menus are looked at as long after their start.
+    const double settle = 1.5;
+    const std::map<std::string, double> shots = {{"first", menu + settle}, {"again", home + settle}};
+    GameRun game = RunGame(Args(play + Tap(home, *homeButton)), shots, home + settle + 0.2, {}, (dir / "data").string());
+    ASSERT_EQ(game.exitCode, 0) << game.log;
+    ASSERT_NE(game.out.find("go_home"), std::string::npos) << game.out;
+    ASSERT_TRUE(game.shots.count("first") && game.shots.count("again")) << game.log;
+    const Figure first = HeroFigure(game.shots.at("first")), again = HeroFigure(game.shots.at("again"));
+    const float width = static_cast<float>(game.shots.at("first").width);
+    ASSERT_GT(first.pixels, 400) << "no hero on the first menu";
+    EXPECT_NEAR(again.centre.x, first.centre.x, 0.03f * width) << "the hero stands elsewhere across the screen";
+    EXPECT_NEAR(again.centre.y, first.centre.y, 0.03f * width) << "the hero stands higher or lower";
+    EXPECT_NEAR(static_cast<float>(again.pixels), static_cast<float>(first.pixels), 0.2f * static_cast<float>(first.pixels))
+        << "the hero is seen nearer or further";
+}
+
 }  // namespace

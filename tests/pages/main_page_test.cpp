@@ -2,6 +2,7 @@
 // first-run guide, the rating prompt, the menu counters and the boxes that hold the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene_load.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/sound.h"
 #include "engine/sound_player.h"
@@ -27,10 +30,15 @@
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "runner/enemy_controller.h"
+#include "runner/camera_controller.h"
+#include "runner/hero_autopilot.h"
 #include "runner/hero_controller.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/save_fixture.h"
+#include "track/terrain_controller.h"
+#include "track/terrain_information.h"
+#include "engine/log.h"
 
 namespace zelvaro {
 namespace {
@@ -45,11 +53,12 @@ protected:
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
     }
-    /// The scene as a first launch finds it unless the test said otherwise before.
-    void Build() {
+    /// The scene as a first launch finds it unless the test said otherwise before; `look`
+    /// builds what is only seen as well (the camera's lens, sky, bend).
+    void Build(bool look = false) {
         static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
         MainScene::Options options;
-        options.look = false;
+        options.look = look;
         scene = MainScene::Build(world, SharedCast(), content, options);
         page = scene->page;
         Frames(2);  // the page starts: the reset, the menu
@@ -198,6 +207,162 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     PlayToRun();
 }
 
+// After a run the menu's camera plays its shots again from the menu pose: the way home leaves
+// the street seen as the first menu saw it, not from where the run's following left it.
+TEST_F(MainPageTest, TheMenuAfterARunIsFramedAsTheFirstMenu) {
+    Modules.gameGuide = "NO";
+    Build();
+    engine::SceneObject& camera = *page->mainCamera;
+    Frames(90);
+    const engine::Vec3 firstAt = camera.position();
+    const engine::Vec3 firstLook = camera.TransformDirection(engine::Vec3(0.0f, 0.0f, 1.0f));
+    PlayToRun();
+    Hero()->MoveLeft(false);  // the run's camera swings after him
+    Frames(90);
+    page->ResetGame();  // home, as the pause box and the score page go
+    Frames(90);
+    const engine::Vec3 at = camera.position();
+    const engine::Vec3 look = camera.TransformDirection(engine::Vec3(0.0f, 0.0f, 1.0f));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(at[i], firstAt[i], 0.02f) << "position axis " << i;
+        EXPECT_NEAR(look[i], firstLook[i], 0.01f) << "view direction axis " << i;
+    }
+}
+
+/// The box around the hero's figure on the picture, in fractions of the screen from its lower
+/// left: his model's joints, padded by the flesh around them; `behind` when a part is not in
+/// front of the camera.
+struct OnScreen {
+    engine::Vec2 min{1e9f}, max{-1e9f};
+    bool behind = false;
+};
+void Joints(const engine::SceneObject& o, std::vector<engine::Vec3>& out) {
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        const engine::SceneObject* c = o.child(i);
+        if (!c->activeSelf()) continue;
+        out.push_back(c->position());
+        Joints(*c, out);
+    }
+}
+OnScreen HeroOnScreen(const HeroController& hero, const engine::Camera& camera, float aspect) {
+    std::vector<engine::Vec3> joints;
+    if (const engine::SceneObject* model = hero.object().FindChild("Model")) Joints(*model, joints);
+    engine::Bounds figure{engine::Vec3(1e9f), engine::Vec3(-1e9f)};
+    for (const engine::Vec3& j : joints) {
+        figure.min = glm::min(figure.min, j);
+        figure.max = glm::max(figure.max, j);
+    }
+    figure.min -= engine::Vec3(0.25f, 0.1f, 0.25f);   // soles under the feet's joints
+    figure.max += engine::Vec3(0.25f, 0.35f, 0.25f);  // the head above its joint
+    OnScreen box;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner((i & 1) ? figure.max.x : figure.min.x, (i & 2) ? figure.max.y : figure.min.y,
+                                  (i & 4) ? figure.max.z : figure.min.z);
+        const engine::Vec3 v = camera.WorldToViewportPoint(corner, aspect);
+        box.behind = box.behind || v.z <= camera.nearClip;
+        box.min = glm::min(box.min, engine::Vec2(v));
+        box.max = glm::max(box.max, engine::Vec2(v));
+    }
+    return box;
+}
+
+// Seeded runs of the automatic player, with a jetpack flight, at phone and window shapes from
+// 9:21 to 16:9: each frame the run's camera follows, the hero is wholly in the picture, with
+// room under his feet. Lane changes to the side lanes are where a lagging camera lost him.
+TEST_F(MainPageTest, TheRunCameraKeepsTheHeroInThePictureAtEveryShape) {
+    Modules.gameGuide = "NO";
+    Build(true);
+    auto* autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
+    autopilot->hero = Hero()->HandleAs<HeroController>();
+    autopilot->terrain = scene->run.terrain->HandleAs<TerrainController>();
+    autopilot->wanderInterval = 0.8f;  // many lane changes
+    autopilot->SetEnabled(false);
+    const auto* camera = page->mainCamera->GetComponent<engine::Camera>();
+    const auto* follow = page->mainCamera->GetComponent<CameraController>();
+    ASSERT_TRUE(camera && follow);
+    const engine::Vec2 shapes[] = {{360, 840}, {390, 844}, {360, 640}, {540, 900}, {768, 1024}, {900, 540}, {1280, 720}};
+    for (const engine::Vec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" + std::to_string(static_cast<int>(shape.y)));
+        input.input().SetScreenSize(shape);
+        const float aspect = shape.x / shape.y;
+        PlayToRun();
+        autopilot->SetEnabled(true);
+        int looked = 0, lanes = 0, worst = -1;
+        float worstOut = 0.0f;
+        std::string where;
+        for (int frame = 0; frame < 1500; ++frame) {
+            if (frame == 240) Hero()->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
+            const int lane = Hero()->numberLaneNew;
+            Frames(1);
+            lanes += Hero()->numberLaneNew != lane;
+            const bool running = Modules.statusGame == StatusGame::play || Modules.statusGame == StatusGame::flyScene;
+            if (!running || !follow->mesStartFollow || !follow->allowFollow) continue;
+            ++looked;
+            const OnScreen box = HeroOnScreen(*Hero(), *camera, aspect);
+            const float out = std::max({-box.min.x, box.max.x - 1.0f, 0.02f - box.min.y, box.max.y - 1.0f, box.behind ? 1.0f : 0.0f});
+            if (out > worstOut) {
+                worstOut = out;
+                worst = frame;
+                where = "x " + std::to_string(box.min.x) + ".." + std::to_string(box.max.x) + ", y " + std::to_string(box.min.y) + ".." +
+                        std::to_string(box.max.y) + ", lane " + std::to_string(Hero()->numberLaneNew) + ", hero y " +
+                        std::to_string(Hero()->object().position().y);
+            }
+        }
+        EXPECT_GT(looked, 1000) << "the run ended early";
+        EXPECT_GE(lanes, 4) << "too few lane changes to tell";
+        EXPECT_EQ(worst, -1) << "the hero left the picture by " << worstOut << " of its size at frame " << worst << ": " << where;
+        autopilot->SetEnabled(false);
+        page->ResetGame();
+        Frames(2);
+    }
+}
+
+// A flight's climb tilts the run's camera level; once the flight is over and the hero has
+// landed, the camera looks down on the street again as it did before the flight.
+TEST_F(MainPageTest, AfterEveryFlightTheCameraLooksDownOnTheStreetAgain) {
+    Modules.gameGuide = "NO";
+    Build();
+    auto* autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
+    autopilot->hero = Hero()->HandleAs<HeroController>();
+    autopilot->terrain = scene->run.terrain->HandleAs<TerrainController>();
+    autopilot->SetEnabled(false);
+    engine::SceneObject& camera = *page->mainCamera;
+    const auto pitch = [&] { return glm::degrees(std::asin(-camera.TransformDirection(engine::Vec3(0.0f, 0.0f, 1.0f)).y)); };
+    struct Flight {
+        const char* name;
+        TypeItems kind;
+        const bool* flag;
+    };
+    const Flight flights[] = {{"trampoline", TypeItems::trampoline, &Modules.useJumper},
+                              {"jetpack", TypeItems::jetpack, &Modules.useRocket},
+                              {"hoverbike", TypeItems::hoverbike, &Modules.useCable},
+                              {"balloon", TypeItems::balloon, nullptr}};
+    for (const Flight& f : flights) {
+        SCOPED_TRACE(f.name);
+        PlayToRun();
+        autopilot->SetEnabled(true);
+        Frames(60);
+        const float before = pitch();
+        EXPECT_NEAR(before, 14.0f, 1.0f) << "the run's pitch";
+        Hero()->RunFunctionItem(f.kind, 0.0f, false);
+        float lowest = before;
+        const auto flying = [&] {
+            lowest = std::min(lowest, pitch());
+            return (f.flag && *f.flag) || Modules.statusGame == StatusGame::flyScene || Hero()->statusHero != StatusHero::run ||
+                   Hero()->checkFalling;
+        };
+        Frames(2);
+        ASSERT_TRUE(FramesUntil([&] { return !flying(); }, 60.0f)) << "the flight never ended";
+        EXPECT_LT(lowest, 5.0f) << "the climb tilted the camera level";
+        Frames(60);
+        ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        EXPECT_NEAR(pitch(), before, 1.5f) << "a second after the landing";
+        autopilot->SetEnabled(false);
+        page->ResetGame();
+        Frames(2);
+    }
+}
+
 TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
     struct Step {
         RunMove move;
@@ -283,6 +448,205 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
             EXPECT_FALSE(guide->activeSelf());
         }
     }
+}
+
+TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
+    struct Case {
+        const char* what;
+        int hoverboards;
+        int headStarts;
+        bool pressIcon;  // tap the guide's own head-start icon
+    };
+    const Case cases[] = {
+        {"no hoverboard, no head start", 0, 0, false},
+        {"no hoverboard, a head start left alone", 0, 1, false},
+        {"a head start left alone", 3, 1, false},
+        {"the guide's icon tapped", 3, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+            Modules = GameModules{};
+            Modules.LoadDataSave();
+            InstallPageHooks(Modules);
+        }
+        Modules.gameGuide = "YES";
+        Modules.totalSkis = c.hoverboards;
+        Modules.totalHeadStart = c.headStarts;
+        Build();
+        PlayToRun();
+        engine::SceneObject* guide = page->panelGameGuide.get();
+        auto guideText = [&] { return guide->FindChild("TextGuide")->GetComponent<engine::ui::Label>()->text; };
+        for (RunMove move : {RunMove::left, RunMove::right, RunMove::up, RunMove::down}) {
+            Frames(50);
+            PageMainGame::CallMove(move, true);
+        }
+        Frames(1);
+        if (c.hoverboards == 0) {
+            // Nothing to double tap for: the guide goes on past the hoverboard.
+            EXPECT_EQ(Modules.stepGuide, 5);
+        } else {
+            EXPECT_EQ(Modules.stepGuide, 4);
+            PageMainGame::CallMove(RunMove::hoverboard, true);
+            Frames(1);
+            EXPECT_EQ(Modules.stepGuide, 5);
+        }
+        auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
+        if (c.headStarts == 0) {
+            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            Frames(70);
+            EXPECT_FALSE(guide->activeSelf());
+            continue;
+        }
+        EXPECT_EQ(guideText(), AllLanguages::playUseHoverbike[0]);
+        ASSERT_TRUE(icon->enabled());
+        if (c.pressIcon) {
+            ASSERT_TRUE(icon->object().GetComponent<engine::ui::Button>()) << "the icon takes a tap";
+            icon->object().GetComponent<engine::ui::Button>()->Click();
+            EXPECT_EQ(Modules.stepGuide, 6) << "a tap on the icon presses the head start";
+            EXPECT_EQ(Modules.totalHeadStart, c.headStarts - 1) << "and spends it";
+            EXPECT_TRUE(Modules.useCable) << "the head start rides";
+        } else {
+            // Waiting on: after a while the step ends as if pressed, and nothing is spent.
+            ASSERT_TRUE(FramesUntil([] { return Modules.gameGuide == "NO"; }, 12.0f)) << "the guide waits for ever";
+            EXPECT_EQ(Modules.stepGuide, 6);
+            EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
+            EXPECT_EQ(Modules.totalHeadStart, c.headStarts);
+            EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
+        }
+        EXPECT_FALSE(icon->enabled());
+        Frames(70);
+        EXPECT_FALSE(guide->activeSelf()) << "removed after a second";
+    }
+}
+
+TEST_F(MainPageTest, TheItemButtonsHaveKeys) {
+    Modules.gameGuide = "NO";
+    Modules.totalHeadStart = 2;
+    Modules.totalScoreBooster = 2;
+    Build();
+    PlayToRun();
+    Frames(40);  // the buttons open
+    Press(Key::num2);
+    EXPECT_EQ(Modules.totalScoreBooster, 1) << "2 presses the score booster";
+    Press(Key::e);
+    EXPECT_EQ(Modules.totalScoreBooster, 0) << "so does E";
+    Modules.SetAllowHoverbike(true);  // no roof above
+    Press(Key::q);
+    EXPECT_EQ(Modules.totalHeadStart, 1) << "Q presses the head start";
+    EXPECT_TRUE(Modules.useCable);
+}
+
+TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {
+    Modules.gameGuide = "YES";
+    Modules.totalHeadStart = 1;
+    Build();
+    PlayToRun();
+    for (Key key : {Key::left, Key::right, Key::up, Key::down, Key::shift, Key::num1}) {
+        Frames(50);
+        Press(key);
+    }
+    EXPECT_EQ(Modules.stepGuide, 6);
+    EXPECT_EQ(Modules.gameGuide, "NO");
+    EXPECT_EQ(Modules.totalHeadStart, 0);
+}
+
+TEST_F(MainPageTest, TheDistanceToTheBestShowsFromTheStartOfTheGuide) {
+    Modules.gameGuide = "YES";
+    Modules.totalScore = 4321.0f;
+    Build();
+    PlayToRun();
+    Frames(8);  // the rival check retries on consecutive frames
+    ASSERT_TRUE(page->panelHighScoreNow->activeSelf());
+    EXPECT_EQ(Text(page->textHighScore), "4321");
+    Frames(120);
+    EXPECT_EQ(Text(page->textHighScore), "4321") << "the guide adds no score";
+}
+
+TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
+    struct Case {
+        const char* what;
+        int scene;
+        int piece;
+        float depth;
+    };
+    const Case cases[] = {
+        {"a scene the street no longer has", 7, 3, -12.5f},
+        {"the bonus road", 3, 2, 0.0f},
+        {"a piece index past the sequence", 0, 40, -12.5f},
+        {"a depth far from the hero", 0, 2, 900.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (scene) {
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+        }
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+        Modules.totalCoin = 777;
+        Modules.SaveCoin();
+        Modules.indexTypeTerrain = c.scene;
+        Modules.indexRunTerrain = c.piece;
+        Modules.pointRunTerrain = c.depth;
+        Modules.listCodeTerrain = "Z99;A01";
+        Modules.SaveIndexTypeTerrain(), Modules.SaveIndexRunTerrain(), Modules.SavePointRunTerrain(), Modules.SaveCodeRunTerrain();
+        Restart();  // a new launch reads it
+        Modules.gameGuide = "NO";
+        InstallPageHooks(Modules);
+        const int warnings = engine::Log::WarningCount();
+        {
+            engine::QuietLog quiet;
+            Build();
+        }
+        EXPECT_GT(engine::Log::WarningCount(), warnings) << "a clear log line";
+        EXPECT_NE(engine::Log::LastLine().find("resume point"), std::string::npos) << engine::Log::LastLine();
+        auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+        ASSERT_FALSE(terrain->listShowTerrain.empty()) << "the menu street stands";
+        bool under = false;
+        for (const auto& piece : terrain->listShowTerrain) {
+            const float half = piece->GetComponent<TerrainInformation>()->lengthTerrain * 0.5f;
+            under = under || std::fabs(piece->position().z) <= half;
+        }
+        EXPECT_TRUE(under) << "a piece under the hero";
+        EXPECT_EQ(terrain->indexScenesNow, 0);
+        EXPECT_EQ(Modules.totalCoin, 777) << "nothing else is lost";
+        PlayToRun();
+        // The start keeps the first stretch clear: a second of running on the street.
+        FramesUntil([] { return Modules.statusGame != StatusGame::play; }, 1.0f);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the first run goes on";
+        EXPECT_GT(Hero()->object().position().y, -0.5f) << "on the street, not falling";
+        EXPECT_GT(Modules.scorePlayer, 10.0f);
+    }
+}
+
+TEST_F(MainPageTest, AStumblesHaltShowsAHintToMoveUntilTheHeroMoves) {
+    Modules.gameGuide = "NO";
+    Modules.indexLanguage = 3;  // in the player's language
+    Build();
+    PlayToRun();
+    Frames(30);
+    ASSERT_TRUE(page->panelMoveHint) << "the run's screen has the hint";
+    EXPECT_FALSE(page->panelMoveHint->activeSelf());
+    Modules.distanceEnemy = 2;
+    Hero()->ColliderObjectSlowSpeed();  // what running into a cone does
+    ASSERT_EQ(Modules.statusGame, StatusGame::play);
+    const float score = Modules.scorePlayer;
+    ASSERT_TRUE(FramesUntil([&] { return page->panelMoveHint->activeInHierarchy(); }, 1.0f)) << "no cue while the street stands";
+    Frames(60);
+    EXPECT_EQ(Modules.scorePlayer, score) << "the halt itself stays: the street waits for a move";
+    EXPECT_TRUE(page->panelMoveHint->activeInHierarchy());
+    EXPECT_EQ(page->panelMoveHint->FindChild("TextMoveHint")->GetComponent<engine::ui::Label>()->text, AllLanguages::playMoveOn[3]);
+    Press(Key::left);
+    EXPECT_FALSE(page->panelMoveHint->activeSelf()) << "the move takes the hint away";
+    Frames(40);
+    EXPECT_GT(Modules.scorePlayer, score) << "and the street runs again";
+    EXPECT_FALSE(page->panelMoveHint->activeSelf());
 }
 
 // The sounds the page played: the clips given to the effect players.

@@ -19,7 +19,9 @@
 #include "pages/page_main_game.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/run_events.h"
 #include "state/save_fixture.h"
+#include "track/terrain_controller.h"
 
 namespace zelvaro {
 namespace {
@@ -158,6 +160,85 @@ TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingThe
     EXPECT_TRUE(page->containUIMenu->activeSelf());
     EXPECT_FALSE(page->mesPauseGame->activeSelf());
     EXPECT_EQ(adverts, 0) << "going home shows no advert";
+}
+
+TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBlocker) {
+    // The hero crashes in a side lane while a blocker of each kind stands in the middle lane
+    // beside him (a piece of the real street placed at the hero), then pays for the continue.
+    struct Case {
+        const char* what;
+        int scene;
+        int index;    // of the piece in the scene's sequence
+        float depth;  // where the piece's centre stands
+        int lane;     // the hero's lane at the crash; 0: on the roof of the wagon there
+    };
+    const Case cases[] = {
+        {"a parked wagon (its ramp behind)", 0, 11, 0.0f, -1},  // A11
+        {"a ramp up to a wagon", 0, 11, 15.0f, -1},             // A11
+        {"a wagon beside another", 2, 9, -3.0f, 1},             // C06
+        {"a wagon driving at the hero", 2, 6, 0.0f, 1},         // C05
+        {"a hoarding", 0, 3, 0.0f, 1},                          // A03
+        {"a container wall", 2, 3, 10.0f, -1},                  // C07
+        {"a low barrier", 1, 1, 0.0f, -1},                      // B02
+        {"a bin", 1, 3, 0.0f, -1},                              // B06
+        {"on a wagon's roof in the middle", 2, 5, 5.0f, 0},     // C11: the roof stays his road
+    };
+    std::vector<std::string> events;
+    RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+        Modules.totalKey = 5;
+        Build();
+        PlayToRun();
+        HeroController* hero = PageMainGame::Hero();
+        if (c.lane != 0) {
+            c.lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
+            ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == c.lane; }, 2.0f));
+        } else {
+            hero->object().SetPosition(engine::Vec3(0.0f, 4.3f, 0.0f));  // the wagon comes under him
+        }
+        // The streamer rebuilds its chain at the piece, in play: everything on it shows.
+        Modules.indexTypeTerrain = c.scene;
+        Modules.indexRunTerrain = c.index;
+        Modules.pointRunTerrain = c.depth;
+        Modules.listCodeTerrain.clear();
+        auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+        terrain->ResetTerrain();
+        Frames(c.lane == 0 ? 20 : 1);
+        ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        if (c.lane == 0) {
+            ASSERT_GT(hero->object().position().y, 3.5f) << "on the roof";
+        }
+        hero->ColliderWithBarrier(TypeFalling::front);
+        ASSERT_TRUE(FramesUntil([] { return Modules.mesSaveMeBox->GetComponent<MessageSaveMe>()->mesShow; }, 4.0f));
+        Frames(20);
+        ASSERT_TRUE(Press("ButtonSaveMe"));
+        ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        if (c.lane == 0) {
+            Frames(10);
+            EXPECT_GT(hero->object().position().y, 3.5f) << "the wagon under the hero stays";
+        }
+        events.clear();
+        // The cleared road, less what a wagon driving at the hero closes of it meanwhile.
+        const float cleared = Modules.rangeReborn * Modules.speedGame;
+        const float closing = terrain->numEditSpeed * Modules.speedGame * 1.25f;
+        const float seconds = cleared / closing;
+        const float scoreBefore = Modules.scorePlayer;
+        FramesUntil([] { return Modules.statusGame != StatusGame::play; }, seconds);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "crashed again after the continue";
+        for (const std::string& e : events) {
+            EXPECT_EQ(e.rfind("stumble", 0), std::string::npos) << e;
+            EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
+        }
+        EXPECT_GT(Modules.scorePlayer, scoreBefore + 0.5f * cleared) << "the street ran on";
+    }
+    RunEvents::sink = nullptr;
 }
 
 }  // namespace

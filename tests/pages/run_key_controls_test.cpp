@@ -32,7 +32,8 @@ TEST(RunKeyControls, KeysGiveTheSwipeMoves) {
         {Key::left, {RunMove::left}},   {Key::a, {RunMove::left}},   {Key::right, {RunMove::right}},
         {Key::d, {RunMove::right}},     {Key::up, {RunMove::up}},    {Key::w, {RunMove::up}},
         {Key::space, {RunMove::up}},    {Key::down, {RunMove::down}}, {Key::s, {RunMove::down}},
-        {Key::shift, {RunMove::hoverboard}}, {Key::q, {}},
+        {Key::shift, {RunMove::hoverboard}}, {Key::num1, {RunMove::headStart}}, {Key::q, {RunMove::headStart}},
+        {Key::num2, {RunMove::scoreBooster}}, {Key::e, {RunMove::scoreBooster}}, {Key::z, {}},
     };
     double now = 0.0;
     for (const Case& c : cases) {

@@ -148,6 +148,7 @@ TEST(AllLanguagesTest, KeysAreNamedAsTheGameUsesThem) {
                                                     "playGoHome",
                                                     "playStartIn",
                                                     "playKeyNeed",
+                                                    "playMoveOn",
                                                     "heroCharacters",
                                                     "heroHoverboard",
                                                     "shopHoverboard",

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/world_bend.h"
+#include "state/game_random.h"
 #include "support/run_fixture.h"
 #include "track/change_height_fog.h"
 #include "track/change_light_fence.h"
@@ -50,6 +53,34 @@ TEST_F(WorldLookTest, WithBendingOffNothingDrifts) {
     live->AddComponent<CurvedController>();
     Frames(60);
     EXPECT_NE(bend2->horizontalBend, 0.0f) << "with bending on the settings wander during play";
+}
+
+// The look is built only when the game is drawn, so what it draws must leave the run's stream
+// where it was; with the same seed it draws the same again.
+TEST_F(WorldLookTest, TheBendAndTheLightsDrawFromTheLooksOwnStream) {
+    std::vector<float> bends;
+    for (int pass = 0; pass < 2; ++pass) {
+        GameRandom::Seed(21);
+        const engine::Random run = GameRandom::Stream();
+        engine::SceneObject* look = world.CreateObject("WorldLook");
+        auto* bend = look->AddComponent<engine::WorldBend>();
+        look->AddComponent<CurvedController>();
+        engine::SceneObject* o = world.CreateObject("Light");
+        o->AddComponent<engine::MeshRenderer>();
+        auto* light = o->AddComponent<ChangeLightFence>();
+        light->lightRed = light->lightGreen = std::make_shared<engine::Material>();
+        light->timeChange = engine::Vec2(0.1f, 0.3f);
+        Modules.statusGame = StatusGame::play;
+        Frames(120);
+        EXPECT_NE(bend->horizontalBend, 0.0f) << "the bend drifted";
+        engine::Random expected = run;
+        EXPECT_EQ(GameRandom::Stream().Next(), expected.Next()) << "the look drew from the run's numbers";
+        bends.push_back(bend->horizontalBend);
+        world.Destroy(look);
+        world.Destroy(o);
+        Frames(1);
+    }
+    EXPECT_EQ(bends[0], bends[1]) << "the same seed, the same drift";
 }
 
 TEST_F(WorldLookTest, ATrafficLightCyclesRedGreenYellowAndWithoutYellowRedGreen) {

@@ -6,8 +6,9 @@
 //     1.00  drag 240 600 240 300 0.25    press, move over 0.25 s, release
 //     2.00  key Left                     press and release a key (see KeyNames)
 //
-// Times are seconds of game time from the start, points are in the 480 x 800 reference canvas
-// (x right, y down from the top left) and are scaled to the window. Lines may come in any
+// Times are seconds of the unscaled game clock from the start (a pause does not hold them
+// back), points are in the 480 x 800 reference canvas (x right, y down from the top left) and
+// are scaled to the window. Lines may come in any
 // order; blank lines and text after '#' are ignored.
 #include <optional>
 #include <string>

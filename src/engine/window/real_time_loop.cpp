@@ -24,7 +24,8 @@ RealTimeLoop::~RealTimeLoop() {
     window_.Close();
 }
 
-double RealTimeLoop::clock() const { return world_.time().time; }
+// Unscaled, so that a paused game (time scale 0) still takes its scripted input, pictures and end.
+double RealTimeLoop::clock() const { return world_.time().unscaledTime; }
 
 bool RealTimeLoop::Open() {
     if (!window_.Open(options_.window)) return false;

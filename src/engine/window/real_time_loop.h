@@ -41,7 +41,7 @@ public:
         /// > 0: every frame advances the world by exactly this, as fast as the machine draws
         /// (repeatable screenshots for tests); 0: real time, capped at frameCap.
         float fixedFrameTime = 0.0f;
-        /// Stop once the world's clock reaches this (0: after the first frame); none: run until
+        /// Stop once the loop's clock reaches this (0: after the first frame); none: run until
         /// the window closes.
         std::optional<double> quitAfterSeconds;
         std::vector<ScreenshotRequest> screenshots;
@@ -70,8 +70,8 @@ public:
 
     Window& window() { return window_; }
     Renderer& renderer() { return *renderer_; }
-    /// The clock the loop's times are measured on: the world's game time (scaled, as the headless
-    /// loop counts it).
+    /// The clock the loop's times (script, pictures, the end) are measured on: the world's
+    /// unscaled game time, as the headless loop counts it.
     double clock() const;
 
     /// The input event a scripted one becomes on a screen of `screen` pixels: reference canvas
