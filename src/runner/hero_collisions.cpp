@@ -384,6 +384,9 @@ void HeroController::RebornSkis() {
     }
     Play(Modules.audioParColSkis);
     ClearAround(Modules.rangeReborn * Modules.speedGame);
+    // The sweep keeps the wagons: the one the board just met head-on would stand in the hero
+    // and push him down through the road.
+    ClearRestartLane(Modules.rangeReborn * Modules.speedGame);
     if (onLoseSkis) onLoseSkis();
     Modules.useSkis = false;
     Modules.distanceEnemy = 2;

@@ -135,8 +135,9 @@ public:
 
     // ---- run start and menu copies ------------------------------------------------------------
     void ReStart();
-    /// After a continue: switches off what the clearing sweep keeps (wagons) where it stands in
-    /// the hero's lane, from his back to `distance` ahead, above his feet. Returns how many.
+    /// After a continue or a crash the hoverboard took: switches off what the clearing sweep
+    /// keeps (wagons) where it stands in the hero's lane, from his back to `distance` ahead,
+    /// above his feet. Returns how many.
     int ClearRestartLane(float distance);
     void ResetStatus();
     void SetupShowMenu(int indexValue);

@@ -241,5 +241,64 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
     RunEvents::sink = nullptr;
 }
 
+TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRoad) {
+    // On the hoverboard the hero runs head-on into a wagon of the real street placed ahead of
+    // him in his lane; the board takes the crash and the run goes on along the cleared road.
+    struct Case {
+        const char* what;
+        int scene;
+        int index;    // of the piece in the scene's sequence
+        float depth;  // where the piece's centre stands
+        int lane;     // the hero's lane
+    };
+    const Case cases[] = {
+        {"a wagon standing beside another", 2, 2, 15.0f, 1},  // C03
+        {"a parked wagon", 2, 6, 14.0f, -1},                  // C05
+        {"a wagon driving at the hero", 2, 6, 5.0f, 0},       // C05
+    };
+    std::vector<std::string> events;
+    RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Modules.gameGuide = "NO";
+        Modules.totalSkis = 2;
+        Build();
+        PlayToRun();
+        HeroController* hero = PageMainGame::Hero();
+        if (c.lane != 0) {
+            c.lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
+            ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == c.lane; }, 2.0f));
+        }
+        hero->UseSkis();
+        Frames(30);
+        ASSERT_TRUE(Modules.useSkis) << "no hoverboard";
+        Modules.indexTypeTerrain = c.scene;
+        Modules.indexRunTerrain = c.index;
+        Modules.pointRunTerrain = c.depth;
+        Modules.listCodeTerrain.clear();
+        page->mainCamera->GetComponent<TerrainController>()->ResetTerrain();
+        Frames(1);
+        ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        events.clear();
+        ASSERT_TRUE(FramesUntil([] { return !Modules.useSkis; }, 3.0f)) << "the wagon was never met";
+        float lowest = hero->object().position().y;
+        FramesUntil(
+            [&] {
+                lowest = std::min(lowest, hero->object().position().y);
+                return Modules.statusGame != StatusGame::play;
+            },
+            2.0f);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the run ended after the board took the crash";
+        EXPECT_GT(lowest, -0.5f) << "the hero sank through the road";
+        for (const std::string& e : events) EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
+    }
+    RunEvents::sink = nullptr;
+}
+
 }  // namespace
 }  // namespace zelvaro
