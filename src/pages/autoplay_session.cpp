@@ -128,6 +128,7 @@ void AutoplaySession::BeginRun() {
     lastObjects_ = now.objects;
     runStart_ = lastInPlay_ = world().time().time;
     offerDue_ = leftWorld_ = taken_ = false;
+    paidAt_ = -1.0e9;
     runPaid_ = runKeys_ = 0;
     std::uniform_real_distribution<double> length(0.5, 1.0);
     giveUpAt_ = runStart_ + length(random_) * runLength;
@@ -201,6 +202,7 @@ void AutoplaySession::Watch(double now) {
         } else {
             ++runPaid_;
             ++continuesPaid_;
+            paidAt_ = now;
             runKeys_ += spent;
             keysSpent_ += spent;
         }
@@ -221,11 +223,14 @@ void AutoplaySession::Watch(double now) {
                  (lastStatus_ == StatusGame::over ? " after a crash" : " in play: the run ends with no save-me offer"));
         }
     }
-    if (phase_ == Phase::playing && !leftWorld_) {
-        // Every crash gets its save-me offer (in an online race the race is cancelled instead).
+    if ((phase_ == Phase::playing || phase_ == Phase::offered) && !leftWorld_) {
+        // Every crash gets its save-me offer (in an online race the race is cancelled instead),
+        // also one right after a continue, while its answer still settles.
         if (status == StatusGame::over && lastStatus_ != StatusGame::over) {
             crashAt_ = now;
             offerDue_ = !Modules.startViewOnline;
+            if (now - paidAt_ < continueGrace)
+                Fail("crashed again " + Fixed(now - paidAt_, 2) + " s after continue " + std::to_string(runPaid_) + " was paid for");
         }
         if (offerDue_ && now - crashAt_ > offerDeadline) {
             offerDue_ = false;

@@ -79,6 +79,9 @@ public:
     /// Game seconds after a crash by which its save-me offer must show (the longest wait the
     /// crash rules give is 3 s, after the chaser's catch).
     double offerDeadline = 4.0;
+    /// Game seconds after a paid continue within which a crash counts as the continue's fault
+    /// (it restarts on a road cleared for longer than this).
+    double continueGrace = 1.0;
     /// Game seconds after which a run is given up (the player's moves held), drawn per run
     /// between half and all of this.
     double runLength = 240.0;
@@ -128,6 +131,7 @@ private:
     StatusGame lastStatus_ = StatusGame::menu;
     bool offerDue_ = false;
     double crashAt_ = 0.0;
+    double paidAt_ = -1.0e9;
     bool leftWorld_ = false;
     bool taken_ = false;
     int lastKeys_ = 0;

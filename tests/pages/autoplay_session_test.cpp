@@ -28,6 +28,7 @@ enum class Fault {
     freeContinue,      // a continue costs nothing
     flatPrice,         // every continue costs one key
     keysVanish,        // the second run loses a key in play
+    crashAfterContinue,  // a paid continue crashes again at once
 };
 
 class AutoplaySessionTest : public testing::RunTest {
@@ -43,6 +44,7 @@ protected:
         session->runsWanted = runs;
         session->runTimeLimit = 60.0;
         session->stallLimit = 5.0;
+        session->continueGrace = 0.3;  // a run here goes on for half a second after a continue
         AutoplaySession::Stage& s = session->stage;
         s.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
         s.startRun = [this, fault] {
@@ -93,6 +95,7 @@ protected:
                 default: break;
                 }
             }
+            if (fault == Fault::crashAfterContinue && Modules.timeSaveMe > 0 && frames >= 10) Modules.statusGame = StatusGame::over;
             if (frames >= 30 && fault != Fault::neverEnds)
                 Modules.statusGame = fault == Fault::stallsOutOfPlay && started == 2 ? StatusGame::bonusEffect : StatusGame::over;
         };
@@ -148,7 +151,8 @@ TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
                           Case{Fault::offerNeverShows, "got no save-me offer within 4 s"},
                           Case{Fault::freeContinue, "continue 1 cost 0 keys, its price is 1 key"},
                           Case{Fault::flatPrice, "continue 2 cost 1 key, its price is 2 keys"},
-                          Case{Fault::keysVanish, "1 key went with no continue given"}}) {
+                          Case{Fault::keysVanish, "1 key went with no continue given"},
+                          Case{Fault::crashAfterContinue, "s after continue 1 was paid for"}}) {
         for (engine::SceneObject* o : {world.Find("Soak"), world.Find("Clock"), world.Find("Hero")}) {
             if (o) world.Destroy(o);
         }
