@@ -129,6 +129,7 @@ void AutoplaySession::BeginRun() {
     runStart_ = lastInPlay_ = world().time().time;
     offerDue_ = leftWorld_ = taken_ = false;
     paidAt_ = -1.0e9;
+    scoreMovedAt_ = runStart_;
     runPaid_ = runKeys_ = 0;
     std::uniform_real_distribution<double> length(0.5, 1.0);
     giveUpAt_ = runStart_ + length(random_) * runLength;
@@ -272,6 +273,15 @@ void AutoplaySession::Update() {
             return;
         }
         if (Modules.statusGame == StatusGame::play) lastInPlay_ = now;
+        // In play the street runs and the score with it; a stumble's halt lasts until the next move.
+        if (Modules.statusGame != StatusGame::play || Modules.scorePlayer != lastScore_) scoreMovedAt_ = now;
+        lastScore_ = Modules.scorePlayer;
+        if (now - scoreMovedAt_ > stillLimit) {
+            Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) + " s at score " +
+                 Fixed(lastScore_, 0));
+            finished_ = true;
+            return;
+        }
         if (!holding_ && stage.holdMoves && now >= giveUpAt_) {
             holding_ = true;
             RunEvents::Emit("soak_give_up");

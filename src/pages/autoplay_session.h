@@ -76,6 +76,8 @@ public:
     /// stand out of play with no offer and no end on screen.
     double runTimeLimit = 3600.0;
     double stallLimit = 60.0;
+    /// Game seconds the run may stay in play with its score standing still (the street halted).
+    double stillLimit = 20.0;
     /// Game seconds after a crash by which its save-me offer must show (the longest wait the
     /// crash rules give is 3 s, after the chaser's catch).
     double offerDeadline = 4.0;
@@ -132,6 +134,8 @@ private:
     bool offerDue_ = false;
     double crashAt_ = 0.0;
     double paidAt_ = -1.0e9;
+    float lastScore_ = 0.0f;
+    double scoreMovedAt_ = 0.0;
     bool leftWorld_ = false;
     bool taken_ = false;
     int lastKeys_ = 0;

@@ -29,6 +29,7 @@ enum class Fault {
     flatPrice,         // every continue costs one key
     keysVanish,        // the second run loses a key in play
     crashAfterContinue,  // a paid continue crashes again at once
+    standsStill,         // the second run stays in play with its score standing still
 };
 
 class AutoplaySessionTest : public testing::RunTest {
@@ -45,6 +46,7 @@ protected:
         session->runTimeLimit = 60.0;
         session->stallLimit = 5.0;
         session->continueGrace = 0.3;  // a run here goes on for half a second after a continue
+        session->stillLimit = 3.0;
         AutoplaySession::Stage& s = session->stage;
         s.readyToStart = [] { return Modules.statusGame == StatusGame::menu; };
         s.startRun = [this, fault] {
@@ -82,7 +84,9 @@ protected:
         // The run's crash after 30 frames (and after each continue); a run that never ends never does.
         world.CreateObject("Clock")->AddComponent<Ticker>()->tick = [this, fault, gameOver] {
             if (Modules.statusGame != StatusGame::play) return;
+            if (fault == Fault::standsStill && started == 2) return;
             ++frames;
+            Modules.scorePlayer += 0.001f;  // the street runs (too little to change a booked score)
             if (started == 2 && frames == 15) {
                 switch (fault) {
                 case Fault::leavesWorld:
@@ -152,7 +156,8 @@ TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
                           Case{Fault::freeContinue, "continue 1 cost 0 keys, its price is 1 key"},
                           Case{Fault::flatPrice, "continue 2 cost 1 key, its price is 2 keys"},
                           Case{Fault::keysVanish, "1 key went with no continue given"},
-                          Case{Fault::crashAfterContinue, "s after continue 1 was paid for"}}) {
+                          Case{Fault::crashAfterContinue, "s after continue 1 was paid for"},
+                          Case{Fault::standsStill, "stood still in play for 3 s at score"}}) {
         for (engine::SceneObject* o : {world.Find("Soak"), world.Find("Clock"), world.Find("Hero")}) {
             if (o) world.Destroy(o);
         }
