@@ -165,8 +165,13 @@ bool AutoplayBrain::Blocked(const TrackView& view, int lane, const HeroSituation
 
 AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) const {
     if (hero.bouncing) return AutoMove::none;
-    // A stumble halts the street until the hero moves again.
-    if (view.speed < 0.5f) return !hero.airborne && hero.canJump ? AutoMove::up : AutoMove::none;
+    // A stumble halts the street until the hero moves again: a jump (asked for in the air it waits
+    // for the landing; standing on the cone it was taken on, it goes at once), or else a lane change.
+    if (view.speed < 0.5f) {
+        if (hero.canJump) return AutoMove::up;
+        if (hero.changingLane) return AutoMove::none;
+        return hero.lane > 0 ? AutoMove::left : AutoMove::right;
+    }
     const int lane = hero.lane;
     // Pushed off the street beside an outer lane: back onto it.
     if (!InLanes(lane)) return hero.changingLane ? AutoMove::none : (lane < -1 ? AutoMove::right : AutoMove::left);

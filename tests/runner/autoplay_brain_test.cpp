@@ -38,11 +38,12 @@ struct Case {
     std::vector<std::vector<PickUpAhead>> pickUps;  // empty, or one list per lane
     HeroSituation hero;
     std::vector<AutoMove> allowed;                  // any of these is a good answer
+    float speed = kSpeed;                           // of the street towards the hero
 };
 
 TrackView View(const Case& c) {
     TrackView v;
-    v.speed = kSpeed;
+    v.speed = c.speed;
     for (int l = 0; l < 3; ++l) {
         v.lanes[static_cast<std::size_t>(l)].obstacles = c.lanes[static_cast<std::size_t>(l)];
         if (!c.pickUps.empty()) v.lanes[static_cast<std::size_t>(l)].pickUps = c.pickUps[static_cast<std::size_t>(l)];
@@ -62,6 +63,12 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
     HeroSituation onRoof = Hero(1);
     onRoof.height = 4.0f;
     HeroSituation offStreet = Hero(-2);
+    HeroSituation onCone = Hero(0);
+    onCone.airborne = true;
+    onCone.height = 1.0f;
+    onCone.landingIn = 0.45f;
+    HeroSituation noJump = Hero(1);
+    noJump.canJump = false;
     HeroSituation onRoofLeft = Hero(-1);
     onRoofLeft.height = 4.0f;
     HeroSituation inAir = Hero(0);
@@ -101,6 +108,11 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
          {AutoMove::up}},
         {"landing before a low barrier with a clear lane beside: go round or jump", {{}, {Low(5)}, {Wall(50)}}, {}, landing,
          {AutoMove::left, AutoMove::up}},
+        {"the street halted after a stumble: jump to get going", {{}, {}, {}}, {}, Hero(0), {AutoMove::up}, 0.0f},
+        {"halted, standing on the cone taken from the air (still falling): jump", {{}, {Cone(-0.5f)}, {}}, {}, onCone,
+         {AutoMove::up}, 0.0f},
+        {"halted where no jump is allowed: a lane change gets it going", {{}, {}, {}}, {}, noJump,
+         {AutoMove::left, AutoMove::right}, 0.0f},
         {"pushed off the street on the left: back onto it", {{}, {}, {}}, {}, offStreet, {AutoMove::right}},
         {"the bonus road's ticket on a wagon's roof in the next lane: go for it", {{Ramp(20), Train(30)}, {}, {}},
          {{Ticket(34)}, coinLine, {}}, Hero(0), {AutoMove::left}},
