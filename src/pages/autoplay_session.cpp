@@ -96,7 +96,8 @@ std::string AutoplaySession::Census::Describe() const {
 void AutoplaySession::Fail(std::string what) {
     const double now = world().time().time;
     RunEvents::Emit("soak_failure run=%d %s", runsDone_ + 1, what.c_str());
-    failures_.push_back("run " + std::to_string(runsDone_ + 1) + " at t=" + Fixed(now, 3) + ": " + std::move(what));
+    failures_.push_back("run " + std::to_string(runsDone_ + 1) + " at t=" + Fixed(now, 3) + ": " +
+                        std::move(what));
 }
 
 void AutoplaySession::BeginRun() {
@@ -144,10 +145,12 @@ void AutoplaySession::EndRun() {
     // What this run books: its coins, and its score as a best if it beats the old one.
     runCoins_ = Modules.coinPlayer;
     runScore_ = Modules.scorePlayer;
-    RunEvents::Emit("soak_run index=%d score=%.0f coins=%d continues=%d keys_spent=%d seconds=%.1f", runsDone_ + 1,
-                    static_cast<double>(runScore_), runCoins_, runPaid_, runKeys_, world().time().time - runStart_);
+    RunEvents::Emit("soak_run index=%d score=%.0f coins=%d continues=%d keys_spent=%d seconds=%.1f",
+                    runsDone_ + 1, static_cast<double>(runScore_), runCoins_, runPaid_, runKeys_,
+                    world().time().time - runStart_);
     if (Modules.timeSaveMe != runPaid_)
-        Fail("the run counts " + std::to_string(Modules.timeSaveMe) + " continues, " + std::to_string(runPaid_) + " were paid for");
+        Fail("the run counts " + std::to_string(Modules.timeSaveMe) + " continues, " +
+             std::to_string(runPaid_) + " were paid for");
     if (stage.savedCoins) {
         expectedCoins_ += runCoins_;
         const std::int64_t saved = stage.savedCoins();
@@ -199,7 +202,8 @@ void AutoplaySession::Watch(double now) {
         } else if (!taken_) {
             Fail("continue " + std::to_string(continues) + " was given without being taken");
         } else if (spent != price) {
-            Fail("continue " + std::to_string(continues) + " cost " + Keys(spent) + ", its price is " + Keys(price));
+            Fail("continue " + std::to_string(continues) + " cost " + Keys(spent) + ", its price is " +
+                 Keys(price));
         } else {
             ++runPaid_;
             ++continuesPaid_;
@@ -221,7 +225,8 @@ void AutoplaySession::Watch(double now) {
             offerDue_ = false;
             const engine::Vec3 p = hero->position();
             Fail("the hero left the world at x=" + Fixed(p.x, 3) + " y=" + Fixed(p.y, 3) +
-                 (lastStatus_ == StatusGame::over ? " after a crash" : " in play: the run ends with no save-me offer"));
+                 (lastStatus_ == StatusGame::over ? " after a crash"
+                                                  : " in play: the run ends with no save-me offer"));
         }
     }
     if ((phase_ == Phase::playing || phase_ == Phase::offered) && !leftWorld_) {
@@ -231,11 +236,13 @@ void AutoplaySession::Watch(double now) {
             crashAt_ = now;
             offerDue_ = !Modules.startViewOnline;
             if (now - paidAt_ < continueGrace)
-                Fail("crashed again " + Fixed(now - paidAt_, 2) + " s after continue " + std::to_string(runPaid_) + " was paid for");
+                Fail("crashed again " + Fixed(now - paidAt_, 2) + " s after continue " +
+                     std::to_string(runPaid_) + " was paid for");
         }
         if (offerDue_ && now - crashAt_ > offerDeadline) {
             offerDue_ = false;
-            Fail("the crash at t=" + Fixed(crashAt_, 3) + " got no save-me offer within " + Fixed(offerDeadline, 0) + " s");
+            Fail("the crash at t=" + Fixed(crashAt_, 3) + " got no save-me offer within " +
+                 Fixed(offerDeadline, 0) + " s");
         }
     }
     lastStatus_ = status;
@@ -277,8 +284,8 @@ void AutoplaySession::Update() {
         if (Modules.statusGame != StatusGame::play || Modules.scorePlayer != lastScore_) scoreMovedAt_ = now;
         lastScore_ = Modules.scorePlayer;
         if (now - scoreMovedAt_ > stillLimit) {
-            Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) + " s at score " +
-                 Fixed(lastScore_, 0));
+            Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) +
+                 " s at score " + Fixed(lastScore_, 0));
             finished_ = true;
             return;
         }

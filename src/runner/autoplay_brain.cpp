@@ -124,10 +124,12 @@ float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const
         if (p.kind == TypeItems::roadBonus) {
             // The ticket stands on a wagon's roof: within reach from the road when a roof (or its
             // ramp) that can be climbed leads up to it.
-            const bool onRoof = std::any_of(view.lane(lane).obstacles.begin(), view.lane(lane).obstacles.end(), [&](const ObstacleAhead& o) {
-                return o.kind == ObstacleKind::roof && o.ownSpeed <= 0.0f && o.front <= p.depth && o.back >= p.depth &&
-                       std::fabs(p.height - o.top) <= 2.5f && o.top - height <= roofJumpHeight;
-            });
+            bool onRoof = false;
+            for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+                onRoof = onRoof || (o.kind == ObstacleKind::roof && o.ownSpeed <= 0.0f && o.front <= p.depth &&
+                                    o.back >= p.depth && std::fabs(p.height - o.top) <= 2.5f &&
+                                    o.top - height <= roofJumpHeight);
+            }
             if (onRoof || std::fabs(p.height - height) <= 2.5f) ticket = kBonusRoadWorth;
             continue;
         }
@@ -270,7 +272,8 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
 AutoMove AutoplayBrain::Wrong(AutoMove move, const HeroSituation& hero) {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     const AutoMove outward = hero.lane == -1 ? AutoMove::left : hero.lane == 1 ? AutoMove::right : AutoMove::none;
-    if (outward != AutoMove::none && outward != move && !hero.changingLane && chance(random_) < 0.5f) return outward;
+    if (outward != AutoMove::none && outward != move && !hero.changingLane && chance(random_) < 0.5f)
+        return outward;
     static constexpr std::array<AutoMove, 4> kMoves{AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down};
     std::uniform_int_distribution<int> pick(0, 2);
     int i = pick(random_);

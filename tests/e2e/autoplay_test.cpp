@@ -177,9 +177,11 @@ TEST(AutoplaySoakTest, CheckedRunsOnTheMainStreetPassWhileTheStreetsSidesAreRunI
         std::filesystem::temp_directory_path() / ("zv-autoplay-soak-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::filesystem::path out = dir.string() + ".txt";
-    const std::string command = std::string("'") + ZELVARO_BINARY_DIR +
-                                "/src/app/zelvaro' --headless --autoplay --autoplay-runs 12 --autoplay-error 0.3 --seed 9 "
-                                "--frame-time 0.0166667 --data-dir '" + dir.string() + "' >'" + out.string() + "' 2>/dev/null";
+    const std::string command =
+        std::string("'") + ZELVARO_BINARY_DIR +
+        "/src/app/zelvaro' --headless --autoplay --autoplay-runs 12 --autoplay-error 0.3 --seed 9 "
+        "--frame-time 0.0166667 --data-dir '" +
+        dir.string() + "' >'" + out.string() + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     const std::string run = Slurp(out);
     std::filesystem::remove_all(dir);

@@ -64,7 +64,8 @@ protected:
         };
         s.takeContinue = [this, fault] {
             ++taken;
-            if (fault != Fault::freeContinue) Modules.totalKey -= fault == Fault::flatPrice ? 1 : 1 << Modules.timeSaveMe;
+            if (fault != Fault::freeContinue)
+                Modules.totalKey -= fault == Fault::flatPrice ? 1 : 1 << Modules.timeSaveMe;
             Modules.timeSaveMe += 1;
             Modules.statusGame = StatusGame::play;
             frames = 0;
@@ -99,7 +100,8 @@ protected:
                 default: break;
                 }
             }
-            if (fault == Fault::crashAfterContinue && Modules.timeSaveMe > 0 && frames >= 10) Modules.statusGame = StatusGame::over;
+            if (fault == Fault::crashAfterContinue && Modules.timeSaveMe > 0 && frames >= 10)
+                Modules.statusGame = StatusGame::over;
             if (frames >= 30 && fault != Fault::neverEnds)
                 Modules.statusGame = fault == Fault::stallsOutOfPlay && started == 2 ? StatusGame::bonusEffect : StatusGame::over;
         };
@@ -145,19 +147,21 @@ TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
         Fault fault;
         const char* named;
     };
-    for (const Case& c : {Case{Fault::leakObject, "left behind: objects="}, Case{Fault::loseCoins, "saved coins 257, booked 264"},
-                          Case{Fault::lastScoreAsBest, "saved best score 100, the best run 150"},
-                          Case{Fault::neverEnds, "did not end within 60 s"},
-                          Case{Fault::stallsOutOfPlay, "stood out of play (bonusEffect) for 5 s with nothing to answer"},
-                          Case{Fault::leavesWorld, "run 2 at t="},
-                          Case{Fault::leavesWorld, "the hero left the world at x=10.500 y=0.000 in play"},
-                          Case{Fault::endsWithoutOffer, "the run ended with no save-me offer"},
-                          Case{Fault::offerNeverShows, "got no save-me offer within 4 s"},
-                          Case{Fault::freeContinue, "continue 1 cost 0 keys, its price is 1 key"},
-                          Case{Fault::flatPrice, "continue 2 cost 1 key, its price is 2 keys"},
-                          Case{Fault::keysVanish, "1 key went with no continue given"},
-                          Case{Fault::crashAfterContinue, "s after continue 1 was paid for"},
-                          Case{Fault::standsStill, "stood still in play for 3 s at score"}}) {
+    for (const Case& c :
+         {Case{Fault::leakObject, "left behind: objects="},
+          Case{Fault::loseCoins, "saved coins 257, booked 264"},
+          Case{Fault::lastScoreAsBest, "saved best score 100, the best run 150"},
+          Case{Fault::neverEnds, "did not end within 60 s"},
+          Case{Fault::stallsOutOfPlay, "stood out of play (bonusEffect) for 5 s with nothing to answer"},
+          Case{Fault::leavesWorld, "run 2 at t="},
+          Case{Fault::leavesWorld, "the hero left the world at x=10.500 y=0.000 in play"},
+          Case{Fault::endsWithoutOffer, "the run ended with no save-me offer"},
+          Case{Fault::offerNeverShows, "got no save-me offer within 4 s"},
+          Case{Fault::freeContinue, "continue 1 cost 0 keys, its price is 1 key"},
+          Case{Fault::flatPrice, "continue 2 cost 1 key, its price is 2 keys"},
+          Case{Fault::keysVanish, "1 key went with no continue given"},
+          Case{Fault::crashAfterContinue, "s after continue 1 was paid for"},
+          Case{Fault::standsStill, "stood still in play for 3 s at score"}}) {
         for (engine::SceneObject* o : {world.Find("Soak"), world.Find("Clock"), world.Find("Hero")}) {
             if (o) world.Destroy(o);
         }
