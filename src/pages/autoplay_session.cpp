@@ -208,6 +208,7 @@ void AutoplaySession::Watch(double now) {
             ++runPaid_;
             ++continuesPaid_;
             paidAt_ = now;
+            errorsAtPay_ = stage.wrongMoves ? stage.wrongMoves() : 0;
             runKeys_ += spent;
             keysSpent_ += spent;
         }
@@ -235,7 +236,8 @@ void AutoplaySession::Watch(double now) {
         if (status == StatusGame::over && lastStatus_ != StatusGame::over) {
             crashAt_ = now;
             offerDue_ = !Modules.startViewOnline;
-            if (now - paidAt_ < continueGrace)
+            const bool erred = stage.wrongMoves && stage.wrongMoves() != errorsAtPay_;
+            if (now - paidAt_ < continueGrace && !erred)
                 Fail("crashed again " + Fixed(now - paidAt_, 2) + " s after continue " +
                      std::to_string(runPaid_) + " was paid for");
         }

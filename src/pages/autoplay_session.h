@@ -62,6 +62,10 @@ public:
         /// Stops (true) or lets go on (false) the player's moves: a run it would never lose ends
         /// when the hero runs into whatever comes. Unset: runs end by themselves.
         std::function<void(bool)> holdMoves;
+        /// Wrong moves the player has made so far: a crash right after a continue that one of
+        /// them brought is the player's, not the continue's (a late one cannot bring it: the
+        /// cleared road needs no move). Unset: none.
+        std::function<int()> wrongMoves;
         /// The saved coins and best score now (read back from the save store), when the scene
         /// books runs; unset: the booking checks are not made.
         std::function<std::int64_t()> savedCoins;
@@ -82,7 +86,7 @@ public:
     /// crash rules give is 3 s, after the chaser's catch).
     double offerDeadline = 4.0;
     /// Game seconds after a paid continue within which a crash counts as the continue's fault
-    /// (it restarts on a road cleared for longer than this).
+    /// (it restarts on a road cleared for longer than this), unless the player erred meanwhile.
     double continueGrace = 1.0;
     /// Game seconds after which a run is given up (the player's moves held), drawn per run
     /// between half and all of this.
@@ -134,6 +138,7 @@ private:
     bool offerDue_ = false;
     double crashAt_ = 0.0;
     double paidAt_ = -1.0e9;
+    int errorsAtPay_ = 0;
     float lastScore_ = 0.0f;
     double scoreMovedAt_ = 0.0;
     bool leftWorld_ = false;

@@ -29,6 +29,7 @@ enum class Fault {
     flatPrice,         // every continue costs one key
     keysVanish,        // the second run loses a key in play
     crashAfterContinue,  // a paid continue crashes again at once
+    errAfterContinue,    // the same, after a wrong move of the player's: no fault
     standsStill,         // the second run stays in play with its score standing still
 };
 
@@ -80,6 +81,7 @@ protected:
         s.declineContinue = gameOver;
         s.runEnded = [] { return Modules.statusGame == StatusGame::stop; };
         s.leaveRunEnd = [] { Modules.statusGame = StatusGame::menu; };
+        s.wrongMoves = [this] { return errors; };
         s.savedCoins = [this] { return coins; };
         s.savedBest = [this] { return best; };
         // The run's crash after 30 frames (and after each continue); a run that never ends never does.
@@ -100,7 +102,9 @@ protected:
                 default: break;
                 }
             }
-            if (fault == Fault::crashAfterContinue && Modules.timeSaveMe > 0 && frames >= 10)
+            if (fault == Fault::errAfterContinue && Modules.timeSaveMe > 0 && frames == 5) ++errors;
+            if ((fault == Fault::crashAfterContinue || fault == Fault::errAfterContinue) && Modules.timeSaveMe > 0 &&
+                frames >= 10)
                 Modules.statusGame = StatusGame::over;
             if (frames >= 30 && fault != Fault::neverEnds)
                 Modules.statusGame = fault == Fault::stallsOutOfPlay && started == 2 ? StatusGame::bonusEffect : StatusGame::over;
@@ -124,6 +128,7 @@ protected:
     int started = 0;
     int frames = 0;
     int taken = 0;
+    int errors = 0;
     std::int64_t coins = 250;  // what the store held before the soak
     std::int64_t best = 150;
 };
@@ -140,6 +145,14 @@ TEST_F(AutoplaySessionTest, CleanRunsPassAndTheOfferIsTakenAndDeclined) {
     EXPECT_EQ(s.continuesPaid(), s.continuesTaken());
     EXPECT_EQ(s.keysSpent(), 1000 - Modules.totalKey);
     EXPECT_GT(s.frames(), 20 * 30);
+}
+
+TEST_F(AutoplaySessionTest, ACrashRightAfterAContinueThePlayersOwnErrorBroughtIsNoFault) {
+    AutoplaySession& s = Make(Fault::errAfterContinue, 12);
+    Play();
+    EXPECT_EQ(s.runsDone(), 12);
+    EXPECT_GT(s.continuesPaid(), 0);
+    EXPECT_TRUE(s.failures().empty()) << s.failures().front();
 }
 
 TEST_F(AutoplaySessionTest, EachKindOfFaultIsCaughtAndNamed) {
