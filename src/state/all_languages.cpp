@@ -1,6 +1,8 @@
 #include "state/all_languages.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 // Translation notes, for whoever edits these entries:
@@ -764,6 +766,11 @@ const Texts AllLanguages::otherTapContinue =
     T("Tap to continue", "Нажми, чтобы продолжить", "Touche pour continuer", "Tippen zum Fortfahren",
       "Toca para continuar", "Toque para continuar", "انقر للمتابعة", "タップして続ける", "탭하여 계속",
       "点击继续", "Chạm để tiếp tục");
+// The score page's captions over the run's coins and the best score the run beat.
+const Texts AllLanguages::otherRunCoins =
+    T("COINS", "МОНЕТЫ", "PIÈCES", "MÜNZEN", "MONEDAS", "MOEDAS", "العملات", "コイン", "코인", "金币", "XU");
+const Texts AllLanguages::otherBestBefore =
+    T("OLD BEST", "БЫЛО", "ANCIEN", "ALT", "ANTERIOR", "ANTERIOR", "السابق", "前の記録", "이전 기록", "旧纪录", "CŨ");
 const Texts AllLanguages::otherTapOpen =
     T("Tap to open!", "Нажми, чтобы открыть!", "Touche pour ouvrir !", "Tippen zum Öffnen!",
       "¡Toca para abrir!", "Toque para abrir!", "انقر للفتح!", "タップして開けよう！", "탭하여 열기!",
@@ -895,6 +902,28 @@ const KeyTable<TextList>& TextListTable() {
 }
 
 }  // namespace
+
+int AllLanguages::IndexOfNativeName(std::string_view name) {
+    const auto fold = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    static const std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+{"Deutsch", "DE"}, {"العربية", "SA"}};
+    const std::string asked = fold(name);
+    for (std::size_t i = 0; i < listLanguage.size(); ++i) {
+        if (fold(listLanguage[i]) == asked) return static_cast<int>(i);
+    }
+    for (const auto& [spelling, code] : kOtherSpellings) {
+        if (fold(spelling) != asked) continue;
+        const auto it = std::find(listLangShort.begin(), listLangShort.end(), code);
+        if (it != listLangShort.end()) return static_cast<int>(it - listLangShort.begin());
+    }
+    return -1;
+}
 
 const Texts* AllLanguages::Get(std::string_view key) { return TextTable().Find(key); }
 
