@@ -190,7 +190,10 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             }
             break;
         }
-        if (handleJumpSkisWall != 0) break;
+        // A wall ride ignores what it rides along, but not the street's side (a wall no sweep
+        // takes): a swipe across to it during the ride would carry the hero through it.
+        const bool streetSide = bar && bar->neverDestroy && (bar->isWallLeft || bar->isWallRight);
+        if (handleJumpSkisWall != 0 && !streetSide) break;
         if (bar && bar->supportSkis && Modules.useSkis) {
             JumpHero();
             handleJumpSkisWall = left ? 1 : 2;

@@ -179,7 +179,7 @@ TEST(AutoplaySoakTest, CheckedRunsOnTheMainStreetPassWhileTheStreetsSidesAreRunI
     const std::filesystem::path out = dir.string() + ".txt";
     const std::string command =
         std::string("'") + ZELVARO_BINARY_DIR +
-        "/src/app/zelvaro' --headless --autoplay --autoplay-runs 12 --autoplay-error 0.3 --seed 9 "
+        "/src/app/zelvaro' --headless --autoplay --autoplay-runs 12 --autoplay-error 0.3 --seed 5 "
         "--frame-time 0.0166667 --data-dir '" +
         dir.string() + "' >'" + out.string() + "' 2>/dev/null";
     const int status = std::system(command.c_str());

@@ -20,6 +20,7 @@
 #include "pages/message_save_me.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
 #include "state/run_events.h"
@@ -353,6 +354,74 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         for (const std::string& e : events) EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
     }
     RunEvents::sink = nullptr;
+}
+
+TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStanding) {
+    // Thrown back from the street's side on the hoverboard, the hero touches it again: the board
+    // takes that hit, and the side is still there for the next outward swipe.
+    Modules.totalSkis = 2;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    hero->UseSkis();
+    Frames(30);
+    ASSERT_TRUE(Modules.useSkis);
+    const auto sides = [&] {
+        int n = 0;
+        for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>(true))
+            n += wall->isWallRight && wall->object().activeInHierarchy();
+        return n;
+    };
+    const int before = sides();
+    ASSERT_GT(before, 0) << "no side beside the road";
+    engine::Vec3 p = hero->object().position();
+    p.x = 7.2f;  // at the side, as the bounce back from it starts
+    hero->object().SetPosition(p);
+    hero->RebornSkis();
+    EXPECT_EQ(sides(), before) << "the board's crash took the street's side away";
+    p.x = 5.0f;
+    hero->object().SetPosition(p);
+    Frames(2);
+    hero->MoveRight(true);
+    float farthest = hero->object().position().x;
+    FramesUntil(
+        [&] {
+            farthest = std::max(farthest, hero->object().position().x);
+            return Modules.statusGame != StatusGame::play;
+        },
+        2.0f);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_LT(farthest, 8.0f) << "the outward swipe went through the street's side";
+}
+
+TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
+    // Riding up the left wall on the hoverboard (a ramp's side beside the right lane), the hero
+    // swipes right, towards the street's side: he bounces back off it and stays on the street.
+    Modules.totalSkis = 2;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    hero->UseSkis();
+    Frames(30);
+    ASSERT_TRUE(Modules.useSkis);
+    // The ride as a side hit against a ramp starts it: up, the left wall ridden.
+    hero->JumpHero();
+    hero->handleJumpSkisWall = 1;
+    Frames(2);
+    hero->MoveRight(true);
+    float farthest = hero->object().position().x;
+    FramesUntil(
+        [&] {
+            farthest = std::max(farthest, hero->object().position().x);
+            return Modules.statusGame != StatusGame::play;
+        },
+        3.0f);
+    EXPECT_LT(farthest, 8.0f) << "the swipe carried the hero through the street's side";
+    EXPECT_TRUE(HeroController::InWorld(hero->object().position()));
 }
 
 }  // namespace
