@@ -855,7 +855,7 @@ int HeroController::ClearRestartLane(float distance) {
         engine::SceneObject& o = c->object();
         const auto* bar = o.GetComponent<BarrierInformation>();
         // The street's sides are only ever met sideways: never a blocker, and they must stay.
-        if (!bar || bar->isWallLeft || bar->isWallRight || !o.activeInHierarchy()) continue;
+        if (!bar || bar->StreetSide() || !o.activeInHierarchy()) continue;
         const engine::Bounds b = c->bounds();
         const bool inLane = b.max.x > self.min.x && b.min.x < self.max.x;
         const bool ahead = b.max.z > self.min.z && b.min.z < p.z + distance;

@@ -13,6 +13,7 @@
 #include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system_manager.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -394,6 +395,32 @@ TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStandin
         2.0f);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
     EXPECT_LT(farthest, 8.0f) << "the outward swipe went through the street's side";
+}
+
+TEST_F(RunEndSceneTest, ThrownBackFromTheStreetsSideWhereTwoPiecesMeetTheStretchBehindIsNoObstacle) {
+    // The side is one wall per piece. Thrown back from it just past a seam, the hero slides a
+    // little along the track into the stretch behind: the side he is leaving, not an obstacle
+    // he is pushed back into.
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    // Where the first piece's stretch of the right side meets the next one's.
+    float seam = 1.0e9f;
+    for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>()) {
+        const auto* box = wall->object().GetComponent<engine::BoxCollider>();
+        if (wall->isWallRight && box && box->bounds().max.z > 0.0f) seam = std::min(seam, box->bounds().max.z);
+    }
+    ASSERT_LT(seam, 100.0f) << "no seam in the street's right side";
+    // Sunk into the side by the swipe, just past the seam, as the bounce back starts.
+    const float y = hero->object().position().y;
+    hero->object().SetPosition(engine::Vec3(7.8f, y, seam + 0.02f));
+    hero->GetCollWhenBack();
+    hero->BackHero(1.0f);
+    hero->object().SetPosition(engine::Vec3(7.8f, y, seam - 0.08f));
+    EXPECT_FALSE(hero->CheckBackIntoBarrier()) << "the side behind the seam counted as an obstacle";
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
 }
 
 TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
