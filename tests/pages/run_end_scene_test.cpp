@@ -298,6 +298,37 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
     RunEvents::sink = nullptr;
 }
 
+TEST_F(RunEndSceneTest, AContinueAfterACrashInTheAirClearsTheWagonItWouldComeDownBefore) {
+    // The hero crashes high in the air (thrown back from the street's side mid-jump) while a
+    // wagon stands just ahead in the middle lane; the continue restarts him there, still in the
+    // air: he comes down on the road before the wagon, so it must go too.
+    std::vector<std::string> events;
+    RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
+    Modules.totalKey = 5;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveUp(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->object().position().y > 4.5f; }, 2.0f)) << "no jump";
+    Modules.indexTypeTerrain = 0;
+    Modules.indexRunTerrain = 11;  // A11: a wagon parked in the middle lane behind its ramp
+    Modules.pointRunTerrain = 11.0f;  // the wagon's front a step ahead of the hero
+    Modules.listCodeTerrain.clear();
+    auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+    terrain->ResetTerrain();
+    Frames(1);
+    hero->ColliderWithBarrier(TypeFalling::backScene);
+    ASSERT_TRUE(FramesUntil([] { return Modules.mesSaveMeBox->GetComponent<MessageSaveMe>()->mesShow; }, 4.0f));
+    Frames(20);
+    ASSERT_TRUE(Press("ButtonSaveMe"));
+    ASSERT_EQ(Modules.statusGame, StatusGame::play);
+    events.clear();
+    FramesUntil([] { return Modules.statusGame != StatusGame::play; }, 2.0f);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play) << "crashed again after the continue";
+    for (const std::string& e : events) EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
+    RunEvents::sink = nullptr;
+}
+
 TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRoad) {
     // On the hoverboard the hero runs head-on into a wagon of the real street placed ahead of
     // him in his lane; the board takes the crash and the run goes on along the cleared road.
