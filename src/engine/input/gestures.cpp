@@ -9,12 +9,13 @@ namespace engine {
 void Gestures::BeginFrame(double now) {
     if (begun_) {
         // A window that ran out last frame closes now; the clock only runs forward, so the
-        // windows end in the order they were opened.
+        // windows end in the order they were opened. The remembered tap opened the last one, and
+        // is forgotten only when its own window ends, not an earlier tap's.
         std::size_t closed = 0;
         while (closed < tapWindowEnds_.size() && tapWindowEnds_[closed] <= previousFrame_ + kTimeEpsilon) ++closed;
         if (closed > 0) {
             tapWindowEnds_.erase(tapWindowEnds_.begin(), tapWindowEnds_.begin() + static_cast<std::ptrdiff_t>(closed));
-            hasTap_ = false;
+            if (tapWindowEnds_.empty()) hasTap_ = false;
         }
     }
     begun_ = true;

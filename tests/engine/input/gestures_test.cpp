@@ -125,10 +125,10 @@ TEST(Gestures, PointerPathsGiveTheirGestures) {
         {"a second tap one frame later", Then(Then(Tap(100, 100), Idles(4)), {Down(100, 100)}), "tap - - - - - tap"},
         {"the second tap starts a swipe too", Then(Tap(480, 800), {Down(480, 800), Move(480, 650)}),
          "tap - doubleTap down"},
-        // Every press opens a window and the first to end forgets the tap: the tap at 0.20 s is
-        // forgotten when the one at 0.05 s runs out (0.30 s), not at 0.45 s.
-        {"a far press is remembered until the earlier window ends",
-         Then(Then(Tap(100, 100), {Idle()}), Then(Tap(800, 800), {Idle(), Down(800, 800)})), "tap - - tap - - tap"},
+        // A tap is remembered for its own window: the tap at 0.20 s still pairs at 0.35 s,
+        // after the window of the far one at 0.05 s has run out (0.30 s).
+        {"a far press is remembered until its own window ends",
+         Then(Then(Tap(100, 100), {Idle()}), Then(Tap(800, 800), {Idle(), Down(800, 800)})), "tap - - tap - - doubleTap"},
         {"a second finger gives nothing",
          {Down(100, 100, 1), Down(500, 500, 2), Move(900, 500, 2), Move(900, 100, 2), Up(900, 100, 2), Up(100, 100, 1)},
          "tap - - - - -"},
