@@ -23,6 +23,15 @@ void Show(const ObjectRef& ref, bool active) {
     if (ref) ref->SetActive(active);
 }
 
+// Keys, boards, head starts and boosters picked up count at once but are saved by nothing of
+// the run itself: they are booked with its coins, or the next launch would not have them.
+void SavePickedUp() {
+    Modules.SaveKey();
+    Modules.SaveSkis();
+    Modules.SaveHeadStart();
+    Modules.SaveScoreBooster();
+}
+
 }  // namespace
 
 HeroController* RunEnd::Hero() {
@@ -136,6 +145,7 @@ void RunEnd::HandleGameOver() {
         Modules.showScorePlay = true;
         Modules.totalCoin += Modules.coinPlayer;
         Modules.SaveCoin();
+        SavePickedUp();
         newBest = Modules.scorePlayer > Modules.totalScore;
         if (newBest) {
             Modules.totalScore = Modules.scorePlayer;
@@ -164,6 +174,7 @@ void RunEnd::BookRunGoneHome() {
     }
     Modules.totalCoin += Modules.coinPlayer;
     Modules.SaveCoin();
+    SavePickedUp();
 }
 
 }  // namespace zelvaro

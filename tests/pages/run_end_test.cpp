@@ -172,6 +172,29 @@ TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
     }
 }
 
+TEST_F(RunEndTest, WhatARunPickedUpIsBookedWithItWhicheverWayItEnds) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } ways[] = {
+        {"game over", [] { Modules.HandleGameOver(); }},
+        {"home from the pause box", [] { RunEnd::BookRunGoneHome(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Modules.totalKey = 3, Modules.totalSkis = 4, Modules.totalHeadStart = 1, Modules.totalScoreBooster = 2;
+        Modules.SaveKey(), Modules.SaveSkis(), Modules.SaveHeadStart(), Modules.SaveScoreBooster();
+        // Picked up in the run: counted at once, as the pick-ups do, and saved by nothing else.
+        Modules.totalKey += 2, Modules.totalSkis += 1, Modules.totalHeadStart += 1, Modules.totalScoreBooster += 1;
+        way.end();
+        Restart();
+        EXPECT_EQ(Modules.totalKey, 5);
+        EXPECT_EQ(Modules.totalSkis, 5);
+        EXPECT_EQ(Modules.totalHeadStart, 2);
+        EXPECT_EQ(Modules.totalScoreBooster, 3);
+    }
+}
+
 TEST_F(RunEndTest, AProcessKilledRightAfterGameOverLosesNothing) {
     Modules.totalCoin = 1000;
     Modules.SaveCoin();
