@@ -70,13 +70,6 @@ public:
     // ---- power-up flags and durations ---------------------------------------------------------
     bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
     bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
-    engine::Vec2 timeUseSkis{10.0f, 12.0f};
-    engine::Vec2 timeUsePower{5.0f, 10.0f};
-    engine::Vec2 timeUseMagnet{5.0f, 10.0f};
-    engine::Vec2 timeUseRocket{5.0f, 10.0f};
-    engine::Vec2 timeUseXPoint{5.0f, 10.0f};
-    engine::Vec2 timeUseCable{5.0f, 10.0f};
-    float timeAddPerLevel = 3.0f;
     bool allowUseHoverbike = true;
 
     // ---- upgrades and limits ------------------------------------------------------------------

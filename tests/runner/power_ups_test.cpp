@@ -80,25 +80,26 @@ TEST_F(PowerUpTest, ReviveStripsTheModelsAndUndoesTheXPoint) {
 
 TEST_F(PowerUpTest, DurationsGrowThreeSecondsALevelAndBecomePhysicsSteps) {
     struct Case {
-        TypeItems kind;
+        PowerUp kind;
         int* level;
         float lo0, hi0;
     };
     const Case cases[] = {
-        {TypeItems::hoverboard, &Modules.levelUpgradeSkis, 10, 12}, {TypeItems::sneaker, &Modules.levelUpgradePower, 5, 10},
-        {TypeItems::magnet, &Modules.levelUpgradeMagnet, 5, 10},    {TypeItems::jetpack, &Modules.levelUpgradeRocket, 5, 10},
-        {TypeItems::xpoint, &Modules.levelUpgradeXPoint, 5, 10},    {TypeItems::hoverbike, &Modules.levelUpgradeCable, 5, 10},
+        {PowerUp::hoverboard, &Modules.levelUpgradeSkis, 10, 12}, {PowerUp::sneakers, &Modules.levelUpgradePower, 5, 10},
+        {PowerUp::magnet, &Modules.levelUpgradeMagnet, 5, 10},    {PowerUp::jetpack, &Modules.levelUpgradeRocket, 5, 10},
+        {PowerUp::scoreMultiplier, &Modules.levelUpgradeXPoint, 5, 10}, {PowerUp::hoverbike, &Modules.levelUpgradeCable, 5, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(TypeItemsName(c.kind).data());
+        SCOPED_TRACE(PowerUpName(c.kind).data());
         Modules = GameModules{};
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0, c.hi0));
         *c.level = 10;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 30, c.hi0 + 30));
-        Modules.levelUpgradeSkis = c.kind == TypeItems::hoverboard ? 10 : 0;
+        Modules.levelUpgradeSkis = c.kind == PowerUp::hoverboard ? 10 : 0;
         *c.level = 4;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 12, c.hi0 + 12)) << "only its own level counts";
     }
+    for (PowerUp untimed : {PowerUp::trampoline, PowerUp::balloon}) EXPECT_EQ(PowerUpTime::GetTimeItemUse(untimed), engine::Vec2(0, 0));
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(35), 1750);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(1, 0.3f), 4);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(0), 0);
