@@ -28,7 +28,7 @@ using engine::Vec3;
 
 namespace {
 
-bool FlyingItem() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
+bool FlyingItem() { return PowerUps::Flying(); }
 
 const char* FallingName(TypeFalling t) {
     switch (t) {
@@ -183,7 +183,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         const bool leavingWall = bar && (left ? bar->isWallLeft : bar->isWallRight) && (left ? sightCheckBack > 0 : sightCheckBack < 0);
         if (!doneBackHero && leavingWall) break;
         if (!doneBackHero) {
-            if (Modules.useSkis) {
+            if (Modules.powerUps.On(PowerUp::hoverboard)) {
                 RebornSkis();
             } else {
                 ColliderWithBarrier(TypeFalling::backScene);
@@ -191,10 +191,10 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             break;
         }
         if (handleJumpSkisWall != 0) break;
-        if (bar && bar->supportSkis && Modules.useSkis) {
+        if (bar && bar->supportSkis && Modules.powerUps.On(PowerUp::hoverboard)) {
             JumpHero();
             handleJumpSkisWall = left ? 1 : 2;
-            const TypeAniRun role = Modules.useMagnet ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
+            const TypeAniRun role = Modules.powerUps.On(PowerUp::magnet) ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
                                                       : (left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis);
             CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
             if (engine::SceneObject* board = skisNow.get()) {
@@ -211,7 +211,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         break;
     }
     case TypeCollider::front:
-        if (Modules.useSkis) {
+        if (Modules.powerUps.On(PowerUp::hoverboard)) {
             RebornSkis();
         } else if (bar) {
             Play(Modules.audioColliderDie);
@@ -230,11 +230,11 @@ void HeroController::ColliderObjectSlowSpeed() {
     Modules.distanceEnemy -= 1;
     RunEvents::Emit("stumble chaser=%d", Modules.distanceEnemy);
     if (Modules.distanceEnemy <= 0) {
-        if (!Modules.useSkis) {
+        if (!Modules.powerUps.On(PowerUp::hoverboard)) {
             ColliderWithBarrier(TypeFalling::policeCatch);
         } else {
             if (onLoseSkis) onLoseSkis();
-            Modules.useSkis = false;
+            Modules.powerUps.Set(PowerUp::hoverboard, false);
             Modules.distanceEnemy = 2;
             statusHero = StatusHero::run;
             RunEvents::Emit("hoverboard_lost");
@@ -267,7 +267,7 @@ bool HeroController::CheckBackIntoBarrier() {
         const auto* c = o->GetComponent<engine::Collider>();
         if (!c || !c->enabled() || !c->bounds().Contains(p)) continue;
         listCollCheck.clear();
-        if (Modules.useSkis) {
+        if (Modules.powerUps.On(PowerUp::hoverboard)) {
             RebornSkis();
         } else {
             ColliderWithBarrier(TypeFalling::backScene);
@@ -385,7 +385,7 @@ void HeroController::RebornSkis() {
     Play(Modules.audioParColSkis);
     ClearAround(Modules.rangeReborn * Modules.speedGame);
     if (onLoseSkis) onLoseSkis();
-    Modules.useSkis = false;
+    Modules.powerUps.Set(PowerUp::hoverboard, false);
     Modules.distanceEnemy = 2;
     statusHero = StatusHero::run;
     RunEvents::Emit("hoverboard_crash cleared=%.1f", static_cast<double>(Modules.rangeReborn * Modules.speedGame));
@@ -441,15 +441,12 @@ void HeroController::EnterBonusRoad() {
 void HeroController::SetAniAddBonus() {
     // Nothing carries onto the sky road: the panels close and each power-up is taken off with
     // its model (a magnet left on would go on pulling) and its share of the multiplier.
-    for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::jetpack,
-                           TypeItems::hoverbike})
-        RemoveProgress(kind);
-    if (Modules.useSkis) RemoveSkisItem(false);
-    if (Modules.usePower) RemovePowerItem();
-    if (Modules.useMagnet) RemoveMagnetItem(false);
-    RemoveXPointItem();
-    if (Modules.useCable) RemoveCableItem(false);
-    if (Modules.useRocket) RemoveRocketItem(false);
+    for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+        if (info.timed()) RemoveProgress(info.kind);
+    }
+    for (PowerUp kind : {PowerUp::hoverboard, PowerUp::sneakers, PowerUp::magnet, PowerUp::scoreMultiplier, PowerUp::hoverbike, PowerUp::jetpack}) {
+        if (PowerUps::On(kind)) powerUps.End(*this, kind, false);
+    }
     typeAniRun = TypeAniRun::runNormal;
     CallAniNew(PickClip(TypeAniRun::runBonus), TypeAniRun::runBonus, false, 1.0f, 0.0f, -1.0f);
 }

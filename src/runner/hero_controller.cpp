@@ -29,7 +29,7 @@ using engine::Vec3;
 
 namespace {
 
-bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
+bool Flying() { return PowerUps::Flying(); }
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
 }
@@ -90,6 +90,8 @@ Vec3 HeroController::RayOrigin() const {
     if (engine::SceneObject* p = pointCheckRay.get()) return p->position();
     return object().position() + Vec3(0.0f, 1.0f, 0.0f);
 }
+
+void HeroController::FixedUpdate() { powerUps.Tick(*this); }
 
 void HeroController::Update() {
     if (onlyShowMenu > 0 || Modules.statusGame == StatusGame::stop) return;
@@ -250,7 +252,7 @@ void HeroController::PlayJumpClip() {
         float powerSpeed;
         bool powerLoop;
     };
-    const bool power = Modules.usePower;
+    const bool power = Modules.powerUps.On(PowerUp::sneakers);
     Row row;
     switch (typeAniRun) {
     case T::runNormal: row = {T::jumpNormal, T::jumpPower, 2.0f, true}; break;
@@ -288,7 +290,7 @@ void HeroController::JumpHero() {
         Modules.startBonusRoad = false;
         if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
         kind = "bonus";
-    } else if (Modules.useJumper) {
+    } else if (Modules.powerUps.On(PowerUp::trampoline)) {
         speedJump = numSpeedAct * speedJumpJumper;
         maxHeightJump = jumpJumperHeight;
         timeLerpJump = 0.03f;
@@ -296,21 +298,21 @@ void HeroController::JumpHero() {
         countTimeFallJumper = 0.0f;
         Modules.PlayAudioClipFree(Modules.audioTrapoline, false);
         kind = "jumper";
-    } else if (Modules.useRocket) {
+    } else if (Modules.powerUps.On(PowerUp::jetpack)) {
         speedJump = numSpeedAct * speedJumpRocket;
         maxHeightJump = jumpRocketHeight;
         timeLerpJump = 0.02f;
         kinematic();
         Modules.PlayAudioClipFree(Modules.audioRocket, false);
         kind = "rocket";
-    } else if (Modules.useCable) {
+    } else if (Modules.powerUps.On(PowerUp::hoverbike)) {
         speedJump = numSpeedAct * speedJumpCable;
         maxHeightJump = jumpCableHeight;
         timeLerpJump = 0.02f;
         kinematic();
         Modules.PlayAudioClipFree(Modules.audioCable, false);
         kind = "cable";
-    } else if (Modules.usePower) {
+    } else if (Modules.powerUps.On(PowerUp::sneakers)) {
         bool roomAbove = true;
         if (auto* physics = world().FindSystem<engine::PhysicsWorld>()) {
             const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
@@ -351,8 +353,8 @@ void HeroController::RunJumpHero() {
         SetFallJumpHero();
         return;
     }
-    const bool climbing = (Modules.useJumper && next.y < jumpJumperHeight) || (Modules.useRocket && next.y < jumpRocketHeight) ||
-                          (Modules.useCable && next.y < jumpCableHeight);
+    const bool climbing = (Modules.powerUps.On(PowerUp::trampoline) && next.y < jumpJumperHeight) || (Modules.powerUps.On(PowerUp::jetpack) && next.y < jumpRocketHeight) ||
+                          (Modules.powerUps.On(PowerUp::hoverbike) && next.y < jumpCableHeight);
     if (climbing) {
         cameraFollowTime = timeLerpJump * next.y;
         cameraPitch = std::max(0.0f, cameraPitch - 70.0f * DeltaTime());
@@ -372,15 +374,15 @@ void HeroController::SetFallJumpHero() {
         return;
     }
     RemoveSpeedSlow();
-    if (holdsFlight && holdsFlight()) return;
+    if (powerUps.HoldsFlight()) return;
     if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusApex()) return;  // the bonus road takes over
     const float dt = DeltaTime();
-    if (Modules.useJumper) {
+    if (Modules.powerUps.On(PowerUp::trampoline)) {
         if (countTimeFallJumper < timeFallJumper) {
             countTimeFallJumper += dt;
             return;
         }
-    } else if (Modules.usePower) {
+    } else if (Modules.powerUps.On(PowerUp::sneakers)) {
         if (countTimeFallPower < timeFallPower) {
             countTimeFallPower += dt;
             return;
@@ -394,20 +396,16 @@ void HeroController::SetFallJumpHero() {
         oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
         AddForceHero(7.0f);
         // A flight ends with its fall clip; the power-up takes its item away (onFlightOver).
-        auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
-            flag = false;
-            CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+        for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+            if (!info.flies || !PowerUps::On(info.kind)) continue;
+            Modules.powerUps.Set(info.kind, false);
+            const TypeAniRun fall = TypeAniRunNamed("fall" + info.clip);
+            CallAniNew(PickClip(fall), fall, false, 1.0f, 0.0f, -1.0f);
             EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
             ResetCameraPitch();
-        };
-        if (Modules.useJumper) {
-            endFlight(Modules.useJumper, TypeAniRun::fallJumper);
-        } else if (Modules.useRocket) {
-            endFlight(Modules.useRocket, TypeAniRun::fallRocket);
-        } else if (Modules.useCable) {
-            endFlight(Modules.useCable, TypeAniRun::fallCable);
+            break;
         }
     } else {
         countTimeFallNormal += dt;
@@ -706,7 +704,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 void HeroController::UseSkis() {
     if (!Modules.InPlay()) return;
     if (GuideActive()) {
-        const bool usable = Modules.totalSkis > 0 && !Modules.useSkis;
+        const bool usable = Modules.totalSkis > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
@@ -734,7 +732,7 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
-        if (Modules.totalSkis < 1 || Modules.useSkis) {
+        if (Modules.totalSkis < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
             // No hoverboard to call: the step could never be done, so the guide goes past it.
             Modules.stepGuide = 4;
             RunEvents::Emit("guide step=4 skipped=no_hoverboard");

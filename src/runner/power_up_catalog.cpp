@@ -86,7 +86,18 @@ void ReadModels(EntryReader& r, PowerUpInfo& info) {
     for (const json& m : *list) {
         const bool whole = m.is_object() && m.value("item", "") != "" && m.value("bone", "") != "";
         if (!whole) return r.Fail("models", "a model of 'models' has no 'item' or no 'bone'");
-        info.models.push_back({m.value("item", ""), m.value("bone", "")});
+        PowerUpInfo::Model model{m.value("item", ""), m.value("bone", ""), false, {}};
+        const auto scaled = m.find("scaled");
+        if (scaled != m.end() && !scaled->is_boolean()) return r.Fail("models", "'scaled' of model " + model.item + " is not true or false");
+        model.scaled = scaled != m.end() && scaled->get<bool>();
+        const auto pulls = m.find("pulls");
+        if (pulls != m.end()) {
+            const std::string kind = pulls->is_string() ? pulls->get<std::string>() : "";
+            if (kind != "magnet" && kind != "sneaker" && kind != "hoverboard")
+                return r.Fail("models", "'pulls' of model " + model.item + " is not magnet, sneaker or hoverboard");
+            model.pulls = kind;
+        }
+        info.models.push_back(std::move(model));
     }
 }
 

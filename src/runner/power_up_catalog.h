@@ -17,6 +17,10 @@ struct PowerUpInfo {
     struct Model {
         std::string item;
         std::string bone;
+        /// The body's scale for it applies.
+        bool scaled = false;
+        /// It pulls coins as a magnet of this kind ("magnet", "sneaker", "hoverboard"); empty: no pull.
+        std::string pulls;
     };
     PowerUp kind = PowerUp::hoverboard;
     /// The pick-up kind that starts it; its name is the kind in event lines.

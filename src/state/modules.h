@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "platform/device.h"
 #include "state/all_languages.h"
+#include "state/power_up.h"
 #include "state/status_game.h"
 
 namespace zelvaro {
@@ -67,9 +68,10 @@ public:
     /// The run is in play: the hero moves and takes input.
     bool InPlay() const { return statusGame == StatusGame::play; }
 
-    // ---- power-up flags and durations ---------------------------------------------------------
-    bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
-    bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
+    // ---- power-ups and the bonus road ----------------------------------------------------------
+    /// The power-ups on in this run (what each does and how long: data/powerups.json).
+    PowerUpSet powerUps;
+    bool useBonus = false;
     bool allowUseHoverbike = true;
 
     // ---- upgrades and limits ------------------------------------------------------------------
@@ -203,7 +205,6 @@ public:
 
     // ---- scene references (set when the main scene starts) -----------------------------------
     ObjectRef mainCharacter;
-    ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     ObjectRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
     ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint, panelHighScoreNow,
         panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass,

@@ -53,17 +53,17 @@ TEST_F(PowerUpTest, XPointDoublesTheMultiplierOnceAndItsEndTakesBackOnlyWhatItAd
     hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
     EXPECT_EQ(Modules.xPointPlayer, 6);
     EXPECT_EQ(Modules.numberXpoint, 3);
-    EXPECT_TRUE(Modules.useXPoint);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::scoreMultiplier));
     hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
     EXPECT_EQ(Modules.xPointPlayer, 6) << "a second x-point while active does not double again";
     hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
     EXPECT_EQ(Modules.xPointPlayer, 7);
     EXPECT_EQ(text->text, "x7");
-    hero->RemoveXPointItem();
+    hero->EndPowerUp(PowerUp::scoreMultiplier, true);
     EXPECT_EQ(Modules.xPointPlayer, 4) << "the booster used during the x-point stays";
-    EXPECT_FALSE(Modules.useXPoint);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::scoreMultiplier));
     EXPECT_EQ(text->text, "x4");
-    hero->RemoveXPointItem();
+    hero->EndPowerUp(PowerUp::scoreMultiplier, true);
     EXPECT_EQ(Modules.xPointPlayer, 4) << "ending twice takes nothing more";
     EXPECT_EQ(Modules.totalScoreBooster, 0) << "a used booster is not a picked-up one";
 }
@@ -125,7 +125,7 @@ TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
         EXPECT_EQ(*c.count, c.after);
         EXPECT_FALSE(item->object().activeSelf()) << "eaten items go";
     }
-    EXPECT_FALSE(Modules.useSkis) << "a picked-up hoverboard is stock, not a ride";
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::hoverboard)) << "a picked-up hoverboard is stock, not a ride";
 }
 
 TEST_F(PowerUpTest, AChallengeLetterCountsOnlyInItsTurn) {
@@ -191,18 +191,18 @@ TEST_F(PowerUpTest, EachPowerUpSetsItsFlagsAndModelsAndItsRemovalUndoesThem) {
     };
     const Case cases[] = {
         {"sneaker", [&] { hero->RunFunctionItem(TypeItems::sneaker, 0, false); }, {"ShoeLeft", "ShoeRight"},
-         [] { return Modules.usePower; }, 1.0f, [&] { hero->RemovePowerItem(); }},
-        {"magnet", [&] { hero->RunFunctionItem(TypeItems::magnet, 0, false); }, {"Magnet"}, [] { return Modules.useMagnet; }, 1.0f,
-         [&] { hero->RemoveMagnetItem(true); }},
-        {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 0, false); }, {"Rocket"}, [] { return Modules.useRocket; }, 2.0f,
-         [&] { hero->RemoveRocketItem(true); }},
-        {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, 0, false); }, {"Cable"}, [] { return Modules.useCable; },
-         2.0f, [&] { hero->RemoveCableItem(true); }},
-        {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, {}, [] { return Modules.useJumper; }, 1.5f,
-         [&] { hero->RemoveJumperItem(true); }},
-        {"hoverboard", [&] { hero->UseSkisItem(); }, {"Skis"}, [] { return Modules.useSkis; }, 1.0f, [&] { hero->RemoveSkisItem(true); }},
-        {"xpoint", [&] { hero->RunFunctionItem(TypeItems::xpoint, 0, false); }, {}, [] { return Modules.useXPoint; }, 1.0f,
-         [&] { hero->RemoveXPointItem(); }},
+         [] { return Modules.powerUps.On(PowerUp::sneakers); }, 1.0f, [&] { hero->EndPowerUp(PowerUp::sneakers, true); }},
+        {"magnet", [&] { hero->RunFunctionItem(TypeItems::magnet, 0, false); }, {"Magnet"}, [] { return Modules.powerUps.On(PowerUp::magnet); }, 1.0f,
+         [&] { hero->EndPowerUp(PowerUp::magnet, true); }},
+        {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 0, false); }, {"Rocket"}, [] { return Modules.powerUps.On(PowerUp::jetpack); }, 2.0f,
+         [&] { hero->EndPowerUp(PowerUp::jetpack, true); }},
+        {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, 0, false); }, {"Cable"}, [] { return Modules.powerUps.On(PowerUp::hoverbike); },
+         2.0f, [&] { hero->EndPowerUp(PowerUp::hoverbike, true); }},
+        {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, {}, [] { return Modules.powerUps.On(PowerUp::trampoline); }, 1.5f,
+         [&] { hero->EndPowerUp(PowerUp::trampoline, true); }},
+        {"hoverboard", [&] { hero->UseSkisItem(); }, {"Skis"}, [] { return Modules.powerUps.On(PowerUp::hoverboard); }, 1.0f, [&] { hero->EndPowerUp(PowerUp::hoverboard, true); }},
+        {"xpoint", [&] { hero->RunFunctionItem(TypeItems::xpoint, 0, false); }, {}, [] { return Modules.powerUps.On(PowerUp::scoreMultiplier); }, 1.0f,
+         [&] { hero->EndPowerUp(PowerUp::scoreMultiplier, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,9 +232,9 @@ TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
     EXPECT_EQ(Modules.distanceEnemy, 2) << "the chaser falls back";
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runRocket);
     hero->RunFunctionItem(TypeItems::trampoline, -0.4f, false);
-    EXPECT_FALSE(Modules.useRocket) << "the trampoline cancels the jetpack";
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::jetpack)) << "the trampoline cancels the jetpack";
     EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
-    EXPECT_TRUE(Modules.useJumper);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::trampoline));
     EXPECT_EQ(hero->numberLaneOld, 0);
     EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.5f);
 }
@@ -258,7 +258,7 @@ TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewar
     EXPECT_FALSE(road->startNow) << "spent, but left in place";
     // Nothing comes along onto the sky road: no flag, no model (the magnet's pull goes with its
     // model) and the multiplier without the x-point's share.
-    EXPECT_FALSE(Modules.useMagnet || Modules.usePower || Modules.useXPoint);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::magnet) || Modules.powerUps.On(PowerUp::sneakers) || Modules.powerUps.On(PowerUp::scoreMultiplier));
     EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
     EXPECT_EQ(hero->FindModel("ShoeLeft"), nullptr);
     EXPECT_EQ(Modules.xPointPlayer, 2) << "the booster stays, the x-point goes";
@@ -280,13 +280,14 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
         std::function<void()> set;
     };
     const Case cases[] = {
-        {"jetpack", [] { Modules.useRocket = true; }},   {"trampoline", [] { Modules.useJumper = true; }},
-        {"hoverbike", [] { Modules.useCable = true; }},  {"bonus road", [] { Modules.useBonus = true; }},
-        {"no stock", [] { Modules.totalSkis = 0; }},     {"already riding", [] { Modules.useSkis = true; }},
+        {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }},   {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }},
+        {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }},  {"bonus road", [] { Modules.useBonus = true; }},
+        {"no stock", [] { Modules.totalSkis = 0; }},     {"already riding", [] { Modules.powerUps.Set(PowerUp::hoverboard, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+        for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
+        Modules.useBonus = false;
         Modules.totalSkis = 3;
         c.set();
         const int stock = Modules.totalSkis;
@@ -294,9 +295,10 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
         EXPECT_EQ(Modules.totalSkis, stock);
         EXPECT_EQ(hero->FindModel("Skis"), nullptr);
     }
-    Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+    for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
+    Modules.useBonus = false;
     hero->UseSkis();  // the double tap
-    EXPECT_TRUE(Modules.useSkis);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     EXPECT_EQ(Modules.totalSkis, 2);
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
 }
@@ -306,13 +308,46 @@ TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
     const float width = collider->localScale().x;
     hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
     EXPECT_FLOAT_EQ(collider->localScale().x, 2.0f * width) << "wider, to catch the sky coins";
-    ASSERT_TRUE(FramesUntil([&] { return !Modules.useRocket; }, 1200)) << "without a panel holding it, it falls at the apex";
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::jetpack); }, 1200)) << "without a panel holding it, it falls at the apex";
     EXPECT_GT(Y(), 10.0f);
     EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
     EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.0f);
     EXPECT_FLOAT_EQ(collider->localScale().x, width);
-    EXPECT_EQ(hero->flightItem, TypeItems::coin);
+    EXPECT_FALSE(hero->flight.has_value());
     ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
+}
+
+// With the timers on (they come with the in-run timer panels), a timed power-up lasts a draw
+// of its level's duration; its time stands still during a flight, while the flight's own time
+// runs and holds the hero at the top of the climb until it is up.
+TEST_F(PowerUpTest, WithTheTimersOnAPowerUpLastsItsLevelsTimeAndAFlightHoversUntilItsTimeIsUp) {
+    hero->powerUps.timersRun = true;
+    hero->jumpRocketHeight = 3.0f;  // a short climb: the hover is what is timed
+    Modules.levelUpgradeMagnet = 2;  // 11 to 16 s
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    const int magnet = hero->powerUps.StepsLeft(PowerUp::magnet);
+    EXPECT_GE(magnet, 550);
+    EXPECT_LE(magnet, 800);
+    Frames(30);
+    const int ran = hero->powerUps.StepsLeft(PowerUp::magnet);
+    EXPECT_LT(ran, magnet) << "it runs in play";
+
+    hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
+    const int jetpack = hero->powerUps.StepsLeft(PowerUp::jetpack);
+    EXPECT_GE(jetpack, 250);  // 5 to 10 s at level 0
+    EXPECT_LE(jetpack, 500);
+    ASSERT_TRUE(FramesUntil([&] { return Y() >= 2.9f; }, 600)) << "climbs";
+    Frames(60);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::jetpack)) << "hovers at the top while its time runs";
+    EXPECT_GT(Y(), 2.5f);
+    EXPECT_EQ(hero->powerUps.StepsLeft(PowerUp::magnet), ran) << "the magnet's time stands still during the flight";
+    EXPECT_LT(hero->powerUps.StepsLeft(PowerUp::jetpack), jetpack);
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::jetpack); }, 60 * 11)) << "comes down when its time is up";
+    EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
+
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::magnet); }, 60 * 17)) << "the magnet's time runs out";
+    EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
+    EXPECT_EQ(hero->powerUps.StepsLeft(PowerUp::magnet), 0);
 }
 
 TEST_F(PowerUpTest, TheBalloonRisesHoversDropsTheHeroAndTheRunGoesOnWhereHeLands) {
@@ -368,7 +403,7 @@ TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch)
         sky->listCoins.push_back(c->handle());
     }
     sky->totalCoinLane = 6;
-    Modules.useRocket = true;
+    Modules.powerUps.Set(PowerUp::jetpack, true);
     for (int step = 0; step < 5 * 9 + 1; ++step) world.Frame(0.02f);
     std::vector<engine::SceneObject*> live;
     for (const auto& h : sky->listCoins) {
@@ -392,7 +427,7 @@ TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch)
     const float side = live[static_cast<std::size_t>(halfWay)]->position().x > 0 ? 1.0f : -1.0f;
     for (std::size_t i = static_cast<std::size_t>(halfWay) + 1; i < live.size(); ++i) EXPECT_FLOAT_EQ(live[i]->position().x, 5.0f * side);
 
-    Modules.useRocket = false;
+    Modules.powerUps.Set(PowerUp::jetpack, false);
     world.Frame(0.02f);
     for (const auto& h : sky->listCoins) EXPECT_FALSE(h->activeSelf()) << "the flight's end clears the sky";
 }
