@@ -31,6 +31,7 @@
 #include "track/create_pool_terrains.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -162,6 +163,7 @@ void Builder::Street() {
 void Builder::Canvases() {
     scene_.canvas = kit_.Canvas("CanvasMainGame", 0);
     scene_.boxCanvas = kit_.Canvas("CanvasMessage", 10);
+    page().screens = scene_.boxCanvas->AddComponent<ScreenStack>()->HandleAs<ScreenStack>();
     // Templates of the interface stay inactive under the canvas.
     SceneObject* uiTemplates = kit_.Page("UiTemplates", scene_.canvas);
     uiTemplates->SetActive(false);
@@ -180,10 +182,12 @@ SceneObject* Builder::ContentPage(const std::string& name, const AllLanguages::T
     engine::ui::Image* ribbon = kit_.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -28.0f), Vec2(330.0f, 80.0f)), "button");
     kit_.Text("TextTitle", &ribbon->object(), Place::Centre(Vec2(0.0f, 4.0f), Vec2(300.0f, 56.0f)), title, TextStyle::Title(34.0f));
     PageMainGame* p = scene_.page;
-    kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
-        Modules.autoTapPlay = false;
-        p->ResetGame();
-    });
+    UiKit::ButtonParts home =
+        kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
+            Modules.autoTapPlay = false;
+            p->ResetGame();
+        });
+    pageObject->AddComponent<BackKey>()->button = home.button->HandleAs<engine::ui::Button>();
     kit_.MakeButton("ButtonPlay", safe, Place::BottomRight(Vec2(-20.0f, 20.0f), Vec2(200.0f, 84.0f)),
                     ButtonStyle::Green(LangText(AllLanguages::menuPlay)), [p] {
                         Modules.autoTapPlay = true;
@@ -334,7 +338,7 @@ void Builder::Hud() {
                                      TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
 
-    // The next score to beat: the rival's picture, name and distance.
+    // The next score to beat: the rival's picture, name and the points still to gain on it.
     engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
     p.panelHighScoreNow = Ref(rival);
@@ -358,7 +362,9 @@ void Builder::Hud() {
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.0f}, {62.0f, 170.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
+    // The item buttons on the left edge above the hero's head: the near chaser fills the bottom
+    // of the screen and the hero the band above it, in whichever lane.
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.6f}, {62.0f, 0.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 
@@ -523,6 +529,8 @@ void Builder::Boxes() {
                         Modules.SaveRateGame();
                         CloseBox(rate);
                     });
+    // The rating box answers its two buttons only: the back key does nothing on it.
+    rate->GetComponent<BackKey>()->button = {};
     p.rateBox = Ref(rate);
     SceneObject* share = Box("shareFBBox", AllLanguages::menuShare, Vec2(400.0f, 380.0f));
     Note(share, AllLanguages::menuNoteShare);

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
 #include "engine/world.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 
@@ -343,6 +344,7 @@ UiKit::Box UiKit::MessageBox(const std::string& name, engine::SceneObject* paren
         engine::SceneObject* self = box.box;
         box.close = MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)), ButtonStyle::Round("glyph_close"),
                                [h = self->handle()] { CloseBox(h.get()); });
+        box.box->AddComponent<BackKey>()->button = box.close.button->HandleAs<engine::ui::Button>();
     }
     if (auto controller = Animations().FindController("MessageBoxPanel")) {
         auto* animator = box.box->AddComponent<engine::Animator>(controller);

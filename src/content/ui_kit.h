@@ -170,7 +170,8 @@ public:
     /// panel of `panelSize`. Its animator (unscaled clock: it runs while the game is paused) pops
     /// the panel and fades the box in on "TriOpen" (playing the box sound) and out on "TriClose",
     /// at whose end DeactiveMessageBox hides it. With `closeButton`, a round close button at the
-    /// panel's top right calls CloseBox (after the button sound).
+    /// panel's top right calls CloseBox (after the button sound), and the back key presses it
+    /// (the box's BackKey).
     Box MessageBox(const std::string& name, engine::SceneObject* parent, engine::Vec2 panelSize,
                    const std::string& title, bool closeButton = true);
     Box MessageBox(const std::string& name, engine::SceneObject* parent, engine::Vec2 panelSize,

@@ -6,6 +6,8 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/message_save_me.h"
+#include "pages/page_high_score.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
@@ -31,6 +33,8 @@ HeroController* RunEnd::Hero() {
 void RunEnd::ConnectHero(HeroController& hero) {
     hero.onShowSaveMe = [] {
         engine::SceneObject* box = Modules.mesSaveMeBox.get();
+        // The hero opened it; it joins the open screens here (the back key declines it).
+        if (ScreenStack* stack = box ? ScreenStack::Of(*box) : nullptr) stack->Push(*box, nullptr);
         if (auto* message = box ? box->GetComponent<MessageSaveMe>() : nullptr) message->StartShowMessage();
     };
 }
@@ -124,6 +128,7 @@ void RunEnd::MovePageOver(const ObjectRef& leave) {
 
 void RunEnd::HandleGameOver() {
     bool newBest = false;
+    const float bestBefore = Modules.totalScore;
     {
         // One transaction: a process killed after this keeps the whole booking or none of it.
         SaveLoadData::Batch batch;
@@ -141,6 +146,9 @@ void RunEnd::HandleGameOver() {
     RunEvents::Emit("game_over coins=%d score=%d best=%d", Modules.coinPlayer,
                     static_cast<int>(Modules.scorePlayer + 0.5f), newBest ? 1 : 0);
     if (newBest) {
+        engine::SceneObject* page = Modules.containHighScore.get();
+        engine::SceneObject* camera = page ? page->FindChild("MainCamera") : nullptr;
+        if (auto* score = camera ? camera->GetComponent<PageHighScore>() : nullptr) score->bestBefore = bestBefore;
         OpenPage(Modules.containHighScore, Modules.containMainGame);
         return;
     }

@@ -16,6 +16,8 @@ namespace zelvaro {
 void PageHighScore::ChangeAllLanguage() {
     SetLangText(textTitleHighScore.get(), AllLanguages::otherNewHighScore);
     SetLangText(textTapToContinue.get(), AllLanguages::otherTapContinue);
+    SetLangText(textTitleRunCoins.get(), AllLanguages::otherRunCoins);
+    SetLangText(textTitleBestBefore.get(), AllLanguages::otherBestBefore);
 }
 
 void PageHighScore::CallStart() {
@@ -27,6 +29,8 @@ void PageHighScore::CallStart() {
             label->text = std::to_string(static_cast<long long>(std::llround(Modules.totalScore)));
         }
     }
+    if (engine::ui::Label* coins = textRunCoins.get()) coins->text = std::to_string(Modules.coinPlayer);
+    if (engine::ui::Label* best = textBestBefore.get()) best->text = std::to_string(static_cast<long long>(std::llround(bestBefore)));
     ShowHero();
 }
 
@@ -64,8 +68,6 @@ void PageHighScore::Update() {
         const float step = speedMove * world().time().deltaTime;
         hero->SetLocalPosition(distance <= step || distance <= 0.0f ? to : from + d * (step / distance));
     }
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    if (input && input->input().BackPressed()) TapToContinue();
 }
 
 void PageHighScore::TapToContinue() {
@@ -86,6 +88,10 @@ void PageHighScore::OnCopied(const engine::CopyMap& map) {
     textHighScore = map.Remap(textHighScore);
     textTitleHighScore = map.Remap(textTitleHighScore);
     textTapToContinue = map.Remap(textTapToContinue);
+    textRunCoins = map.Remap(textRunCoins);
+    textBestBefore = map.Remap(textBestBefore);
+    textTitleRunCoins = map.Remap(textTitleRunCoins);
+    textTitleBestBefore = map.Remap(textTitleBestBefore);
     myHero = map.Remap(myHero);
 }
 

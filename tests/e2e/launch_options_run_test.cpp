@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,23 @@ TEST_F(LaunchOptionsRun, AWindowQuitsAtZeroSecondsOnTheSplashWithoutNoise) {
     if (run.log.find("sound output:") == std::string::npos) {
         EXPECT_NE(run.log.find("the game runs silent"), std::string::npos) << run.log;
     }
+}
+
+// The pause stops the game's clock, not the script's: a script pauses, looks and resumes, and
+// the game still ends at --seconds.
+TEST_F(LaunchOptionsRun, AScriptThatPausesTheRunGoesOnAndTheGameEnds) {
+    const std::string script = Write("pause.txt", "1.0 tap 240 300\n4.0 key Escape\n6.0 key Escape\n");
+    const fs::path paused = dir / "paused.tsv", after = dir / "after.tsv";
+    const score_test::CommandResult run =
+        Game({"--headless", "--main", "--seed", "3", "--frame-time", "0.05", "--seconds", "9", "--input-script", script,
+              "--ui-dump", paused.string() + "@5", "--ui-dump", after.string() + "@8.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::stringstream pausedText, afterText;
+    pausedText << std::ifstream(paused).rdbuf();
+    afterText << std::ifstream(after).rdbuf();
+    EXPECT_NE(pausedText.str().find("mesPauseGame/Panel/ButtonResume"), std::string::npos) << pausedText.str();
+    EXPECT_EQ(afterText.str().find("mesPauseGame/"), std::string::npos) << "resumed\n" << afterText.str();
+    EXPECT_NE(afterText.str().find("containUIPlay/"), std::string::npos) << afterText.str();
 }
 
 }  // namespace
