@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "content/cast.h"
+#include "content/icons.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -228,6 +229,8 @@ void CheckPowerUps(const std::string& contentDir, const Cast& cast, ContentRepor
                                Quote(place.nameBoneAdd) + " of body " + Quote(place.codeBody));
             }
         }
+        if (info.timed() && std::find(Icons::Names().begin(), Icons::Names().end(), info.icon) == Icons::Names().end())
+            report.Add(file, lineOf(name, "icon"), "power-up " + Quote(name) + " has icon " + Quote(info.icon) + ", which is no picture of the game's");
         if (info.clip.empty()) continue;
         std::vector<std::string> roles;
         if (info.flies) roles = {"run" + info.clip, "fall" + info.clip};

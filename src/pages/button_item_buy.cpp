@@ -45,7 +45,7 @@ void ButtonItemBuy::ClickButton() {
             --Modules.totalHeadStart;
             Modules.SaveHeadStart();
             ShowNumber(Modules.totalHeadStart);
-            if (hero) hero->RunFunctionItem(TypeItems::hoverbike, x, true);
+            if (hero) hero->StartPowerUp(PowerUp::hoverbike, x);  // a head start is a hoverbike ride
             if (Modules.totalHeadStart <= 0) {
                 Modules.totalHeadStart = 0;
                 CloseBox(&object());

@@ -190,8 +190,9 @@ public:
     std::function<engine::SceneObject*(engine::SceneObject& hero, const std::string& nameItem,
                                        engine::SceneObject* itemTemplate, bool autoScale)>
         attachModel;
-    /// An in-run item panel opens for a timed power-up (kind, its icon among the item icons).
-    std::function<void(PowerUp, int)> onItemPanel;
+    /// An in-run item panel opens (or starts again) for a timed power-up; its icon and time are
+    /// the catalogue's.
+    std::function<void(PowerUp)> onItemPanel;
     /// Every in-run item panel of a kind closes.
     std::function<void(PowerUp)> onRemoveProgress;
     /// A challenge letter or mission item counted (the panels refresh).
@@ -207,6 +208,8 @@ public:
     void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
     /// The hoverboard ride from stock, when the rules allow it.
     void UseSkisItem();
+    /// Starts a power-up (a pick-up at x, or an item used from its button).
+    void StartPowerUp(PowerUp kind, float x) { powerUps.Start(*this, kind, x); }
     /// Ends a power-up if it is on (`setAni`: with what its end looks like).
     void EndPowerUp(PowerUp kind, bool setAni) { powerUps.End(*this, kind, setAni); }
     /// The ride's run style and clip once the board is on.

@@ -102,7 +102,8 @@ void ReadModels(EntryReader& r, PowerUpInfo& info) {
 }
 
 void ReadTimer(EntryReader& r, PowerUpInfo& info) {
-    info.icon = r.Whole("icon", 0);
+    info.icon = r.Text("icon");
+    if (r.Has("icon") && info.icon.empty()) r.Fail("icon", "'icon' is empty");
     info.code = r.Whole("code", 0);
     const json* seconds = r.Need("seconds");
     if (seconds) {
@@ -168,7 +169,7 @@ PowerUpCatalog PowerUpCatalog::Parse(std::string_view text, std::vector<Problem>
             info.clip = r.Text("clip");
             if (r.Has("icon") || r.Has("seconds") || r.Has("prices")) ReadTimer(r, info);
             for (const PowerUpInfo& other : catalog.entries_) {
-                if (info.timed() && other.icon == info.icon) r.Fail("icon", "shares icon " + std::to_string(info.icon) + " with " + std::string(PowerUpName(other.kind)));
+                if (info.timed() && other.icon == info.icon) r.Fail("icon", "shares icon " + info.icon + " with " + std::string(PowerUpName(other.kind)));
                 if (info.code >= 0 && other.code == info.code) r.Fail("code", "shares upgrade code " + std::to_string(info.code) + " with " + std::string(PowerUpName(other.kind)));
                 if (other.item == info.item && !item.empty()) r.Fail("item", "shares item " + item + " with " + std::string(PowerUpName(other.kind)));
             }

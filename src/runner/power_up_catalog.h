@@ -28,8 +28,8 @@ struct PowerUpInfo {
     /// Its upgrade row in the shop; -1 without upgrades.
     int code = -1;
     std::vector<Model> models;
-    /// Its picture among the item icons; -1: it has no timer.
-    int icon = -1;
+    /// The picture of its in-run timer (an icon's name); empty: it has no timer.
+    std::string icon;
     /// Shortest and longest duration at level 0, in seconds.
     engine::Vec2 seconds{0.0f, 0.0f};
     float secondsPerLevel = 0.0f;
@@ -42,7 +42,7 @@ struct PowerUpInfo {
     /// What its clip roles add to the plain ones ("Rocket": runRocket, fallRocket).
     std::string clip;
 
-    bool timed() const { return icon >= 0; }
+    bool timed() const { return !icon.empty(); }
     /// (shortest, longest) seconds at an upgrade level.
     engine::Vec2 Duration(int level) const;
     /// The price of the level after `level`; the last price at the top.

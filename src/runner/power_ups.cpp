@@ -46,7 +46,7 @@ void PowerUps::AttachModels(HeroController& hero, const PowerUpInfo& info) {
 }
 
 void PowerUps::StartTimer(HeroController& hero, const PowerUpInfo& info) {
-    if (hero.onItemPanel) hero.onItemPanel(info.kind, info.icon);
+    if (hero.onItemPanel) hero.onItemPanel(info.kind);
     if (!timersRun) return;
     // A duration drawn between the level's ends, in whole seconds (halves to even), in steps.
     const engine::Vec2 range = PowerUpTime::GetTimeItemUse(info.kind);

@@ -161,7 +161,6 @@ public:
     engine::Vec2 numberKeyBonus{1.0f, 2.0f};
 
     // ---- missions and challenge ---------------------------------------------------------------
-    std::vector<PictureRef> listIconItem;
     std::vector<PictureRef> listIconBonus;
     std::vector<ListMissionsClass> listMissions;
     std::vector<ListChallengeClass> listChallenge;
