@@ -14,6 +14,7 @@
 #include "runner/hoverboard_helpers.h"
 #include "runner/item_information.h"
 #include "runner/magnet_controller.h"
+#include "runner/power_up_catalog.h"
 #include "runner/power_up_time.h"
 #include "support/run_fixture.h"
 #include "track/change_height_fog.h"
@@ -103,6 +104,57 @@ TEST_F(PowerUpTest, DurationsGrowThreeSecondsALevelAndBecomePhysicsSteps) {
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(35), 1750);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(1, 0.3f), 4);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(0), 0);
+}
+
+// The shipped catalogue: each kind's pick-up, shop row, timer, flight and clip suffix as the game
+// has them, the upgrade prices doubling from 500 to 256000 and the level-10 durations.
+TEST(PowerUpCatalogue, TheShippedCatalogueHoldsEachKindsPickUpTimerUpgradesAndFlight) {
+    const PowerUpCatalog& catalog = PowerUpCatalog::Shared();
+    const struct {
+        PowerUp kind;
+        TypeItems item;
+        int code;
+        const char* icon;
+        float lo, hi;
+        bool flies;
+        float flySpeed;
+        const char* clip;
+        std::vector<std::string> models;
+    } cases[] = {
+        {PowerUp::hoverboard, TypeItems::hoverboard, 5, "icon_hoverboard", 10, 12, false, 0, "Skis", {"Skis"}},
+        {PowerUp::sneakers, TypeItems::sneaker, 1, "icon_shoes", 5, 10, false, 0, "Power", {"ShoeLeft", "ShoeRight"}},
+        {PowerUp::magnet, TypeItems::magnet, 2, "icon_magnet", 5, 10, false, 0, "Magnet", {"Magnet"}},
+        {PowerUp::jetpack, TypeItems::jetpack, 0, "icon_jetpack", 5, 10, true, 1.0f, "Rocket", {"Rocket"}},
+        {PowerUp::scoreMultiplier, TypeItems::xpoint, 3, "icon_xpoint", 5, 10, false, 0, "", {}},
+        {PowerUp::hoverbike, TypeItems::hoverbike, 4, "icon_hoverbike", 5, 10, true, 1.0f, "Cable", {"Cable"}},
+        {PowerUp::trampoline, TypeItems::trampoline, -1, "", 0, 0, true, 0.75f, "Jumper", {}},
+        {PowerUp::balloon, TypeItems::balloon, -1, "", 0, 0, false, 0, "", {}},
+    };
+    ASSERT_EQ(catalog.entries().size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PowerUpName(c.kind).data());
+        const PowerUpInfo* info = catalog.Find(c.kind);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(catalog.FindItem(c.item), info);
+        EXPECT_EQ(info->code, c.code);
+        EXPECT_EQ(info->icon, c.icon);
+        EXPECT_EQ(info->seconds, engine::Vec2(c.lo, c.hi));
+        EXPECT_EQ(info->flies, c.flies);
+        EXPECT_FLOAT_EQ(info->flySpeed, c.flySpeed);
+        EXPECT_EQ(info->clip, c.clip);
+        std::vector<std::string> models;
+        for (const PowerUpInfo::Model& m : info->models) models.push_back(m.item);
+        EXPECT_EQ(models, c.models);
+        if (!info->timed()) {
+            EXPECT_TRUE(info->prices.empty());
+            continue;
+        }
+        EXPECT_FLOAT_EQ(info->secondsPerLevel, 3.0f);
+        ASSERT_EQ(info->maxLevel, 10);
+        for (int level = 0; level < 10; ++level) EXPECT_EQ(info->Price(level), std::min(250 << (level + 1), 256000)) << level;
+        EXPECT_EQ(info->Price(10), 256000) << "the top level still shows the last price";
+        EXPECT_EQ(info->Duration(10), engine::Vec2(c.lo + 30, c.hi + 30));
+    }
 }
 
 TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
