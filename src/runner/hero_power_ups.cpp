@@ -255,7 +255,7 @@ void HeroController::UpdateXPoint() {
 // ---- flights --------------------------------------------------------------------------------------
 
 void HeroController::CreateEffectItemFly(float speedMore) {
-    Modules.speedAddMoreUse = Modules.speedAddUseRocket * speedMore;
+    Modules.speedAddMoreUse = speedMore;
     if (engine::SceneObject* par = Modules.parSpeedFly.get()) {
         if (auto* ps = par->GetComponent<engine::ParticleSystem>()) ps->Play();
     }

@@ -37,7 +37,7 @@ struct PowerUpInfo {
     /// prices[i] buys level i + 1.
     std::vector<int> prices;
     bool flies = false;
-    /// The world speed boost of a flight is multiplied by this.
+    /// During the flight the world runs this many times as fast.
     float flySpeed = 0.0f;
     /// What its clip roles add to the plain ones ("Rocket": runRocket, fallRocket).
     std::string clip;

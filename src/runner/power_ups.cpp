@@ -182,4 +182,10 @@ int PowerUps::StepsLeft(PowerUp kind) const {
     return t.running ? t.total - t.run : 0;
 }
 
+float PowerUps::ShareLeft(PowerUp kind) const {
+    const Timer& t = timers_[static_cast<std::size_t>(kind)];
+    if (!t.running || t.total <= 0) return 0.0f;
+    return 1.0f - static_cast<float>(t.run) / static_cast<float>(t.total);
+}
+
 }  // namespace zelvaro

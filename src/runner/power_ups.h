@@ -30,6 +30,8 @@ public:
     bool HoldsFlight() const;
     /// Physics steps left of a kind's time; 0 when it has no timer running.
     int StepsLeft(PowerUp kind) const;
+    /// The share of its time still left (the timer bar), 0 when it has no timer running.
+    float ShareLeft(PowerUp kind) const;
 
     /// A flight over the street is under way (the catalogue's flying kinds).
     static bool Flying();

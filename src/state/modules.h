@@ -88,7 +88,6 @@ public:
     float moreSpeedAni = 0.0f;
     float maxSpeedAni = 1.75f;
     float speedSlowCollider = 0.0f;
-    float speedAddUseRocket = 2.0f;
     float speedAddMoreUse = 1.0f;
     int timeFarEnemy = 5;
     float rangeReborn = 100.0f;

@@ -404,7 +404,7 @@ TEST_F(ContentFolder, EachFaultOfThePowerUpCatalogueIsNamedByItsEntryAndLine) {
         {"no such pick-up", "balloon", "\"item\": \"balloon\"", "\"item\": \"baloon\"", {{"\"item\"", "'balloon' 'item' baloon is no kind of pick-up"}}},
         {"an icon twice", "hoverbike", "\"icon_hoverbike\"", "\"icon_jetpack\"", {{"\"icon\"", "'hoverbike' shares icon icon_jetpack with jetpack"}}},
         {"no such icon", "magnet", "\"icon_magnet\"", "\"icon_magnets\"", {{"\"icon\"", "'magnet' has icon 'icon_magnets', which is no picture"}}},
-        {"a flight without its speed", "trampoline", "\"flySpeed\": 0.75, ", "", {{"\"trampoline\"", "'trampoline' has no 'flySpeed'"}}},
+        {"a flight without its speed", "trampoline", "\"flySpeed\": 1.5, ", "", {{"\"trampoline\"", "'trampoline' has no 'flySpeed'"}}},
         {"a model the cast lacks", "jetpack", "\"Rocket\"", "\"Rockets\"", {{"\"Rockets\"", "'jetpack' names model 'Rockets', which cast.json"}}},
         {"a bone the cast does not use", "magnet", "\"HandR\"", "\"HandL\"", {{"\"Magnet\"", "puts 'Magnet' on bone 'HandL', but cast.json puts it on 'HandR'"}}},
         {"a flight's clips missing", "trampoline", "\"Jumper\"", "\"Jumpy\"",

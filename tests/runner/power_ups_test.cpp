@@ -124,10 +124,10 @@ TEST(PowerUpCatalogue, TheShippedCatalogueHoldsEachKindsPickUpTimerUpgradesAndFl
         {PowerUp::hoverboard, TypeItems::hoverboard, 5, "icon_hoverboard", 10, 12, false, 0, "Skis", {"Skis"}},
         {PowerUp::sneakers, TypeItems::sneaker, 1, "icon_shoes", 5, 10, false, 0, "Power", {"ShoeLeft", "ShoeRight"}},
         {PowerUp::magnet, TypeItems::magnet, 2, "icon_magnet", 5, 10, false, 0, "Magnet", {"Magnet"}},
-        {PowerUp::jetpack, TypeItems::jetpack, 0, "icon_jetpack", 5, 10, true, 1.0f, "Rocket", {"Rocket"}},
+        {PowerUp::jetpack, TypeItems::jetpack, 0, "icon_jetpack", 5, 10, true, 2.0f, "Rocket", {"Rocket"}},
         {PowerUp::scoreMultiplier, TypeItems::xpoint, 3, "icon_xpoint", 5, 10, false, 0, "", {}},
-        {PowerUp::hoverbike, TypeItems::hoverbike, 4, "icon_hoverbike", 5, 10, true, 1.0f, "Cable", {"Cable"}},
-        {PowerUp::trampoline, TypeItems::trampoline, -1, "", 0, 0, true, 0.75f, "Jumper", {}},
+        {PowerUp::hoverbike, TypeItems::hoverbike, 4, "icon_hoverbike", 5, 10, true, 2.0f, "Cable", {"Cable"}},
+        {PowerUp::trampoline, TypeItems::trampoline, -1, "", 0, 0, true, 1.5f, "Jumper", {}},
         {PowerUp::balloon, TypeItems::balloon, -1, "", 0, 0, false, 0, "", {}},
     };
     ASSERT_EQ(catalog.entries().size(), std::size(cases));
@@ -380,7 +380,9 @@ TEST_F(PowerUpTest, WithTheTimersOnAPowerUpLastsItsLevelsTimeAndAFlightHoversUnt
     const int magnet = hero->powerUps.StepsLeft(PowerUp::magnet);
     EXPECT_GE(magnet, 550);
     EXPECT_LE(magnet, 800);
+    EXPECT_FLOAT_EQ(hero->powerUps.ShareLeft(PowerUp::magnet), 1.0f);
     Frames(30);
+    EXPECT_LT(hero->powerUps.ShareLeft(PowerUp::magnet), 1.0f);
     const int ran = hero->powerUps.StepsLeft(PowerUp::magnet);
     EXPECT_LT(ran, magnet) << "it runs in play";
 
@@ -400,6 +402,7 @@ TEST_F(PowerUpTest, WithTheTimersOnAPowerUpLastsItsLevelsTimeAndAFlightHoversUnt
     ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::magnet); }, 60 * 17)) << "the magnet's time runs out";
     EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
     EXPECT_EQ(hero->powerUps.StepsLeft(PowerUp::magnet), 0);
+    EXPECT_EQ(hero->powerUps.ShareLeft(PowerUp::magnet), 0.0f);
 }
 
 TEST_F(PowerUpTest, TheBalloonRisesHoversDropsTheHeroAndTheRunGoesOnWhereHeLands) {
