@@ -102,7 +102,6 @@ void HeroController::EatItem(ItemInformation& item) {
 // ---- item effects ---------------------------------------------------------------------------------
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-    const auto started = [&](const char* what) { RunEvents::Emit("power_up start kind=%s", what); };
     switch (codeItem) {
     case TypeItems::coin:
         Modules.coinPlayer += 1;
@@ -116,7 +115,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         if (useBuy) {
             Modules.xPointPlayer += 1;
             UpdateXPoint();
-            started("scoreBooster");
+            RunEvents::Emit("power_up start kind=scoreBooster");
         } else if (Modules.totalScoreBooster < Modules.maxScorebooster) {
             Modules.totalScoreBooster += 1;
         }
