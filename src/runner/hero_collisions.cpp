@@ -28,8 +28,6 @@ using engine::Vec3;
 
 namespace {
 
-bool FlyingItem() { return PowerUps::Flying(); }
-
 const char* FallingName(TypeFalling t) {
     switch (t) {
     case TypeFalling::front: return "front";
@@ -160,7 +158,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
     const BarrierInformation* bar = nullptr;
     typeCollider = ClassifyContact(collision, bar);
     if (typeCollider == TypeCollider::bottom) checkEnterExitCol = collision.other;
-    if (FlyingItem()) return;  // the flying hero ignores what he touches
+    if (PowerUps::Flying()) return;  // the flying hero ignores what he touches
     if (typeCollider != TypeCollider::bottom)
         RunEvents::Emit("contact kind=%s lane=%d", ColliderName(typeCollider), numberLaneOld);
 
@@ -239,7 +237,7 @@ void HeroController::ColliderObjectSlowSpeed() {
             statusHero = StatusHero::run;
             RunEvents::Emit("hoverboard_lost");
         }
-    } else if (!FlyingItem()) {
+    } else if (!PowerUps::Flying()) {
         Modules.speedAddMoreUse = Modules.speedSlowCollider;
         CancelInvoke(&HeroController::UpdateFarEnemy);
         Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));

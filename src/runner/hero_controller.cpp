@@ -29,7 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-bool Flying() { return PowerUps::Flying(); }
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
 }
@@ -129,11 +128,11 @@ void HeroController::MoveLeft(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 1;
         return;
     }
-    if (numberLaneOld < 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (numberLaneOld < 0 && (GuideActive() || Modules.useBonus || PowerUps::Flying())) return;
     if (GuideActive() && Modules.stepGuide == 0) AdvanceGuide(0);
     Sound(0);
     MoveHero(true);
-    if (!doneJumpHero && !Flying()) return;
+    if (!doneJumpHero && !PowerUps::Flying()) return;
     if (checkFalling) return;
     PlaySideClip(true);
 }
@@ -144,11 +143,11 @@ void HeroController::MoveRight(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 2;
         return;
     }
-    if (numberLaneOld > 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (numberLaneOld > 0 && (GuideActive() || Modules.useBonus || PowerUps::Flying())) return;
     if (GuideActive() && Modules.stepGuide == 1) AdvanceGuide(1);
     Sound(0);
     MoveHero(false);
-    if (!doneJumpHero && !Flying()) return;
+    if (!doneJumpHero && !PowerUps::Flying()) return;
     if (checkFalling) return;
     PlaySideClip(false);
 }
@@ -226,11 +225,11 @@ void HeroController::AutoControlLast() {
 // ---- jump -----------------------------------------------------------------------------------------
 
 bool HeroController::CheckAniAllowJump() const {
-    if (Flying()) return false;
+    if (PowerUps::Flying()) return false;
     return !IsJumpClip(mesAniRunNow);
 }
 
-bool HeroController::CheckAniAllowDown() const { return !Flying(); }
+bool HeroController::CheckAniAllowDown() const { return !PowerUps::Flying(); }
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (!Modules.InPlay()) return;
@@ -334,7 +333,7 @@ void HeroController::JumpHero() {
     timeBeginJump = 1.0f;
     addMoreMove = 0;
     mesStartJump = true;
-    cameraFollowTime = Flying() ? timeLerpJump * p.y : timeLerpJump;
+    cameraFollowTime = PowerUps::Flying() ? timeLerpJump * p.y : timeLerpJump;
     RunEvents::Emit("jump kind=%s lane=%d apex=%.3f", kind, numberLaneOld, static_cast<double>(maxHeightJump));
 }
 
@@ -474,7 +473,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 // ---- falling and landing --------------------------------------------------------------------------
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (FlyOrBonusEffect() || Flying() || !doneJumpHero) return false;
+    if (FlyOrBonusEffect() || PowerUps::Flying() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7.0f);
     if (checkDown && !CheckNearGround(5.5f) && !isDown) {
@@ -590,7 +589,7 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     mesStartBack = false;
     doneBackHero = true;
-    if (FlyOrBonusEffect() || Flying()) return;
+    if (FlyOrBonusEffect() || PowerUps::Flying()) return;
     Vec3 p = object().position();
     p.x = oldPointBefore.x;
     object().SetPosition(p);
