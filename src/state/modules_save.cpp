@@ -42,7 +42,14 @@ std::string Load(const char* key, const char* fallback) {
     return value.empty() ? std::string(fallback) : value;
 }
 
-int LoadInt(const char* key, const char* fallback) { return GameModules::IntParseFast(Load(key, fallback)); }
+// A leading "-" is the sign the game writes (Text); IntParseFast alone would take it for a digit
+// and read "-3" as -27. Wraps as IntParseFast does.
+int SignedInt(const std::string& text) {
+    if (text.empty() || text.front() != '-') return GameModules::IntParseFast(text);
+    return static_cast<int>(0u - static_cast<unsigned>(GameModules::IntParseFast(text.substr(1))));
+}
+
+int LoadInt(const char* key, const char* fallback) { return SignedInt(Load(key, fallback)); }
 
 // Values the game never writes (a wrapped parse, a negative count) would break the pages that
 // index or count with them: bring them back into the field's range with a log line.
@@ -195,8 +202,7 @@ void GameModules::LoadDataSave() {
     volumeAction = InRange("SaveSetVolumeAT", LoadInt("SaveSetVolumeAT", "1"), 0, 1);
     reducedEffect = InRange("SaveReducedEffect", LoadInt("SaveReducedEffect", "0"), 0, 2);
     valueSensitivity = InRange("SaveSensitivity", LoadInt("SaveSensitivity", "60"), 0, 100);
-    // Every value but 1 means friends; kept as 0 so that it also reads back as what it was
-    // (a negative text does not survive the digit-by-digit parse).
+    // Every value but 1 means friends; kept as 0 so that it also reads back as what it was.
     countryEnemy = LoadInt("SaveCountryEnemy", "1") == 1 ? 1 : 0;
     curvedWorld = InRange("SaveCurvedWorld", LoadInt("SaveCurvedWorld", "1"), 0, 1);
     clickRate = InRange("SaveRateGame", LoadInt("SaveRateGame", "0"), 0, 1);
