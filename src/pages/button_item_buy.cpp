@@ -25,7 +25,7 @@ void ButtonItemBuy::ClickButton() {
     if (codeItem == "headStart") {
         if (!Modules.allowUseHoverbike) return;
         // During a head start's ride a second one would be spent for nothing: it is kept.
-        if (Modules.useCable) return;
+        if (Modules.powerUps.On(PowerUp::hoverbike)) return;
         if (Modules.gameGuide == "YES") {
             if (Modules.stepGuide != 5) return;
             Modules.stepGuide = 6;
@@ -45,7 +45,7 @@ void ButtonItemBuy::ClickButton() {
             --Modules.totalHeadStart;
             Modules.SaveHeadStart();
             ShowNumber(Modules.totalHeadStart);
-            if (hero) hero->RunFunctionItem(TypeItems::hoverbike, x, true);
+            if (hero) hero->StartPowerUp(PowerUp::hoverbike, x);  // a head start is a hoverbike ride
             if (Modules.totalHeadStart <= 0) {
                 Modules.totalHeadStart = 0;
                 CloseBox(&object());

@@ -2,23 +2,27 @@
 
 #include <cmath>
 
+#include "runner/power_up_catalog.h"
 #include "state/modules.h"
 
 namespace zelvaro::PowerUpTime {
 
-engine::Vec2 GetTimeItemUse(TypeItems codeItem) {
-    engine::Vec2 t = Modules.timeUseSkis;
-    int level = Modules.levelUpgradeSkis;
-    switch (codeItem) {
-    case TypeItems::sneaker: t = Modules.timeUsePower, level = Modules.levelUpgradePower; break;
-    case TypeItems::magnet: t = Modules.timeUseMagnet, level = Modules.levelUpgradeMagnet; break;
-    case TypeItems::jetpack: t = Modules.timeUseRocket, level = Modules.levelUpgradeRocket; break;
-    case TypeItems::xpoint: t = Modules.timeUseXPoint, level = Modules.levelUpgradeXPoint; break;
-    case TypeItems::hoverbike: t = Modules.timeUseCable, level = Modules.levelUpgradeCable; break;
-    default: break;
+int UpgradeLevel(PowerUp kind) {
+    switch (kind) {
+    case PowerUp::hoverboard: return Modules.levelUpgradeSkis;
+    case PowerUp::sneakers: return Modules.levelUpgradePower;
+    case PowerUp::magnet: return Modules.levelUpgradeMagnet;
+    case PowerUp::jetpack: return Modules.levelUpgradeRocket;
+    case PowerUp::scoreMultiplier: return Modules.levelUpgradeXPoint;
+    case PowerUp::hoverbike: return Modules.levelUpgradeCable;
+    default: return 0;
     }
-    const float add = Modules.timeAddPerLevel * static_cast<float>(level);
-    return engine::Vec2(t.x + add, t.y + add);
+}
+
+engine::Vec2 GetTimeItemUse(PowerUp kind) {
+    const PowerUpInfo* info = PowerUpCatalog::Shared().Find(kind);
+    if (!info || !info->timed()) return engine::Vec2(0.0f, 0.0f);
+    return info->Duration(UpgradeLevel(kind));
 }
 
 int SecondsToTimePerFrame(int seconds, float stepTime) {

@@ -167,6 +167,7 @@ TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
     for (const char* name : {"templates.txt", "pieces.txt", "scenes.txt"}) {
         std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/track" / name, content / "track" / name);
     }
+    std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/powerups.json", content / "powerups.json");
     {
         std::ofstream pieces(content / "track/pieces.txt", std::ios::app);
         pieces << "\npiece A02\n  length 40\n";  // a second A02 is refused, the first one stays

@@ -364,7 +364,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         }
         hero->UseSkis();
         Frames(30);
-        ASSERT_TRUE(Modules.useSkis) << "no hoverboard";
+        ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard)) << "no hoverboard";
         Modules.indexTypeTerrain = c.scene;
         Modules.indexRunTerrain = c.index;
         Modules.pointRunTerrain = c.depth;
@@ -373,7 +373,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         Frames(1);
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
         events.clear();
-        ASSERT_TRUE(FramesUntil([] { return !Modules.useSkis; }, 3.0f)) << "the wagon was never met";
+        ASSERT_TRUE(FramesUntil([] { return !Modules.powerUps.On(PowerUp::hoverboard); }, 3.0f)) << "the wagon was never met";
         float lowest = hero->object().position().y;
         FramesUntil(
             [&] {
@@ -399,7 +399,7 @@ TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStandin
     ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
     hero->UseSkis();
     Frames(30);
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     const auto sides = [&] {
         int n = 0;
         for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>(true))
@@ -465,7 +465,7 @@ TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
     ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
     hero->UseSkis();
     Frames(30);
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     // The ride as a side hit against a ramp starts it: up, the left wall ridden.
     hero->JumpHero();
     hero->handleJumpSkisWall = 1;
