@@ -9,6 +9,7 @@
 #include "runner/hero_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "state/run_session.h"
 
 namespace zelvaro {
 
@@ -176,11 +177,11 @@ void EnemyController::Update() {
 void EnemyController::StartMoveNearFar() {
     speedMove = static_cast<float>(speedMoveNearFar) * Modules.speedGame;
     if (Modules.distanceEnemy >= 2) {
-        if (playAudio) Modules.PlayAudioClipFree(Modules.audioPoFar, false);
+        if (playAudio) RunSession::Current().Publish(RunEvent::ChaserMoved{false});
         pointFinalMove = pointZFar;
         sightCheckMove = -1;
     } else {
-        if (playAudio) Modules.PlayAudioClipFree(Modules.audioPoNear, false);
+        if (playAudio) RunSession::Current().Publish(RunEvent::ChaserMoved{true});
         pointFinalMove = pointZNear;
         sightCheckMove = 1;
         ShowMesh();

@@ -21,6 +21,7 @@
 #include "state/game_random.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "state/run_session.h"
 
 namespace zelvaro {
 
@@ -50,25 +51,16 @@ const char* ColliderName(TypeCollider t) {
     return "?";
 }
 
-void Play(const SoundRef& s) {
-    if (s) Modules.PlayAudioClipFree(s, false);
-}
 
 // The backdrop of the bonus-road transitions covers the screen. A backdrop without a state
 // machine counts as covering at once, so the hero never waits on an animation that cannot come.
 bool BackdropCovers() {
-    engine::SceneObject* panel = Modules.panelBGEffectBonus.get();
-    if (!panel) return true;
-    auto* animator = panel->GetComponent<engine::Animator>();
-    if (!animator || !animator->controller()) return true;
-    return animator->IsInState("BGEffectBonusRoadShow");
+    const RunEvent::BackdropAsked asked;
+    RunSession::Current().Publish(asked);
+    return asked.covers;
 }
 
-void BackdropTrigger(const char* trigger) {
-    engine::SceneObject* panel = Modules.panelBGEffectBonus.get();
-    if (!panel) return;
-    if (auto* animator = panel->GetComponent<engine::Animator>(); animator && animator->controller()) animator->SetTrigger(trigger);
-}
+void BackdropTrigger(RunEvent::BackdropCue::Cue cue) { RunSession::Current().Publish(RunEvent::BackdropCue{cue}); }
 
 }  // namespace
 
@@ -214,7 +206,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         if (Modules.powerUps.On(PowerUp::hoverboard)) {
             RebornSkis();
         } else if (bar) {
-            Play(Modules.audioColliderDie);
+            RunSession::Current().Publish(RunEvent::Crash{});
             ColliderWithBarrier(bar->typeFalling);
         }
         break;
@@ -244,7 +236,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         CancelInvoke(&HeroController::UpdateFarEnemy);
         Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
     }
-    Play(Modules.audioCollider);
+    RunSession::Current().Publish(RunEvent::Stumble{});
 }
 
 void HeroController::GetCollWhenBack() {
@@ -326,7 +318,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         break;
     }
     CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
-    if (Modules.panelChallenge) Modules.panelChallenge->SetActive(false);
+    RunSession::Current().Publish(RunEvent::RunStopped{});
     Modules.statusGame = StatusGame::over;
     RunEvents::Emit("crash kind=%s lane=%d", FallingName(typeDie), numberLaneOld);
     Invoke(&HeroController::ShowBoxSaveMe, saveMeAfter);
@@ -353,10 +345,8 @@ void HeroController::FollowCameraGate(ItemInformation& gate) {
     RunEvents::Emit("camera_gate follow=%s", target->name().c_str());
 }
 
-void HeroController::PlayMusic(const std::shared_ptr<engine::Sound>& music) {
-    if (!music) return;
-    Modules.PlayAudioClipLoop(music, world().Find("MainCamera"));
-    RunEvents::Emit("music clip=%s", music->name.c_str());
+void HeroController::PlayMusic(RunEvent::Music music) {
+    RunSession::Current().Publish(RunEvent::MusicChanged{music});
 }
 
 void HeroController::ClearAround(float radius) {
@@ -386,7 +376,7 @@ void HeroController::RebornSkis() {
         par->SetActive(false);
         par->SetActive(true);
     }
-    Play(Modules.audioParColSkis);
+    RunSession::Current().Publish(RunEvent::HoverboardBroken{});
     ClearAround(Modules.rangeReborn * Modules.speedGame);
     // The sweep keeps the wagons: the one the board just met head-on would stand in the hero
     // and push him down through the road.
@@ -406,21 +396,15 @@ void HeroController::ShowBoxSaveMe() {
         return;
     }
     if (Modules.statusGame != StatusGame::over) return;
-    if (engine::SceneObject* box = Modules.mesSaveMeBox.get()) {
-        box->SetActive(true);
-        if (auto* animator = box->GetComponent<engine::Animator>(); animator && animator->controller())
-            animator->SetTrigger("TriOpen");
-    }
+    RunSession::Current().Publish(RunEvent::SaveMeOffered{});
     if (onShowSaveMe) onShowSaveMe();
     RunEvents::Emit("save_me");
 }
 
 void HeroController::ShowPanelCrack() {
-    engine::SceneObject* panel = Modules.panelCrackGlass.get();
-    if (!panel || panel->activeSelf()) return;
-    panel->SetActive(true);
-    Play(Modules.audioBrokenGlass);
-    ResetCameraFollow();
+    const RunEvent::ScreenCracked crack;
+    RunSession::Current().Publish(crack);
+    if (crack.shown) ResetCameraFollow();
 }
 
 void HeroController::SetStopGame() {
@@ -441,7 +425,7 @@ void HeroController::EnterBonusRoad() {
     Modules.runAffterDownBonus = false;
     SetAniAddBonus();
     JumpHero();
-    BackdropTrigger("TriOpen");
+    BackdropTrigger(RunEvent::BackdropCue::open);
     RunEvents::Emit("bonus_road enter");
 }
 
@@ -470,7 +454,7 @@ bool HeroController::BonusApex() {
         SetAniFalling();
         ResetCameraFollow();
         object().SetPosition(Vec3(p.x, jumpBonusHeight, 0.0f));
-        BackdropTrigger("TriClose");
+        BackdropTrigger(RunEvent::BackdropCue::close);
         RunEvents::Emit("bonus_road ready");
         return true;  // the apex delay and the fall onto the sky road
     }
@@ -484,8 +468,8 @@ bool HeroController::BonusApex() {
         object().SetPosition(Vec3(0.0f, jumpBonusHeight, 0.0f));
         oldPointBefore = object().position();
         if (onBonusScene) onBonusScene();
-        PlayMusic(Modules.audioRoadBonus);
-        BackdropTrigger("TriClose");
+        PlayMusic(RunEvent::Music::bonusRoad);
+        BackdropTrigger(RunEvent::BackdropCue::close);
     }
     object().SetPosition(Vec3(object().position().x, jumpBonusHeight, 0.0f));
     return false;
@@ -502,8 +486,8 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     } else {
         CallAniNew(PickClip(TypeAniRun::idleMenu), TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
     }
-    if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
-    BackdropTrigger("TriOpen");
+    RunSession::Current().Publish(RunEvent::BackdropShown{});
+    BackdropTrigger(RunEvent::BackdropCue::open);
     RunEvents::Emit("bonus_road leave kind=%d", typeAni);
     Invoke(&HeroController::CheckEffectBonusDone, 0.1f);
 }
@@ -535,8 +519,8 @@ void HeroController::CheckEffectBonusDone() {
     // The street again: without it the sky road's pieces would come round for ever.
     if (onNormalScene) onNormalScene();
     Modules.runAffterDownBonus = true;
-    PlayMusic(Modules.audioBackgrond);
-    BackdropTrigger("TriClose");
+    PlayMusic(RunEvent::Music::street);
+    BackdropTrigger(RunEvent::BackdropCue::close);
     Modules.statusGame = StatusGame::play;
     overBonusRoad = false;
     RunEvents::Emit("bonus_road back");
@@ -544,7 +528,7 @@ void HeroController::CheckEffectBonusDone() {
 
 void HeroController::EatBonusBox() {
     if (!Modules.useBonus) return;
-    Play(Modules.audioEatBonusBox);
+    RunSession::Current().Publish(RunEvent::BonusBoxEaten{});
     const int r = GameRandom::Range(1, 5);
     switch (r) {
     case 1:

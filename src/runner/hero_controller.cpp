@@ -10,8 +10,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene_object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "runner/barrier_controller.h"
 #include "runner/barrier_information.h"
@@ -21,6 +19,7 @@
 #include "state/game_random.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "state/run_session.h"
 #include "track/shadow_fixed.h"
 
 namespace zelvaro {
@@ -34,23 +33,10 @@ bool FlyOrBonusEffect() {
 }
 bool GuideActive() { return Modules.gameGuide == "YES"; }
 
-void SetGuideText(const AllLanguages::Texts& texts) {
-    if (!Modules.panelGameGuide) return;
-    engine::SceneObject* text = Modules.panelGameGuide->FindChild("TextGuide");
-    if (!text) return;
-    if (auto* label = text->GetComponent<engine::ui::Label>()) {
-        const auto index = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
-        label->text = texts[index];
-    }
-}
+using Guide = RunEvent::GuideStep;
 
-void ShowGuideIcon(bool show) {
-    engine::SceneObject* icon = Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("IconItemBuy") : nullptr;
-    if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr) image->SetEnabled(show);
-}
-
-engine::SceneObject* GuideArrow() {
-    return Modules.panelGameGuide ? Modules.panelGameGuide->FindChild("ArrowGuide") : nullptr;
+void ShowGuide(int step, const AllLanguages::Texts& words, Guide::Arrow arrow = Guide::Arrow::keep, Guide::Icon icon = Guide::Icon::keep) {
+    RunSession::Current().Publish(Guide{step, &words, arrow, icon});
 }
 
 // Moves `from` towards `to` by at most `maxStep`.
@@ -287,7 +273,7 @@ void HeroController::JumpHero() {
         timeLerpJump = 0.02f;
         kinematic();
         Modules.startBonusRoad = false;
-        if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
+        RunSession::Current().Publish(RunEvent::BackdropShown{});
         kind = "bonus";
     } else if (Modules.powerUps.On(PowerUp::trampoline)) {
         speedJump = numSpeedAct * speedJumpJumper;
@@ -295,21 +281,21 @@ void HeroController::JumpHero() {
         timeLerpJump = 0.03f;
         kinematic();
         countTimeFallJumper = 0.0f;
-        Modules.PlayAudioClipFree(Modules.audioTrapoline, false);
+        RunSession::Current().Publish(RunEvent::FlightStarted{RunEvent::FlightStarted::Kind::trampoline});
         kind = "jumper";
     } else if (Modules.powerUps.On(PowerUp::jetpack)) {
         speedJump = numSpeedAct * speedJumpRocket;
         maxHeightJump = jumpRocketHeight;
         timeLerpJump = 0.02f;
         kinematic();
-        Modules.PlayAudioClipFree(Modules.audioRocket, false);
+        RunSession::Current().Publish(RunEvent::FlightStarted{RunEvent::FlightStarted::Kind::jetpack});
         kind = "rocket";
     } else if (Modules.powerUps.On(PowerUp::hoverbike)) {
         speedJump = numSpeedAct * speedJumpCable;
         maxHeightJump = jumpCableHeight;
         timeLerpJump = 0.02f;
         kinematic();
-        Modules.PlayAudioClipFree(Modules.audioCable, false);
+        RunSession::Current().Publish(RunEvent::FlightStarted{RunEvent::FlightStarted::Kind::hoverbike});
         kind = "cable";
     } else if (Modules.powerUps.On(PowerUp::sneakers)) {
         bool roomAbove = true;
@@ -714,23 +700,12 @@ void HeroController::UseSkis() {
 
 void HeroController::AdvanceGuide(int fromStep) {
     if (Modules.stepGuide != fromStep) return;
-    engine::SceneObject* arrow = GuideArrow();
     switch (fromStep) {
-    case 0:
-        SetGuideText(AllLanguages::playSwipeRight);
-        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 180));
-        break;
-    case 1:
-        SetGuideText(AllLanguages::playSwipeUp);
-        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 270));
-        break;
-    case 2:
-        SetGuideText(AllLanguages::playSwipeDown);
-        if (arrow) arrow->SetLocalEulerAngles(Vec3(0, 0, 90));
-        break;
+    case 0: ShowGuide(1, AllLanguages::playSwipeRight, Guide::Arrow::right); break;
+    case 1: ShowGuide(2, AllLanguages::playSwipeUp, Guide::Arrow::up); break;
+    case 2: ShowGuide(3, AllLanguages::playSwipeDown, Guide::Arrow::down); break;
     case 3:
-        SetGuideText(AllLanguages::playUseHoverboard);
-        if (arrow) arrow->SetActive(false);
+        ShowGuide(4, AllLanguages::playUseHoverboard, Guide::Arrow::hidden);
         if (Modules.totalSkis < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
             // No hoverboard to call: the step could never be done, so the guide goes past it.
             Modules.stepGuide = 4;
@@ -741,14 +716,13 @@ void HeroController::AdvanceGuide(int fromStep) {
         break;
     case 4:
         if (Modules.totalHeadStart < 1) {
-            SetGuideText(AllLanguages::playBeginMove);
+            ShowGuide(5, AllLanguages::playBeginMove);
             Modules.gameGuide = "NO";
             Modules.SaveGameGuide();
             Invoke(&HeroController::RemoveGuide, 1.0f);
         } else {
             Modules.SetAllowHoverbike(true);
-            SetGuideText(AllLanguages::playUseHoverbike);
-            ShowGuideIcon(true);
+            ShowGuide(5, AllLanguages::playUseHoverbike, Guide::Arrow::keep, Guide::Icon::shown);
             CancelInvoke(&HeroController::EndGuideHeadStartStep);
             Invoke(&HeroController::EndGuideHeadStartStep, timeGuideHeadStart);
         }
@@ -762,8 +736,7 @@ void HeroController::AdvanceGuide(int fromStep) {
 void HeroController::EndGuideHeadStartStep() {
     if (!GuideActive() || Modules.stepGuide != 5) return;  // pressed meanwhile
     Modules.stepGuide = 6;
-    SetGuideText(AllLanguages::playBeginMove);
-    ShowGuideIcon(false);
+    ShowGuide(6, AllLanguages::playBeginMove, Guide::Arrow::keep, Guide::Icon::hidden);
     Modules.gameGuide = "NO";
     Modules.SaveGameGuide();
     RunEvents::Emit("guide step=6 timeout=1");
@@ -771,7 +744,7 @@ void HeroController::EndGuideHeadStartStep() {
 }
 
 void HeroController::RemoveGuide() {
-    if (Modules.panelGameGuide) Modules.panelGameGuide->SetActive(false);
+    RunSession::Current().Publish(RunEvent::GuideEnded{});
     if (onGuideRemoved) onGuideRemoved();
 }
 
@@ -793,8 +766,8 @@ void HeroController::UpdateFarEnemy() {
 }
 
 void HeroController::Sound(int which) {
-    const SoundRef& s = which == 0 ? Modules.audioSwipeMove : which == 1 ? Modules.audioSwipeUp : Modules.audioSwipeDown;
-    if (s) Modules.PlayAudioClipFree(s, false);
+    using RunEvent::Move;
+    RunSession::Current().Publish(RunEvent::HeroMoved{which == 0 ? Move::side : which == 1 ? Move::up : Move::down});
 }
 
 // ---- run start ------------------------------------------------------------------------------------

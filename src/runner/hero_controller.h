@@ -21,6 +21,7 @@
 #include "runner/hero_types.h"
 #include "runner/power_ups.h"
 #include "runner/type_items.h"
+#include "state/run_session.h"
 
 namespace engine {
 class ClipPlayer;
@@ -293,7 +294,7 @@ public:
     /// The camera gate: the camera follows the gate's target for 2 s, then the hero again.
     void FollowCameraGate(ItemInformation& gate);
     /// The looping music becomes `music` (on the object named "MainCamera").
-    void PlayMusic(const std::shared_ptr<engine::Sound>& music);
+    void PlayMusic(RunEvent::Music music);
     /// The bonus-road pick-up: the climb to the sky road (the lane snap is the caller's).
     void EnterBonusRoad();
     void SetAniAddBonus();

@@ -10,7 +10,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene_object.h"
-#include "engine/ui/label.h"
 #include "engine/world.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
@@ -18,6 +17,7 @@
 #include "runner/magnet_controller.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "state/run_session.h"
 #include "track/change_height_fog.h"
 
 namespace zelvaro {
@@ -34,8 +34,7 @@ void CollidersEnabled(engine::SceneObject& o, bool enabled) {
 }  // namespace
 
 void HeroController::SetHudCoins() {
-    if (!Modules.textCoinPlay) return;
-    if (auto* label = Modules.textCoinPlay->GetComponent<engine::ui::Label>()) label->text = std::to_string(Modules.coinPlayer);
+    RunSession::Current().Publish(RunEvent::CoinsChanged{Modules.coinPlayer});
 }
 
 // ---- pick-up dispatch -----------------------------------------------------------------------------
@@ -130,7 +129,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules.newMissions = false;
             Modules.dataMissionsOld = Modules.dataMissionsUse;
             Modules.dataMissionsUse.clear();
-            if (Modules.panelMissions) Modules.panelMissions->SetActive(false);
+            RunSession::Current().Publish(RunEvent::MissionsDone{});
             RunEvents::Emit("missions done");
         }
         if (onMissionsChanged) onMissionsChanged();
@@ -142,7 +141,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             Modules.newChallenge = false;
             Modules.dataChallengeOld = Modules.dataChallengeUse;
             Modules.dataChallengeUse.clear();
-            if (Modules.panelChallenge) Modules.panelChallenge->SetActive(false);
+            RunSession::Current().Publish(RunEvent::ChallengeDone{});
             RunEvents::Emit("challenge done");
         }
         if (onMissionsChanged) onMissionsChanged();
@@ -164,7 +163,7 @@ void HeroController::UseSkisItem() {
     if (PowerUps::On(PowerUp::hoverboard) || PowerUps::Flying()) return;
     if (Modules.totalSkis < 1) return;
     if (Modules.gameGuide == "YES" && Modules.stepGuide != 5) return;
-    Modules.PlayAudioClipFree(Modules.audioUpSkis, false);
+    RunSession::Current().Publish(RunEvent::HoverboardCalled{});
     Modules.totalSkis -= 1;
     Modules.SaveSkis();
     powerUps.Start(*this, PowerUp::hoverboard, object().position().x);
@@ -247,8 +246,7 @@ void HeroController::ResetItemUse() {
 }
 
 void HeroController::UpdateXPoint() {
-    if (!Modules.textXPointPlay) return;
-    if (auto* label = Modules.textXPointPlay->GetComponent<engine::ui::Label>()) label->text = "x" + std::to_string(Modules.xPointPlayer);
+    RunSession::Current().Publish(RunEvent::MultiplierChanged{Modules.xPointPlayer});
 }
 
 // ---- flights --------------------------------------------------------------------------------------

@@ -35,9 +35,9 @@ enum class Move : std::uint8_t { side, up, down };
 struct HeroMoved {
     Move move;
 };
-/// A flight's take-off; the bonus road's take-off too.
+/// A flight's take-off.
 struct FlightStarted {
-    enum class Kind : std::uint8_t { bonusRoad, trampoline, jetpack, hoverbike };
+    enum class Kind : std::uint8_t { trampoline, jetpack, hoverbike };
     Kind kind;
 };
 struct HoverboardCalled {};
@@ -45,8 +45,11 @@ struct HoverboardCalled {};
 struct HoverboardBroken {};
 struct Stumble {};
 struct Crash {};
-/// A crash into the camera's side of a wagon: the screen cracks.
-struct ScreenCracked {};
+/// A crash into the camera's side of a wagon: the screen cracks. The screen answers whether
+/// it showed a new crack (none without the panel or when it is already cracked).
+struct ScreenCracked {
+    mutable bool shown = false;
+};
 struct SaveMeOffered {};
 struct MissionsDone {};
 struct ChallengeDone {};
@@ -60,8 +63,17 @@ struct MusicChanged {
     Music music;
 };
 struct BonusBoxEaten {};
-/// The bonus road's backdrop: asked to open (cover the screen) or close.
+/// The bonus road's backdrop comes on screen …
 struct BackdropShown {};
+/// … is cued to open (cover the screen) or close …
+struct BackdropCue {
+    enum Cue : std::uint8_t { open, close };
+    Cue cue;
+};
+/// … and the hero waits behind it until it covers. Without a backdrop that can play, it covers.
+struct BackdropAsked {
+    mutable bool covers = true;
+};
 /// The street's far city backdrop is seen on the street and not on the sky road.
 struct StreetBackdrop {
     bool shown;
@@ -97,7 +109,7 @@ private:
                Topic<RunEvent::Crash>, Topic<RunEvent::ScreenCracked>, Topic<RunEvent::SaveMeOffered>,
                Topic<RunEvent::MissionsDone>, Topic<RunEvent::ChallengeDone>, Topic<RunEvent::RunStopped>,
                Topic<RunEvent::ChaserMoved>, Topic<RunEvent::MusicChanged>, Topic<RunEvent::BonusBoxEaten>,
-               Topic<RunEvent::BackdropShown>, Topic<RunEvent::StreetBackdrop>>
+               Topic<RunEvent::BackdropShown>, Topic<RunEvent::BackdropCue>, Topic<RunEvent::BackdropAsked>, Topic<RunEvent::StreetBackdrop>>
         topics_;
 };
 

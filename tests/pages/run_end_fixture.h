@@ -15,6 +15,7 @@
 #include "pages/page_high_score.h"
 #include "pages/page_hooks.h"
 #include "pages/run_scene.h"
+#include "pages/run_listeners.h"
 #include "runner/hero_controller.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
@@ -64,6 +65,7 @@ class RunEndTest : public SaveTest {
         road->SetLayer(GameLayers::kTerrain);
         road->AddComponent<engine::BoxCollider>(engine::Vec3(40.0f, 1.0f, 400.0f),
                                                 engine::Vec3(0.0f, -0.5f, 0.0f));
+        world.CreateObject("RunListeners")->AddComponent<RunListeners>();
         engine::SceneObject* object = RunScene::BuildHero(world);
         hero = object->GetComponent<HeroController>();
         RunEnd::ConnectHero(*hero);

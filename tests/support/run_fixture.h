@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/world.h"
+#include "pages/run_listeners.h"
 #include "pages/run_scene.h"
 #include "runner/hero_controller.h"
 #include "state/game_context.h"
@@ -36,11 +37,14 @@ protected:
         Modules = GameModules{};
     }
 
-    /// A wide flat road (its top at y = 0) and the run's hero standing on it, in play.
+    /// A wide flat road (its top at y = 0) and the run's hero standing on it, in play, with the
+    /// run's listeners.
     HeroController& MakeHero() {
         engine::SceneObject* road = world.CreateObject("Road");
         road->SetLayer(GameLayers::kTerrain);
         road->AddComponent<engine::BoxCollider>(engine::Vec3(40.0f, 1.0f, 400.0f), engine::Vec3(0.0f, -0.5f, 0.0f));
+        // The screen and speakers the run publishes to, as RunScene::Build gives them.
+        world.CreateObject("RunListeners")->AddComponent<RunListeners>();
         heroObject = RunScene::BuildHero(world);
         hero = heroObject->GetComponent<HeroController>();
         Modules.mainCharacter = heroObject->handle();

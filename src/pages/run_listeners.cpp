@@ -1,0 +1,153 @@
+#include "pages/run_listeners.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/scene_object.h"
+#include "engine/sound.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/world.h"
+#include "state/modules.h"
+#include "state/run_events.h"
+#include "state/run_session.h"
+
+namespace zelvaro {
+
+namespace {
+
+using namespace RunEvent;
+
+engine::ui::Label* LabelIn(const ObjectRef& o) { return o ? o->GetComponent<engine::ui::Label>() : nullptr; }
+
+void Sound(const SoundRef& s) {
+    if (s) Modules.PlayAudioClipFree(s, false);
+}
+
+void Hide(const ObjectRef& panel) {
+    if (panel) panel->SetActive(false);
+}
+
+// ---- the HUD ----
+
+void ShowCoins(const CoinsChanged& e) {
+    if (auto* label = LabelIn(Modules.textCoinPlay)) label->text = std::to_string(e.coins);
+}
+
+void ShowMultiplier(const MultiplierChanged& e) {
+    if (auto* label = LabelIn(Modules.textXPointPlay)) label->text = "x" + std::to_string(e.multiplier);
+}
+
+// ---- the first-run guide ----
+
+void ShowGuide(const GuideStep& e) {
+    engine::SceneObject* guide = Modules.panelGameGuide.get();
+    if (!guide) return;
+    if (engine::SceneObject* text = guide->FindChild("TextGuide"); text && e.words && !e.words->empty()) {
+        if (auto* label = text->GetComponent<engine::ui::Label>()) {
+            const int last = static_cast<int>(e.words->size()) - 1;
+            label->text = (*e.words)[static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, last))];
+        }
+    }
+    if (engine::SceneObject* arrow = guide->FindChild("ArrowGuide")) {
+        switch (e.arrow) {
+        case GuideStep::Arrow::keep: break;
+        case GuideStep::Arrow::left: arrow->SetLocalEulerAngles(engine::Vec3(0, 0, 0)); break;
+        case GuideStep::Arrow::right: arrow->SetLocalEulerAngles(engine::Vec3(0, 0, 180)); break;
+        case GuideStep::Arrow::up: arrow->SetLocalEulerAngles(engine::Vec3(0, 0, 270)); break;
+        case GuideStep::Arrow::down: arrow->SetLocalEulerAngles(engine::Vec3(0, 0, 90)); break;
+        case GuideStep::Arrow::hidden: arrow->SetActive(false); break;
+        }
+    }
+    if (e.icon != GuideStep::Icon::keep) {
+        engine::SceneObject* icon = guide->FindChild("IconItemBuy");
+        if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr) image->SetEnabled(e.icon == GuideStep::Icon::shown);
+    }
+}
+
+// ---- boxes and panels ----
+
+void OfferSaveMe() {
+    engine::SceneObject* box = Modules.mesSaveMeBox.get();
+    if (!box) return;
+    box->SetActive(true);
+    if (auto* animator = box->GetComponent<engine::Animator>(); animator && animator->controller()) animator->SetTrigger("TriOpen");
+}
+
+void CrackScreen(const ScreenCracked& e) {
+    engine::SceneObject* panel = Modules.panelCrackGlass.get();
+    if (!panel || panel->activeSelf()) return;
+    panel->SetActive(true);
+    Sound(Modules.audioBrokenGlass);
+    e.shown = true;
+}
+
+engine::Animator* BackdropAnimator() {
+    engine::SceneObject* panel = Modules.panelBGEffectBonus.get();
+    auto* animator = panel ? panel->GetComponent<engine::Animator>() : nullptr;
+    return animator && animator->controller() ? animator : nullptr;
+}
+
+void CueBackdrop(const BackdropCue& e) {
+    if (engine::Animator* animator = BackdropAnimator()) animator->SetTrigger(e.cue == BackdropCue::open ? "TriOpen" : "TriClose");
+}
+
+void AskBackdrop(const BackdropAsked& e) {
+    if (engine::Animator* animator = BackdropAnimator()) e.covers = animator->IsInState("BGEffectBonusRoadShow");
+}
+
+// ---- sounds ----
+
+void SoundOfMove(const HeroMoved& e) {
+    Sound(e.move == Move::side ? Modules.audioSwipeMove : e.move == Move::up ? Modules.audioSwipeUp : Modules.audioSwipeDown);
+}
+
+void SoundOfFlight(const FlightStarted& e) {
+    switch (e.kind) {
+    case FlightStarted::Kind::trampoline: Modules.PlayAudioClipFree(Modules.audioTrapoline, false); break;
+    case FlightStarted::Kind::jetpack: Modules.PlayAudioClipFree(Modules.audioRocket, false); break;
+    case FlightStarted::Kind::hoverbike: Modules.PlayAudioClipFree(Modules.audioCable, false); break;
+    }
+}
+
+void PlayMusic(const MusicChanged& e, engine::World& world) {
+    const SoundRef& music = e.music == Music::bonusRoad ? Modules.audioRoadBonus : Modules.audioBackgrond;
+    if (!music) return;
+    Modules.PlayAudioClipLoop(music, world.Find("MainCamera"));
+    RunEvents::Emit("music clip=%s", music->name.c_str());
+}
+
+}  // namespace
+
+void RunListeners::OnCreated() {
+    RunSession& run = RunSession::Current();
+    auto& s = subscriptions_.list;
+    s.push_back(run.Subscribe<CoinsChanged>(ShowCoins));
+    s.push_back(run.Subscribe<MultiplierChanged>(ShowMultiplier));
+    s.push_back(run.Subscribe<GuideStep>(ShowGuide));
+    s.push_back(run.Subscribe<GuideEnded>([](const GuideEnded&) { Hide(Modules.panelGameGuide); }));
+    s.push_back(run.Subscribe<SaveMeOffered>([](const SaveMeOffered&) { OfferSaveMe(); }));
+    s.push_back(run.Subscribe<ScreenCracked>(CrackScreen));
+    s.push_back(run.Subscribe<MissionsDone>([](const MissionsDone&) { Hide(Modules.panelMissions); }));
+    s.push_back(run.Subscribe<ChallengeDone>([](const ChallengeDone&) { Hide(Modules.panelChallenge); }));
+    s.push_back(run.Subscribe<RunStopped>([](const RunStopped&) { Hide(Modules.panelChallenge); }));
+    s.push_back(run.Subscribe<BackdropShown>([](const BackdropShown&) {
+        if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
+    }));
+    s.push_back(run.Subscribe<BackdropCue>(CueBackdrop));
+    s.push_back(run.Subscribe<BackdropAsked>(AskBackdrop));
+    s.push_back(run.Subscribe<HeroMoved>(SoundOfMove));
+    s.push_back(run.Subscribe<FlightStarted>(SoundOfFlight));
+    s.push_back(run.Subscribe<HoverboardCalled>([](const HoverboardCalled&) { Modules.PlayAudioClipFree(Modules.audioUpSkis, false); }));
+    s.push_back(run.Subscribe<HoverboardBroken>([](const HoverboardBroken&) { Sound(Modules.audioParColSkis); }));
+    s.push_back(run.Subscribe<Stumble>([](const Stumble&) { Sound(Modules.audioCollider); }));
+    s.push_back(run.Subscribe<Crash>([](const Crash&) { Sound(Modules.audioColliderDie); }));
+    s.push_back(run.Subscribe<BonusBoxEaten>([](const BonusBoxEaten&) { Sound(Modules.audioEatBonusBox); }));
+    s.push_back(run.Subscribe<ChaserMoved>([](const ChaserMoved& e) {
+        Modules.PlayAudioClipFree(e.near ? Modules.audioPoNear : Modules.audioPoFar, false);
+    }));
+    s.push_back(run.Subscribe<MusicChanged>([this](const MusicChanged& e) { PlayMusic(e, world()); }));
+}
+
+}  // namespace zelvaro
