@@ -12,6 +12,7 @@
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "state/run_session.h"
+#include "track/terrain_controller.h"
 
 namespace zelvaro {
 
@@ -33,6 +34,14 @@ void Hide(const ObjectRef& panel) {
 
 void ShowCoins(const CoinsChanged& e) {
     if (auto* label = LabelIn(Modules.textCoinPlay)) label->text = std::to_string(e.coins);
+}
+
+void ShowScore(const ScoreChanged& e) {
+    if (auto* label = LabelIn(Modules.textScorePlay)) {
+        char text[24];
+        TerrainController::FormatScore(e.score, text);
+        label->text = text;
+    }
 }
 
 void ShowMultiplier(const MultiplierChanged& e) {
@@ -94,6 +103,7 @@ void CueBackdrop(const BackdropCue& e) {
 }
 
 void AskBackdrop(const BackdropAsked& e) {
+    e.onScreen = Modules.panelBGEffectBonus && Modules.panelBGEffectBonus->activeSelf();
     if (engine::Animator* animator = BackdropAnimator()) e.covers = animator->IsInState("BGEffectBonusRoadShow");
 }
 
@@ -124,7 +134,11 @@ void RunListeners::OnCreated() {
     RunSession& run = RunSession::Current();
     auto& s = subscriptions_.list;
     s.push_back(run.Subscribe<CoinsChanged>(ShowCoins));
+    s.push_back(run.Subscribe<ScoreChanged>(ShowScore));
     s.push_back(run.Subscribe<MultiplierChanged>(ShowMultiplier));
+    s.push_back(run.Subscribe<StreetBackdrop>([](const StreetBackdrop& e) {
+        if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(e.shown);
+    }));
     s.push_back(run.Subscribe<GuideStep>(ShowGuide));
     s.push_back(run.Subscribe<GuideEnded>([](const GuideEnded&) { Hide(Modules.panelGameGuide); }));
     s.push_back(run.Subscribe<SaveMeOffered>([](const SaveMeOffered&) { OfferSaveMe(); }));

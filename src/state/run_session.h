@@ -17,6 +17,10 @@ namespace RunEvent {
 struct CoinsChanged {
     int coins;
 };
+/// The score as the HUD shows it changed (it is published once per whole point).
+struct ScoreChanged {
+    float score;
+};
 struct MultiplierChanged {
     int multiplier;
 };
@@ -70,8 +74,10 @@ struct BackdropCue {
     enum Cue : std::uint8_t { open, close };
     Cue cue;
 };
-/// … and the hero waits behind it until it covers. Without a backdrop that can play, it covers.
+/// … and the street stands still while it is on screen; the hero waits behind it until it
+/// covers. Without a backdrop that can play, it covers.
 struct BackdropAsked {
+    mutable bool onScreen = false;
     mutable bool covers = true;
 };
 /// The street's far city backdrop is seen on the street and not on the sky road.
@@ -103,7 +109,7 @@ public:
     }
 
 private:
-    std::tuple<Topic<RunEvent::CoinsChanged>, Topic<RunEvent::MultiplierChanged>, Topic<RunEvent::GuideStep>,
+    std::tuple<Topic<RunEvent::CoinsChanged>, Topic<RunEvent::ScoreChanged>, Topic<RunEvent::MultiplierChanged>, Topic<RunEvent::GuideStep>,
                Topic<RunEvent::GuideEnded>, Topic<RunEvent::HeroMoved>, Topic<RunEvent::FlightStarted>,
                Topic<RunEvent::HoverboardCalled>, Topic<RunEvent::HoverboardBroken>, Topic<RunEvent::Stumble>,
                Topic<RunEvent::Crash>, Topic<RunEvent::ScreenCracked>, Topic<RunEvent::SaveMeOffered>,

@@ -17,6 +17,7 @@
 #include "state/game_random.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "state/run_session.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"
 
@@ -24,7 +25,12 @@ namespace zelvaro {
 
 namespace {
 
-bool Shown(const ObjectRef& o) { return o && o->activeSelf(); }
+// The street stands still while the bonus road's backdrop is on screen.
+bool BackdropOnScreen() {
+    const RunEvent::BackdropAsked asked;
+    RunSession::Current().Publish(asked);
+    return asked.onScreen;
+}
 
 engine::ui::Label* LabelOf(engine::SceneObject* o) { return o ? o->GetComponent<engine::ui::Label>() : nullptr; }
 
@@ -83,7 +89,7 @@ void TerrainController::ResetTerrain() {
     CancelInvoke(&TerrainController::UpdateSpeedBack);
     CancelInvoke(&TerrainController::UpdateSpeedMap);
     oldIndexScenesNow = -1;
-    if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(true);
+    RunSession::Current().Publish(RunEvent::StreetBackdrop{true});
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
     indexScenesNow = Modules.indexTypeTerrain;
@@ -222,7 +228,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
 }
 
 void TerrainController::SetNewScene(int indexScene) {
-    if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(true);
+    RunSession::Current().Publish(RunEvent::StreetBackdrop{true});
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
     runFront = 1;
@@ -253,7 +259,7 @@ void TerrainController::SetNewScene(int indexScene) {
 }
 
 void TerrainController::SetBonusScene() {
-    if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(false);
+    RunSession::Current().Publish(RunEvent::StreetBackdrop{false});
     maxShowTerrainFront = originMaxShowFront + 1;
     maxShowTerrainBack = originMaxShowBack + 1;
     oldSpeedGame = Modules.speedGame;
@@ -375,7 +381,7 @@ void TerrainController::StepFrame(float deltaTime) {
         return;
     }
     if (Modules.statusGame != StatusGame::play && Modules.statusGame != StatusGame::bonusEffect) return;
-    if (Shown(Modules.panelBGEffectBonus) && !Modules.runAffterDownBonus) return;
+    if (!Modules.runAffterDownBonus && BackdropOnScreen()) return;
     if (listShowTerrain.empty()) return;
     const float d = numEditSpeed * Modules.speedGame * Modules.speedAddMoreUse * deltaTime;
     for (const ObjectRef& piece : listShowTerrain) MovePiece(piece, -d * static_cast<float>(runFront));
@@ -411,11 +417,7 @@ void TerrainController::UpdateScoreAndRival(float d) {
     const long shown = std::lround(Modules.scorePlayer);
     if (shown != lastScoreShown_) {
         lastScoreShown_ = shown;
-        if (auto* label = LabelOf(Modules.textScorePlay.get())) {
-            char text[24];
-            FormatScore(Modules.scorePlayer, text);
-            label->text = text;
-        }
+        RunSession::Current().Publish(RunEvent::ScoreChanged{Modules.scorePlayer});
     }
     engine::SceneObject* panel = Modules.panelHighScoreNow.get();
     if (!panel || !panel->activeSelf()) return;

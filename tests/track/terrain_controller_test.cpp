@@ -6,6 +6,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "pages/run_listeners.h"
 #include "track/track_fixture.h"
 
 namespace zelvaro {
@@ -213,6 +214,7 @@ TEST_F(StreamerTest, TheScoreTextIsPaddedToSevenCharacters) {
     MakePool(Plain(), {Codes(Plain())});
     auto* label = world.CreateObject("TextScorePlay")->AddComponent<engine::ui::Label>();
     Modules.textScorePlay = label->object().handle();
+    world.CreateObject("RunListeners")->AddComponent<RunListeners>();  // the HUD writes what the streamer publishes
     terrain->ResetTerrain();
     Modules.statusGame = StatusGame::play;
     Modules.speedGame = 1.0f;
