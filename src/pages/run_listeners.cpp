@@ -107,6 +107,14 @@ void AskBackdrop(const BackdropAsked& e) {
     if (engine::Animator* animator = BackdropAnimator()) e.covers = animator->IsInState("BGEffectBonusRoadShow");
 }
 
+void AskStreetPage(const StreetPageAsked& e) {
+    engine::SceneObject* main = Modules.containMainGame.get();
+    engine::SceneObject* score = Modules.containHighScore.get();
+    e.mainShown = main && main->activeInHierarchy();
+    const bool scoreShown = score && score->activeInHierarchy();
+    e.holder = scoreShown ? score : e.mainShown ? main : nullptr;
+}
+
 // ---- sounds ----
 
 void SoundOfMove(const HeroMoved& e) {
@@ -151,6 +159,7 @@ void RunListeners::OnCreated() {
     }));
     s.push_back(run.Subscribe<BackdropCue>(CueBackdrop));
     s.push_back(run.Subscribe<BackdropAsked>(AskBackdrop));
+    s.push_back(run.Subscribe<StreetPageAsked>(AskStreetPage));
     s.push_back(run.Subscribe<HeroMoved>(SoundOfMove));
     s.push_back(run.Subscribe<FlightStarted>(SoundOfFlight));
     s.push_back(run.Subscribe<HoverboardCalled>([](const HoverboardCalled&) { Modules.PlayAudioClipFree(Modules.audioUpSkis, false); }));

@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene_object.h"
 #include "state/game_random.h"
-#include "state/modules.h"
+#include "state/run_session.h"
 
 namespace zelvaro {
 
@@ -15,8 +15,9 @@ void CallAniRandom::ScheduleNext() { Invoke(&CallAniRandom::PlayAnimation, GameR
 
 void CallAniRandom::PlayAnimation() {
     const engine::SceneObject* parent = object().parent();
-    const engine::SceneObject* page = Modules.containMainGame.get();
-    const bool shown = object().activeInHierarchy() && (!parent || parent->activeInHierarchy()) && page && page->activeInHierarchy();
+    const RunEvent::StreetPageAsked page;
+    RunSession::Current().Publish(page);
+    const bool shown = object().activeInHierarchy() && (!parent || parent->activeInHierarchy()) && page.mainShown;
     if (shown) {
         if (engine::Animator* animator = myAnimator.get()) animator->SetTrigger(nameTrigger);
     }

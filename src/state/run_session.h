@@ -10,6 +10,10 @@
 #include "state/power_up.h"
 #include "state/topic.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace zelvaro {
 
 namespace RunEvent {
@@ -85,6 +89,13 @@ struct StreetBackdrop {
     bool shown;
 };
 
+/// Which page shows the street: the main page, or the score page over it. The hero's shadow
+/// hangs from that page (and hides with it); the menu's idle moves play only on the main page.
+struct StreetPageAsked {
+    mutable bool mainShown = false;
+    mutable engine::SceneObject* holder = nullptr;
+};
+
 }  // namespace RunEvent
 
 class RunSession {
@@ -115,7 +126,7 @@ private:
                Topic<RunEvent::Crash>, Topic<RunEvent::ScreenCracked>, Topic<RunEvent::SaveMeOffered>,
                Topic<RunEvent::MissionsDone>, Topic<RunEvent::ChallengeDone>, Topic<RunEvent::RunStopped>,
                Topic<RunEvent::ChaserMoved>, Topic<RunEvent::MusicChanged>, Topic<RunEvent::BonusBoxEaten>,
-               Topic<RunEvent::BackdropShown>, Topic<RunEvent::BackdropCue>, Topic<RunEvent::BackdropAsked>, Topic<RunEvent::StreetBackdrop>>
+               Topic<RunEvent::BackdropShown>, Topic<RunEvent::BackdropCue>, Topic<RunEvent::BackdropAsked>, Topic<RunEvent::StreetBackdrop>, Topic<RunEvent::StreetPageAsked>>
         topics_;
 };
 

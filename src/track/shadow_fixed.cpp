@@ -4,6 +4,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "state/modules.h"
+#include "state/run_session.h"
 
 namespace zelvaro {
 
@@ -22,9 +23,9 @@ void ShadowFixed::SetActiveShadow(bool value) {
 }
 
 void ShadowFixed::LateUpdate() {
-    const bool mainShown = Modules.containMainGame && Modules.containMainGame->activeInHierarchy();
-    const bool scoreShown = Modules.containHighScore && Modules.containHighScore->activeInHierarchy();
-    if (!mainShown && !scoreShown) return;
+    const RunEvent::StreetPageAsked page;
+    RunSession::Current().Publish(page);
+    if (!page.holder) return;
     engine::SceneObject* shadow = shadowShow.get();
     if (Modules.statusGame == StatusGame::bonusEffect) {
         if (shadow) shadow->SetActive(false);
@@ -42,8 +43,7 @@ void ShadowFixed::LateUpdate() {
     if (!shadow) {
         const engine::SceneObject* tmpl = fakeShadow.get();
         if (!tmpl) return;
-        engine::SceneObject* parent = scoreShown ? Modules.containHighScore.get() : Modules.containMainGame.get();
-        shadow = world().Instantiate(*tmpl, parent);
+        shadow = world().Instantiate(*tmpl, page.holder);
         shadow->SetActive(true);
         shadowShow = shadow->handle();
     } else if (!shadow->activeSelf()) {

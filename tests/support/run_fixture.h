@@ -1,6 +1,6 @@
 #pragma once
-// A world with the systems a run needs (input, physics, animation), a fresh global record and
-// the game's layers; helpers to build the hero on a flat road and to step frames.
+// A world with the systems a run needs (input, physics, animation), a fresh global record, the
+// game's layers and the run's listeners; helpers to build the hero on a flat road and to step frames.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,6 +30,8 @@ protected:
         GameLayers::Define();
         GameRandom::Seed(1234);
         GameContext::world = &world;
+        // The screen and speakers the run publishes to, as RunScene::Build gives them.
+        world.CreateObject("RunListeners")->AddComponent<RunListeners>();
     }
     ~RunTest() override {
         RunEvents::sink = nullptr;
@@ -37,14 +39,11 @@ protected:
         Modules = GameModules{};
     }
 
-    /// A wide flat road (its top at y = 0) and the run's hero standing on it, in play, with the
-    /// run's listeners.
+    /// A wide flat road (its top at y = 0) and the run's hero standing on it, in play.
     HeroController& MakeHero() {
         engine::SceneObject* road = world.CreateObject("Road");
         road->SetLayer(GameLayers::kTerrain);
         road->AddComponent<engine::BoxCollider>(engine::Vec3(40.0f, 1.0f, 400.0f), engine::Vec3(0.0f, -0.5f, 0.0f));
-        // The screen and speakers the run publishes to, as RunScene::Build gives them.
-        world.CreateObject("RunListeners")->AddComponent<RunListeners>();
         heroObject = RunScene::BuildHero(world);
         hero = heroObject->GetComponent<HeroController>();
         Modules.mainCharacter = heroObject->handle();
