@@ -17,6 +17,19 @@ bool ParseNumber(const char* text, T& out, T low, T high) {
     return true;
 }
 
+// The options that take a value; anything else is not an option of this program.
+constexpr const char* kValueOptions[] = {
+    "--listen", "--admin", "--region", "--max-peers", "--peers-per-address", "--max-rooms",
+    "--hello-timeout-ms", "--idle-timeout-ms", "--peer-timeout-ms", "--rate-messages", "--rate-bytes",
+};
+
+bool KnownOption(const std::string& arg) {
+    for (const char* option : kValueOptions) {
+        if (arg == option) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool SplitHostPort(const std::string& text, std::string& host, int& port) {
@@ -57,6 +70,7 @@ std::optional<std::string> RelayOptions::Parse(int argc, char** argv, RelayOptio
             help = true;
             return std::nullopt;
         }
+        if (!KnownOption(arg)) return "unknown option " + arg;
         if (i + 1 >= argc) return "missing value after " + arg;
         const char* value = argv[++i];
         bool ok = true;

@@ -32,6 +32,14 @@ bool ValidTable(std::string_view name) {
     return true;
 }
 
+// The options that take a value; anything else is not an option of this program.
+constexpr std::string_view kValueOptions[] = {
+    "--listen", "--base-path", "--db", "--threads", "--db-connections", "--io-threads",
+    "--max-connections", "--max-connections-per-address", "--head-timeout-ms", "--body-timeout-ms",
+    "--idle-timeout-ms", "--stop-timeout-ms", "--sqlite-wal-mb", "--cache-ms", "--score-tables",
+    "--missions-table", "--challenge-table", "--import-missions", "--today", "--access-log",
+};
+
 }  // namespace
 
 const char* ScoreOptions::Usage() {
@@ -87,6 +95,9 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
         if (flag == "--explain-lists") {
             options.explainLists = true;
             continue;
+        }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), flag) == std::end(kValueOptions)) {
+            return "unknown option " + flag;
         }
         if (i + 1 >= argc) return flag + " needs a value";
         const std::string value = argv[++i];
@@ -175,8 +186,6 @@ std::optional<std::string> ScoreOptions::Parse(int argc, char** argv, ScoreOptio
             today = value;
         } else if (flag == "--access-log") {
             options.accessLog = value;
-        } else {
-            return "unknown option " + flag;
         }
     }
     if (today) {

@@ -47,13 +47,18 @@
 
 namespace {
 
-// The interface language --lang asks for, through the game's own choice from a device language.
+// The interface language --lang asks for: named in its own words (Русский, Deutsch), or else
+// through the game's own choice from a device language.
 // nullopt, with `error` saying why, for a text that names no language or one the game has no
 // interface in.
 std::optional<int> LaunchLanguage(const std::string& asked, std::string& error) {
+    if (const int native = zelvaro::AllLanguages::IndexOfNativeName(asked);
+        native >= 0 && zelvaro::AllLanguages::listSupport[native]) {
+        return native;
+    }
     const std::string name = platform::Device::LanguageFromLocale(asked);
     if (name == "Unknown") {
-        error = "--lang " + asked + ": not a language code, locale or name (for example ru, ja_JP, Vietnamese)";
+        error = "--lang " + asked + ": not a language code, locale or name (for example ru, ja_JP, Vietnamese, Deutsch)";
         return std::nullopt;
     }
     const zelvaro::StartLanguage chosen = zelvaro::ChooseStartLanguage(1, name, "", -1);
@@ -163,12 +168,12 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = platform::LaunchOptions::Parse(argc, argv, error);
     if (!parsed) {
-        std::fprintf(stderr, "zelvaro: %s\n%s", error.c_str(), platform::LaunchOptions::Usage().c_str());
+        std::fprintf(stderr, "zelvaro: %s\n%s", error.c_str(), platform::LaunchOptions::Usage(zelvaro::Showcase::KindList()).c_str());
         return 2;
     }
     const platform::LaunchOptions& options = *parsed;
     if (options.showHelp) {
-        std::fputs(platform::LaunchOptions::Usage().c_str(), stdout);
+        std::fputs(platform::LaunchOptions::Usage(zelvaro::Showcase::KindList()).c_str(), stdout);
         return 0;
     }
     if (!options.exportSounds.empty()) return zelvaro::GameSounds::Export(options.exportSounds) ? 0 : 1;

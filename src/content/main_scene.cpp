@@ -31,6 +31,7 @@
 #include "track/create_pool_terrains.h"
 #include "pages/button_item_buy.h"
 #include "pages/page_main_game.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -162,6 +163,7 @@ void Builder::Street() {
 void Builder::Canvases() {
     scene_.canvas = kit_.Canvas("CanvasMainGame", 0);
     scene_.boxCanvas = kit_.Canvas("CanvasMessage", 10);
+    page().screens = scene_.boxCanvas->AddComponent<ScreenStack>()->HandleAs<ScreenStack>();
     // Templates of the interface stay inactive under the canvas.
     SceneObject* uiTemplates = kit_.Page("UiTemplates", scene_.canvas);
     uiTemplates->SetActive(false);
@@ -180,10 +182,12 @@ SceneObject* Builder::ContentPage(const std::string& name, const AllLanguages::T
     engine::ui::Image* ribbon = kit_.Image("Ribbon", safe, Place::Top(Vec2(0.0f, -28.0f), Vec2(330.0f, 80.0f)), "button");
     kit_.Text("TextTitle", &ribbon->object(), Place::Centre(Vec2(0.0f, 4.0f), Vec2(300.0f, 56.0f)), title, TextStyle::Title(34.0f));
     PageMainGame* p = scene_.page;
-    kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
-        Modules.autoTapPlay = false;
-        p->ResetGame();
-    });
+    UiKit::ButtonParts home =
+        kit_.MakeButton("ButtonHome", safe, Place::BottomLeft(Vec2(20.0f, 20.0f), Vec2(76.0f)), ButtonStyle::Round("glyph_home"), [p] {
+            Modules.autoTapPlay = false;
+            p->ResetGame();
+        });
+    pageObject->AddComponent<BackKey>()->button = home.button->HandleAs<engine::ui::Button>();
     kit_.MakeButton("ButtonPlay", safe, Place::BottomRight(Vec2(-20.0f, 20.0f), Vec2(200.0f, 84.0f)),
                     ButtonStyle::Green(LangText(AllLanguages::menuPlay)), [p] {
                         Modules.autoTapPlay = true;
@@ -254,25 +258,26 @@ void Builder::Menu() {
         return kit_.MakeButton(name, menu_, place, style, std::move(click));
     };
     auto caption = [&](const std::string& name, SceneObject* button, const AllLanguages::Texts& text) {
+        // Two lines under the button, on a plate: the street and the police car behind are bright.
         TextStyle s = TextStyle::Caption(17.0f);
         s.wrap = true;
-        return kit_.Text(name, button, Place::Bottom(Vec2(0.0f, -40.0f), Vec2(96.0f, 40.0f)), text, s);
+        s.plate = true;
+        return kit_.Text(name, button, Place::Bottom(Vec2(0.0f, -56.0f), Vec2(112.0f, 58.0f)), text, s);
     };
-    UiKit::ButtonParts missions = side("ButtonMissions", Place::Left(Vec2(22.0f, 100.0f), Vec2(76.0f)), "button", "icon_mysterybox",
+    UiKit::ButtonParts missions = side("ButtonMissions", Place::Left(Vec2(34.0f, 100.0f), Vec2(76.0f)), "button", "icon_mysterybox",
                                        [self] { self->ButtonMissionsClick(); });
     p.textButMission = Ref(caption("TextButMission", missions.object, AllLanguages::menuMissions));
-    UiKit::ButtonParts challenge = side("ButtonChallenge", Place::Left(Vec2(22.0f, -20.0f), Vec2(76.0f)), "button", "icon_scorebooster",
+    UiKit::ButtonParts challenge = side("ButtonChallenge", Place::Left(Vec2(34.0f, -34.0f), Vec2(76.0f)), "button", "icon_scorebooster",
                                         [self] { self->ButtonChallengeClick(); });
     p.textButChallenge = Ref(caption("TextButChallenge", challenge.object, AllLanguages::menuChallenge));
-    UiKit::ButtonParts skis = side("ButtonSkisMenu", Place::Right(Vec2(-22.0f, 100.0f), Vec2(76.0f)), "button_green", "icon_hoverboard",
+    UiKit::ButtonParts skis = side("ButtonSkisMenu", Place::Right(Vec2(-34.0f, 100.0f), Vec2(76.0f)), "button_green", "icon_hoverboard",
                                    [self] { self->ButtonSkisMenuClick(); });
-    UiKit::ButtonParts keys = side("ButtonKeyMenu", Place::Right(Vec2(-22.0f, -20.0f), Vec2(76.0f)), "button_green", "icon_key",
+    UiKit::ButtonParts keys = side("ButtonKeyMenu", Place::Right(Vec2(-34.0f, -34.0f), Vec2(76.0f)), "button_green", "icon_key",
                                    [self] { self->ButtonKeyMenuClick(); });
     // The counters on them, and where their "+N" rise from.
     auto badge = [&](SceneObject* button, const std::string& name) {
         engine::ui::Image* pill = kit_.Image(name + "Badge", button, Place::TopLeft(Vec2(-12.0f, 10.0f), Vec2(48.0f, 30.0f)), "pill");
-        TextStyle s = TextStyle::Title(20.0f);
-        return kit_.Text(name, &pill->object(), Place::Centre(Vec2(0.0f, 1.0f), Vec2(44.0f, 26.0f)), "0", s);
+        return kit_.Text(name, &pill->object(), Place::Centre(Vec2(0.0f, 1.0f), Vec2(44.0f, 26.0f)), "0", TextStyle::Number(20.0f));
     };
     p.textSkis = Ref(badge(skis.object, "TextSkis"));
     p.textKey = Ref(badge(keys.object, "TextKey"));
@@ -307,7 +312,7 @@ void Builder::Menu() {
         const Main& m = mains[i];
         ButtonStyle style{m.picture, m.glyph, LangText(*m.text)};
         style.stacked = true;
-        style.glyphScale = 0.62f;
+        style.glyphScale = 0.5f;
         style.textStyle = TextStyle::Caption(20.0f);
         const float x = -171.0f + 114.0f * static_cast<float>(i);
         auto click = m.click;
@@ -325,16 +330,16 @@ void Builder::Hud() {
     p.buttonPause = Ref(pause.object);
 
     // Score, multiplier and coins in the top right corner.
-    TextStyle score = TextStyle::Title(42.0f);
+    TextStyle score = TextStyle::Number(42.0f);
     score.alignment = Alignment::middleRight;
     p.textScorePlay = Ref(kit_.Text("TextScorePlay", hud_, Place::TopRight(Vec2(-16.0f, -10.0f), Vec2(230.0f, 52.0f)), "0000000", score));
     engine::ui::Image* multiplier = kit_.Image("PanelXPoint", hud_, Place::TopRight(Vec2(-172.0f, -69.0f), Vec2(62.0f, 40.0f)), "button");
     p.textXPointPlay = Ref(kit_.Text("TextXPointPlay", &multiplier->object(), Place::Centre(Vec2(0.0f, 2.0f), Vec2(60.0f, 34.0f)), "x1",
-                                     TextStyle::Title(26.0f)));
+                                     TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
 
     // The next score to beat: the rival's picture, name and distance.
-    engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(150.0f, 60.0f)), "pill",
+    engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
     p.panelHighScoreNow = Ref(rival);
     engine::ui::Image* avatar = kit_.Icon("Avatar", &rival->object(), Place::Left(Vec2(2.0f, 0.0f), Vec2(56.0f)), "avatar_null");
@@ -343,13 +348,14 @@ void Builder::Hud() {
     name.font = LangFont::a;
     name.alignment = Alignment::middleLeft;
     name.wrap = false;
-    kit_.Text("TextHighScore", &rival->object(), Place::TopLeft(Vec2(62.0f, -6.0f), Vec2(84.0f, 22.0f)), AllLanguages::playHighScore, name);
+    kit_.Text("TextHighScore", &rival->object(), Place::TopLeft(Vec2(62.0f, -5.0f), Vec2(134.0f, 24.0f)), AllLanguages::playHighScore, name);
     TextStyle distance = TextStyle::Body(20.0f);
     distance.font = LangFont::a;
     distance.alignment = Alignment::middleLeft;
     distance.wrap = false;
     distance.color = Color(0.95f, 0.4f, 0.1f, 1.0f);
-    p.textHighScore = Ref(kit_.Text("TextDistance", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(84.0f, 26.0f)), "0", distance));
+    distance.numbers = true;
+    p.textHighScore = Ref(kit_.Text("TextDistance", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(134.0f, 26.0f)), "0", distance));
     rival->object().SetActive(false);
 
     p.panelViewEnemy = Ref(kit_.Panel("panelViewEnemy", hud_, Place::TopRight(Vec2(-12.0f, -120.0f), Vec2(140.0f, 200.0f))));
@@ -374,9 +380,12 @@ void Builder::Hud() {
 
     // The first-run guide: the words, an arrow (pointing left at rotation 0) and the head start.
     SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place::Centre(Vec2(0.0f, 120.0f), Vec2(440.0f, 220.0f)));
+    // Room for its two-line steps at full size, on a plate over the bright street.
     TextStyle guideText = TextStyle::Title(40.0f);
-    kit_.Text("TextGuide", guide, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 70.0f)), AllLanguages::playSwipeLeft, guideText);
-    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -20.0f), Vec2(90.0f)));
+    guideText.wrap = true;
+    guideText.plate = true;
+    kit_.Text("TextGuide", guide, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 104.0f)), AllLanguages::playSwipeLeft, guideText);
+    SceneObject* arrow = kit_.Container("ArrowGuide", guide, Place::Centre(Vec2(0.0f, -45.0f), Vec2(90.0f)));
     engine::ui::Image* arrowPicture = kit_.Icon("Arrow", arrow, Place::Centre(Vec2(0.0f), Vec2(90.0f)), "glyph_play");
     arrowPicture->object().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 180.0f));
     Pulse(arrowPicture->object(), 0.12f, 0.8f);
@@ -518,6 +527,8 @@ void Builder::Boxes() {
                         Modules.SaveRateGame();
                         CloseBox(rate);
                     });
+    // The rating box answers its two buttons only: the back key does nothing on it.
+    rate->GetComponent<BackKey>()->button = {};
     p.rateBox = Ref(rate);
     SceneObject* share = Box("shareFBBox", AllLanguages::menuShare, Vec2(400.0f, 380.0f));
     Note(share, AllLanguages::menuNoteShare);

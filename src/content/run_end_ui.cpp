@@ -24,6 +24,7 @@
 #include "pages/page_high_score.h"
 #include "pages/page_main_game.h"
 #include "pages/run_banners.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "state/game_layers.h"
 #include "state/modules.h"
@@ -139,6 +140,11 @@ UiKit::ButtonParts OwnSoundButton(UiKit& kit, const std::string& name, engine::S
     return parts;
 }
 
+/// The back key presses `button` on `screen`.
+void BackPresses(engine::SceneObject* screen, const UiKit::ButtonParts& button) {
+    screen->AddComponent<BackKey>()->button = button.button->HandleAs<engine::ui::Button>();
+}
+
 /// The keys owned on a dark pill (the kit's pill is white, as the panels are).
 engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::SceneObject* parent,
                                const Place& place) {
@@ -206,8 +212,8 @@ MessageSaveMe* RunEndUi::SaveMe(UiKit& kit, engine::SceneObject* parent, PageMai
     const auto decline = [h = self->HandleAs<MessageSaveMe>()] {
         if (h) h->PanelOutsideClick();
     };
-    kit.MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)),
-                   ButtonStyle::Round("glyph_close"), decline);
+    BackPresses(box.box, kit.MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)),
+                                        ButtonStyle::Round("glyph_close"), decline));
     TapOutside(box.box, decline);
     Modules.mesSaveMeBox = box.box->handle();
     if (page) page->mesSaveMeBox = Modules.mesSaveMeBox;
@@ -232,14 +238,16 @@ MessageBuyKeys* RunEndUi::NotEnoughKeys(UiKit& kit, engine::SceneObject* parent,
         message->page = page->HandleAs<PageMainGame>();
     }
     auto self = message->HandleAs<MessageBuyKeys>();
-    OwnSoundButton(kit, "ButtonApply", panel, Place::Bottom(Vec2(-78.0f, 24.0f), Vec2(146.0f, 72.0f)),
-                   ButtonStyle::Green(LangText(AllLanguages::menuApply)), [self] {
-                       if (self) self->ButtonApply();
-                   });
-    OwnSoundButton(kit, "ButtonCancel", panel, Place::Bottom(Vec2(78.0f, 24.0f), Vec2(146.0f, 72.0f)),
-                   ButtonStyle::Orange(LangText(AllLanguages::menuCancel)), [self] {
-                       if (self) self->ButtonCancel();
-                   });
+    UiKit::ButtonParts apply =
+        OwnSoundButton(kit, "ButtonApply", panel, Place::Bottom(Vec2(-78.0f, 24.0f), Vec2(146.0f, 72.0f)),
+                       ButtonStyle::Green(LangText(AllLanguages::menuGetKeys)), [self] {
+                           if (self) self->ButtonApply();
+                       });
+    message->textApply = H(apply.text);
+    BackPresses(box.box, OwnSoundButton(kit, "ButtonCancel", panel, Place::Bottom(Vec2(78.0f, 24.0f), Vec2(146.0f, 72.0f)),
+                                        ButtonStyle::Orange(LangText(AllLanguages::menuCancel)), [self] {
+                                            if (self) self->ButtonCancel();
+                                        }));
     Modules.mesNotEnoughKey = box.box->handle();
     if (page) page->mesNotEnoughKey = Modules.mesNotEnoughKey;
     return message;
@@ -264,6 +272,7 @@ MessageBonusFirst* RunEndUi::BonusFirst(UiKit& kit, engine::SceneObject* parent,
                        ButtonStyle::Green(LangText(AllLanguages::playBonusButton)), [self] {
                            if (self) self->ButtonCloseBox();
                        });
+    BackPresses(box.box, ok);
     Modules.bonusFirstBox = box.box->handle();
     if (page) {
         // The main page writes these texts when the language changes.
@@ -283,17 +292,21 @@ MessageTimeCount* RunEndUi::CountTime(UiKit& kit, engine::SceneObject* parent, P
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
     dim->raycastTarget = true;  // the run waits: no swipe reaches it
+    // The count stands in the band under the HUD, above the hero at every screen shape: the
+    // box's pivot is its top edge, so the number's spot counts from there.
+    box->GetComponent<engine::ui::RectTransform>()->SetPivot(Vec2(0.5f, 1.0f));
     auto* count = box->AddComponent<MessageTimeCount>();
+    count->pointShow = engine::Vec3(0.0f, -250.0f, 0.0f);
     count->textStartIn =
-        H(kit.Text("TextStartIn", box, Place::Centre(Vec2(0.0f, 120.0f), Vec2(400.0f, 60.0f)),
+        H(kit.Text("TextStartIn", box, Place::Top(Vec2(0.0f, -124.0f), Vec2(400.0f, 56.0f)),
                    AllLanguages::playStartIn, TextStyle::Title(44.0f)));
 
     // The number's template: its animation pops it in each second and counts one step.
-    TextStyle big = TextStyle::Title(150.0f);
+    TextStyle big = TextStyle::Title(130.0f);
     big.shadow = false;
     big.color = kGold;
     engine::ui::Label* number =
-        kit.Text("EffectCount", box, Place::Centre(Vec2(0.0f), Vec2(240.0f, 200.0f)), "3", big);
+        kit.Text("EffectCount", box, Place{{0.5f, 1.0f}, {0.0f, -250.0f}, {200.0f, 160.0f}, {0.5f, 0.5f}}, "3", big);
     auto* update = number->object().AddComponent<UpdateCountTime>();
     update->myText = H(number);
     Animate(number->object(), "CountTime");
@@ -320,15 +333,17 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
     ButtonStyle resume = ButtonStyle::Round("glyph_play");
     resume.picture = "button_green";
     resume.glyphScale = 0.62f;
-    OwnSoundButton(kit, "ButtonResume", panel, Place::Top(Vec2(0.0f, -62.0f), Vec2(230.0f, 110.0f)), resume,
-                   [self] {
-                       if (self) self->ButtonCloseClick();
-                   });
+    BackPresses(box.box, OwnSoundButton(kit, "ButtonResume", panel, Place::Top(Vec2(0.0f, -62.0f), Vec2(230.0f, 110.0f)),
+                                        resume, [self] {
+                                            if (self) self->ButtonCloseClick();
+                                        }));
+    // The settings open over the pause box and belong to it: resuming or going home closes them.
     UiKit::ButtonParts setting =
         OwnSoundButton(kit, "ButtonSetting", panel, Place::Centre(Vec2(0.0f, -50.0f), Vec2(250.0f, 74.0f)),
                        ButtonStyle::Blue(LangText(AllLanguages::playSetting)),
-                       [main = page ? page->HandleAs<PageMainGame>() : engine::Handle<PageMainGame>()] {
-                           if (main) main->ButtonSettingClick();
+                       [main = page ? page->HandleAs<PageMainGame>() : engine::Handle<PageMainGame>(),
+                        pause = box.box->handle()] {
+                           if (main) main->ButtonSettingClick(pause.get());
                        });
     message->textSetting = H(setting.text);
     UiKit::ButtonParts home =
@@ -411,6 +426,7 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     tap->onClick = [self] {
         if (self) self->TapToContinue();
     };
+    page->AddComponent<BackKey>()->button = tap->HandleAs<engine::ui::Button>();
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
     // The card holds the title ribbon over its top edge, the trophy and the count.

@@ -21,6 +21,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "pages/game_pools.h"
@@ -331,16 +332,23 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 
 // ---- the main scene ----------------------------------------------------------------------------
 
-/// The diagnostics: a small label in the top left corner over everything, hidden until F3.
+/// The diagnostics, hidden until F3: one line in the bottom left corner, under every button and
+/// over everything drawn. The label keeps its last thirty lines; the newest stands at the foot
+/// of a one-line clip and the older ones run up out of it.
 void BuildDiagnostics(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "DebugCanvas", 100);
-    auto* rect = RectTransform::Create(world, "TextDebug", &canvas->object());
-    rect->SetPlacement(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(220.0f, 600.0f), Vec2(118.0f, -370.0f));  // below the menu counters
+    auto* block = RectTransform::Create(world, "DebugBlock", &canvas->object());
+    block->SetPivot(Vec2(0.0f));
+    block->SetPlacement(Vec2(0.0f), Vec2(0.0f), Vec2(150.0f, 18.0f), Vec2(4.0f, 2.0f));  // under the menu's buttons
+    block->object().AddComponent<engine::ui::RectMask>();
+    auto* rect = RectTransform::Create(world, "TextDebug", &block->object());
+    rect->Stretch();
     auto* label = rect->object().AddComponent<engine::ui::Label>();
     label->font = LanguageFont(true, 0);
     label->fontSize = 14.0f;
     label->color = Color(1.0f, 1.0f, 0.6f, 1.0f);
-    label->alignment = engine::ui::Alignment::upperLeft;
+    label->alignment = engine::ui::Alignment::lowerLeft;
+    label->horizontalOverflow = engine::ui::HorizontalOverflow::overflow;
     label->verticalOverflow = engine::ui::VerticalOverflow::overflow;
     rect->object().SetActive(false);
     engine::SceneObject* holder = world.CreateObject("DebugController", &root);

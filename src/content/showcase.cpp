@@ -556,30 +556,52 @@ void Pickups(Stage& s, Cast& cast) {
 
 }  // namespace
 
-bool Showcase::Known(std::string_view kind) {
-    return kind == "heroes" || kind == "boards" || kind == "chaser" || kind == "powerups" || kind == "icons" || kind == "obstacles" ||
-           kind == "pickups" || kind == "scenery";
+namespace {
+
+// Every kind, in the order --help lists them; icons is a sheet of pictures, not a stage.
+struct Kind {
+    std::string_view name;
+    void (*build)(Stage&, Cast&);
+};
+constexpr Kind kKinds[] = {
+    {"heroes", Heroes},       {"boards", Boards},   {"chaser", Chaser},   {"powerups", PowerUps},
+    {"icons", nullptr},       {"obstacles", Obstacles}, {"pickups", Pickups}, {"scenery", Scenery},
+};
+
+const Kind* Find(std::string_view name) {
+    for (const Kind& k : kKinds) {
+        if (k.name == name) return &k;
+    }
+    return nullptr;
 }
 
+}  // namespace
+
+std::string Showcase::KindList() {
+    std::string out;
+    for (const Kind& k : kKinds) {
+        if (!out.empty()) out += ", ";
+        out += k.name;
+    }
+    return out;
+}
+
+bool Showcase::Known(std::string_view kind) { return Find(kind) != nullptr; }
+
 bool Showcase::Build(engine::World& world, Cast& cast, std::string_view kind) {
-    if (!Known(kind)) {
-        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (heroes, boards, chaser, powerups, icons, obstacles, pickups, scenery)");
+    const Kind* k = Find(kind);
+    if (!k) {
+        engine::Log::Error("showcase", "no showcase '", std::string(kind), "' (", KindList(), ")");
         return false;
     }
-    if (kind == "icons") {
+    if (!k->build) {
         Icons::BuildSheet(world);
         return true;
     }
     if (!cast.ok()) return false;
     Stage s{world};
     SetLook(s);
-    if (kind == "heroes") Heroes(s, cast);
-    if (kind == "boards") Boards(s, cast);
-    if (kind == "chaser") Chaser(s, cast);
-    if (kind == "powerups") PowerUps(s, cast);
-    if (kind == "obstacles") Obstacles(s, cast);
-    if (kind == "pickups") Pickups(s, cast);
-    if (kind == "scenery") Scenery(s, cast);
+    k->build(s, cast);
     Labels(s);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/safe_area.h"
 #include "engine/world.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
 
@@ -86,6 +87,33 @@ private:
     std::string seen_;
 };
 
+// A plate behind a label (its sibling before it) that keeps the size of the words as laid out,
+// with a margin, inside the label's rectangle grown by that margin.
+class TextPlate : public engine::Component {
+public:
+    engine::Handle<engine::ui::Label> source;
+    Vec2 margin{14.0f, 3.0f};  // clear of the rounded ends
+
+protected:
+    void LateUpdate() override {
+        auto* image = object().GetComponent<engine::ui::Image>();
+        engine::ui::Label* from = source.get();
+        if (!image) return;
+        const bool shown = from && from->isActiveAndEnabled() && !from->text.empty();
+        if (image->enabled() != shown) image->SetEnabled(shown);
+        if (!shown) return;
+        engine::ui::RectTransform& a = from->rectTransform();
+        engine::ui::RectTransform& b = image->rectTransform();
+        const engine::ui::TextLayout& layout = from->layout();
+        const Vec2 box = a.rect().size();
+        const Vec2 size(std::min(layout.width, box.x) + 2.0f * margin.x, std::min(layout.height, box.y) + 2.0f * margin.y);
+        b.SetPivot(a.pivot());
+        b.SetPlacement(a.anchorMin(), a.anchorMax(), size, a.anchoredPosition() + (box - size) * (Vec2(0.5f) - a.pivot()));
+        object().SetLocalScale(from->object().localScale());
+    }
+    void OnCopied(const engine::CopyMap& map) override { source = map.Remap(source); }
+};
+
 }  // namespace
 
 const engine::AnimationLibrary& UiKit::Animations() {
@@ -113,6 +141,12 @@ TextStyle TextStyle::Body(float size) {
     s.size = size;
     s.color = Color(0.27f, 0.22f, 0.45f, 1.0f);
     s.wrap = true;
+    return s;
+}
+
+TextStyle TextStyle::Number(float size) {
+    TextStyle s = Title(size);
+    s.numbers = true;
     return s;
 }
 
@@ -190,11 +224,12 @@ engine::ui::Image* UiKit::Icon(const std::string& name, engine::SceneObject* par
 
 engine::ui::Label* UiKit::Text(const std::string& name, engine::SceneObject* parent, const Place& place,
                                const std::string& text, const TextStyle& style) {
+    engine::ui::Image* plate = style.plate ? Image(name + "Plate", parent, place, "pill", style.plateColor) : nullptr;
     engine::ui::Label* shadowLabel = nullptr;
     if (style.shadow) shadowLabel = Make(name + "Shadow", parent, place)->object().AddComponent<engine::ui::Label>();
     auto* label = Make(name, parent, place)->object().AddComponent<engine::ui::Label>();
     label->text = text;
-    label->font = LanguageFont(style.font, Modules.indexLanguage);
+    label->font = LanguageFont(style.font, style.numbers ? 0 : Modules.indexLanguage);
     label->fontSize = style.size;
     label->color = style.color;
     label->alignment = style.alignment;
@@ -202,7 +237,8 @@ engine::ui::Label* UiKit::Text(const std::string& name, engine::SceneObject* par
     label->verticalOverflow = engine::ui::VerticalOverflow::overflow;
     label->bestFit = style.bestFit;
     label->maxSize = style.size;
-    label->minSize = std::min(style.size, 12.0f);
+    label->minSize = std::min(style.size, UiKit::kMinTextSize);
+    if (plate) plate->object().AddComponent<TextPlate>()->source = label->HandleAs<engine::ui::Label>();
     if (shadowLabel) {
         auto* shadow = shadowLabel->object().AddComponent<LabelShadow>();
         shadow->source = label->HandleAs<engine::ui::Label>();
@@ -244,8 +280,11 @@ UiKit::ButtonParts UiKit::MakeButton(const std::string& name, engine::SceneObjec
             parts.glyph = Icon("Glyph", parts.object, Place::Top(Vec2(0.0f, -place.size.y * 0.1f), Vec2(g)), style.glyph);
         }
         if (!style.text.empty()) {
-            parts.text = Text("Text", parts.object, Place::Bottom(Vec2(0.0f, place.size.y * 0.1f), Vec2(place.size.x - 12.0f, place.size.y * 0.32f)),
-                              style.text, style.textStyle);
+            // Two lines where one does not hold a long translation.
+            TextStyle caption = style.textStyle;
+            caption.wrap = true;
+            parts.text = Text("Text", parts.object, Place::Bottom(Vec2(0.0f, place.size.y * 0.06f), Vec2(place.size.x - 6.0f, place.size.y * 0.4f)),
+                              style.text, caption);
         }
     } else if (!style.glyph.empty()) {
         const float g = side * style.glyphScale;
@@ -273,7 +312,7 @@ engine::ui::Label* UiKit::Counter(const std::string& name, engine::SceneObject* 
     engine::ui::Image* pill = Image(name, parent, place, "pill");
     const float h = place.size.y;
     Icon("Icon", &pill->object(), Place::Left(Vec2(-h * 0.1f, 0.0f), Vec2(h * 1.1f)), icon);
-    TextStyle style = TextStyle::Title(h * 0.62f);
+    TextStyle style = TextStyle::Number(h * 0.62f);
     style.alignment = engine::ui::Alignment::middleRight;
     return Text("Value", &pill->object(), Place::Right(Vec2(-h * 0.35f, 1.0f), Vec2(place.size.x - h * 1.3f, h)), value, style);
 }
@@ -305,6 +344,7 @@ UiKit::Box UiKit::MessageBox(const std::string& name, engine::SceneObject* paren
         engine::SceneObject* self = box.box;
         box.close = MakeButton("ButtonClose", panel, Place::TopRight(Vec2(22.0f, 22.0f), Vec2(60.0f)), ButtonStyle::Round("glyph_close"),
                                [h = self->handle()] { CloseBox(h.get()); });
+        box.box->AddComponent<BackKey>()->button = box.close.button->HandleAs<engine::ui::Button>();
     }
     if (auto controller = Animations().FindController("MessageBoxPanel")) {
         auto* animator = box.box->AddComponent<engine::Animator>(controller);

@@ -65,9 +65,16 @@ struct TextStyle {
     /// A soft dark copy drawn 2 units down and right, so light text reads over the street.
     bool shadow = false;
     engine::Color shadowColor{0.05f, 0.08f, 0.25f, 0.55f};
-    /// Shrinks the text to fit its rectangle (long translations).
+    /// Shrinks the text to fit its rectangle (long translations), never below kMinTextSize.
     bool bestFit = true;
     bool wrap = false;
+    /// Digits and signs only (scores, counters): the first language's font in every language, so
+    /// numbers keep one face and size whatever the script around them.
+    bool numbers = false;
+    /// A dark rounded plate behind the words, fitted to them, so light text reads over a bright
+    /// street or a white car.
+    bool plate = false;
+    engine::Color plateColor{0.06f, 0.05f, 0.18f, 0.55f};
 
     /// Titles and counters: font A, white with a shadow.
     static TextStyle Title(float size = 34.0f);
@@ -75,6 +82,8 @@ struct TextStyle {
     static TextStyle Body(float size = 22.0f);
     /// Captions on buttons: font A, white with a shadow.
     static TextStyle Caption(float size = 26.0f);
+    /// Scores and counters: font A of the first language, white with a shadow.
+    static TextStyle Number(float size = 34.0f);
 };
 
 /// How a button looks: its picture, and an optional glyph ("glyph_pause") or item icon and text.
@@ -100,6 +109,9 @@ public:
 
     /// The sizes every page is laid out for (portrait phone).
     static constexpr float kWidth = 480.0f, kHeight = 800.0f;
+    /// Best fit shrinks no text below this: 11 screen pixels on the narrowest phone (360 wide, a
+    /// canvas scale of 0.75) is the least a player reads at arm's length.
+    static constexpr float kMinTextSize = 15.0f;
 
     // ---- containers ---------------------------------------------------------------------------
     /// A root canvas on the 480 x 800 reference, growing to the screen's shape ("expand").
@@ -158,7 +170,8 @@ public:
     /// panel of `panelSize`. Its animator (unscaled clock: it runs while the game is paused) pops
     /// the panel and fades the box in on "TriOpen" (playing the box sound) and out on "TriClose",
     /// at whose end DeactiveMessageBox hides it. With `closeButton`, a round close button at the
-    /// panel's top right calls CloseBox (after the button sound).
+    /// panel's top right calls CloseBox (after the button sound), and the back key presses it
+    /// (the box's BackKey).
     Box MessageBox(const std::string& name, engine::SceneObject* parent, engine::Vec2 panelSize,
                    const std::string& title, bool closeButton = true);
     Box MessageBox(const std::string& name, engine::SceneObject* parent, engine::Vec2 panelSize,

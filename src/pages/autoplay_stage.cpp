@@ -79,7 +79,9 @@ AutoplaySession::Stage AutoplayStage::Make(AutoplayDriver& driver) const {
     };
     s.takeContinue = [d] {
         if (BuyKeys()) {
-            TapWidget(*d, Modules.mesNotEnoughKey.get(), "ButtonApply");
+            // Short of keys the green button leads to the free keys' video, which this player
+            // does not watch: it gives the run up instead.
+            TapWidget(*d, Modules.mesNotEnoughKey.get(), MessageBuyKeys::KeysSuffice() ? "ButtonApply" : "ButtonCancel");
         } else {
             TapWidget(*d, Modules.mesSaveMeBox.get(), "ButtonSaveMe");
         }

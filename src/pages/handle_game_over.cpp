@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/message_save_me.h"
+#include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
@@ -31,6 +32,8 @@ HeroController* RunEnd::Hero() {
 void RunEnd::ConnectHero(HeroController& hero) {
     hero.onShowSaveMe = [] {
         engine::SceneObject* box = Modules.mesSaveMeBox.get();
+        // The hero opened it; it joins the open screens here (the back key declines it).
+        if (ScreenStack* stack = box ? ScreenStack::Of(*box) : nullptr) stack->Push(*box, nullptr);
         if (auto* message = box ? box->GetComponent<MessageSaveMe>() : nullptr) message->StartShowMessage();
     };
 }

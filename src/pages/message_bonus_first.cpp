@@ -18,11 +18,6 @@ void MessageBonusFirst::ButtonCloseBox() {
     Modules.PlayAudioClipFree(Modules.audioButton, false);
 }
 
-void MessageBonusFirst::Update() {
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    if (!closing_ && input && input->input().BackPressed()) ButtonCloseBox();
-}
-
 bool MessageBonusFirst::ReceiveMessage(std::string_view method) {
     if (method == "ButtonCloseBox") return ButtonCloseBox(), true;
     return false;

@@ -14,7 +14,6 @@ class MessageBonusFirst : public engine::Component {
 
   protected:
     void OnEnabled() override { closing_ = false; }
-    void Update() override;
     bool ReceiveMessage(std::string_view method) override;
 
   private:

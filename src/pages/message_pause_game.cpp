@@ -54,11 +54,6 @@ void MessagePauseGame::ButtonHomeClick() {
     if (resetGame) resetGame();
 }
 
-void MessagePauseGame::Update() {
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    if (open_ && input && input->input().BackPressed()) ButtonCloseClick();
-}
-
 bool MessagePauseGame::ReceiveMessage(std::string_view method) {
     if (method == "ShowMessageBox") return ShowMessageBox(), true;
     if (method == "ButtonCloseClick") return ButtonCloseClick(), true;

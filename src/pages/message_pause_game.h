@@ -35,7 +35,6 @@ class MessagePauseGame : public engine::Component {
     bool open() const { return open_; }
 
   protected:
-    void Update() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 

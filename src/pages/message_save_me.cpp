@@ -16,11 +16,6 @@ namespace zelvaro {
 
 namespace {
 
-bool BackPressed(const engine::World& world) {
-    const auto* input = world.FindSystem<engine::InputSystem>();
-    return input && input->input().BackPressed();
-}
-
 void PlayButton() { Modules.PlayAudioClipFree(Modules.audioButton, false); }
 
 }  // namespace
@@ -81,10 +76,6 @@ void MessageSaveMe::PanelOutsideClick() {
     CloseBox(&object());
 }
 
-void MessageSaveMe::Update() {
-    if (mesShow && BackPressed(world())) PanelOutsideClick();
-}
-
 bool MessageSaveMe::ReceiveMessage(std::string_view method) {
     if (method == "StartShowMessage") return StartShowMessage(), true;
     if (method == "ButtonSaveMeClick") return ButtonSaveMeClick(), true;
@@ -102,21 +93,31 @@ void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
 
 // ---- MessageBuyKeys --------------------------------------------------------------------------
 
-void MessageBuyKeys::StartShowMessage() {
+bool MessageBuyKeys::KeysSuffice() { return Modules.totalKey >= RunEnd::ContinuePrice(); }
+
+void MessageBuyKeys::ShowTexts() {
+    shownKeys_ = Modules.totalKey;
     if (PageMainGame* main = page.get()) {
         main->UpdateNeedKeys(RunEnd::ContinuePrice());
         main->UpdateKeys();
     }
+    SetLangText(textApply.get(), KeysSuffice() ? AllLanguages::playSaveMe : AllLanguages::menuGetKeys);
+}
+
+void MessageBuyKeys::StartShowMessage() {
+    ShowTexts();
     waiting_ = true;
 }
 
 void MessageBuyKeys::ButtonApply() {
     if (!waiting_) return;
-    waiting_ = false;
-    if (!Modules.HandleReborn()) {
-        RunEnd::DeclineSaveMe();
-        PlayButton();
+    if (!KeysSuffice()) {
+        // Ending the run on its only green button would be a trap: it leads to the keys instead.
+        if (PageMainGame* main = page.get()) main->ButtonKeyMenuClick(&object());
+        return;
     }
+    waiting_ = false;
+    if (!Modules.HandleReborn()) RunEnd::DeclineSaveMe();
     CloseBox(&object());
 }
 
@@ -129,7 +130,7 @@ void MessageBuyKeys::ButtonCancel() {
 }
 
 void MessageBuyKeys::Update() {
-    if (waiting_ && BackPressed(world())) ButtonCancel();
+    if (waiting_ && Modules.totalKey != shownKeys_) ShowTexts();  // keys won in the free-keys box show at once
 }
 
 bool MessageBuyKeys::ReceiveMessage(std::string_view method) {
@@ -138,5 +139,7 @@ bool MessageBuyKeys::ReceiveMessage(std::string_view method) {
     if (method == "ButtonCancel") return ButtonCancel(), true;
     return false;
 }
+
+void MessageBuyKeys::OnCopied(const engine::CopyMap& map) { textApply = map.Remap(textApply); }
 
 }  // namespace zelvaro

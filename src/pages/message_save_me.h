@@ -30,35 +30,44 @@ class MessageSaveMe : public engine::Component {
     void StartShowMessage();
     /// Pay for the continue; too few keys open the not-enough-keys box. Only while the offer runs.
     void ButtonSaveMeClick();
-    /// A tap outside the box (or the back key) declines at once.
+    /// A tap outside the box, its close button or the back key declines at once.
     void PanelOutsideClick();
 
   protected:
     void FixedUpdate() override;
-    void Update() override;
     bool ReceiveMessage(std::string_view method) override;
     void OnCopied(const engine::CopyMap& map) override;
 };
 
 /// On `mesNotEnoughKey`: its texts are the main page's (`textTotalKeySave`, `textNeedKeys`).
+/// While keys fall short its button gets keys (the free-keys box opens over it); once they
+/// suffice (keys gained meanwhile count) the same button pays for the continue.
 class MessageBuyKeys : public engine::Component {
   public:
     /// Writes the price and the keys owned; the box takes one answer from now on.
     void StartShowMessage();
-    /// Tries the continue again (keys gained meanwhile count); declines when they still fall short.
+    /// Keys enough: the continue. Too few: the free-keys box, and the box waits.
     void ButtonApply();
     void ButtonCancel();
-    /// The main page, which writes the texts (UpdateNeedKeys, UpdateKeys).
+    /// Whether the keys owned pay for the continue now.
+    static bool KeysSuffice();
+    /// The main page, which writes the texts (UpdateNeedKeys, UpdateKeys) and opens the
+    /// free-keys box.
     engine::Handle<PageMainGame> page;
+    /// The button's caption: "GET KEYS" while keys fall short, "Save me!" once they suffice.
+    LabelRef textApply;
 
     bool waiting() const { return waiting_; }
 
   protected:
     void Update() override;
     bool ReceiveMessage(std::string_view method) override;
+    void OnCopied(const engine::CopyMap& map) override;
 
   private:
+    void ShowTexts();
     bool waiting_ = false;
+    int shownKeys_ = -1;
 };
 
 }  // namespace zelvaro

@@ -64,8 +64,6 @@ void PageHighScore::Update() {
         const float step = speedMove * world().time().deltaTime;
         hero->SetLocalPosition(distance <= step || distance <= 0.0f ? to : from + d * (step / distance));
     }
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    if (input && input->input().BackPressed()) TapToContinue();
 }
 
 void PageHighScore::TapToContinue() {

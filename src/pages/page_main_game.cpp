@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "pages/lang_text.h"
 #include "online/row_picture.h"
@@ -467,9 +468,9 @@ bool PageMainGame::CheckNoMessageShow() const {
     return true;
 }
 
-void PageMainGame::OpenNamedBox(const ObjectRef& box, std::string_view what) {
+void PageMainGame::OpenNamedBox(const ObjectRef& box, std::string_view what, engine::SceneObject* from) {
     if (prepare) prepare(what);
-    OpenBox(box);
+    OpenBox(box, from);
 }
 
 void PageMainGame::ShowPage(const ObjectRef& page, std::string_view what) {
@@ -575,9 +576,9 @@ void PageMainGame::ButtonPauseGameClick() {
     if (mesPauseGame) mesPauseGame->SendMessage("ShowMessageBox");
 }
 
-void PageMainGame::ButtonSettingClick() {
+void PageMainGame::ButtonSettingClick(engine::SceneObject* from) {
     Modules.PlayAudioClipFree(Modules.audioButton, false);
-    OpenNamedBox(mesSetting, "mesSetting");
+    OpenNamedBox(mesSetting, "mesSetting", from);
 }
 
 void PageMainGame::ButtonRankingClick() {
@@ -606,9 +607,9 @@ void PageMainGame::ButtonSkisMenuClick() {
     OpenNamedBox(getSkisBox, "getSkisBox");
 }
 
-void PageMainGame::ButtonKeyMenuClick() {
+void PageMainGame::ButtonKeyMenuClick(engine::SceneObject* from) {
     Modules.PlayAudioClipFree(Modules.audioButton, false);
-    OpenNamedBox(getKeysBox, "getKeysBox");
+    OpenNamedBox(getKeysBox, "getKeysBox", from);
 }
 
 void PageMainGame::ButtonMissionsClick() {
@@ -686,23 +687,36 @@ engine::Vec2 PageMainGame::ScreenSize() const {
     return input ? input->input().screenSize() : Modules.KTCScenes;
 }
 
+void PageMainGame::BackKeyPressed() {
+    if (ScreenStack* stack = screens.get(); stack && stack->Back()) return;
+    if (!CheckNoMessageShow()) return;  // a box outside the stack (the resume countdown) holds it
+    for (const ObjectRef* page : {&containHeroConstruct, &containAchievement, &containShopItem, &containHighScore, &containOpenBox}) {
+        if (!Shown(*page)) continue;
+        if (auto* key = (*page)->GetComponent<BackKey>()) key->Press();
+        return;
+    }
+    if (!Shown(containMainGame)) return;
+    if (Modules.statusGame == StatusGame::play && world().time().timeScale != 0.0f) {
+        ButtonPauseGameClick();
+    } else if (Modules.statusGame == StatusGame::menu && Shown(containUIMenu)) {
+        ButtonSettingClick();
+    }
+}
+
 void PageMainGame::Update() {
+    const auto* system = world().FindSystem<engine::InputSystem>();
+    const engine::Input* input = system ? &system->input() : nullptr;
+    if (ownsMenu && input) {
+        // Backspace belongs to a text field being typed in.
+        const auto* ui = world().FindSystem<engine::ui::UISystem>();
+        const bool typing = ui && ui->textInputActive();
+        if (input->BackPressed() || (input->GetKeyDown(engine::Key::backspace) && !typing)) BackKeyPressed();
+    }
     if (world().time().timeScale == 0.0f) {
         InputButtonUp();
         return;
     }
-    const auto* system = world().FindSystem<engine::InputSystem>();
-    const engine::Input* input = system ? &system->input() : nullptr;
     if (ownsMenu) {
-        const bool back = input && (input->BackPressed() || input->GetKeyDown(engine::Key::backspace));
-        if (back) {
-            if (!CheckNoMessageShow()) return;  // the open box answers the key
-            if (Modules.statusGame == StatusGame::play) {
-                ButtonPauseGameClick();
-            } else if (Modules.statusGame == StatusGame::menu && Shown(containMainGame)) {
-                ButtonSettingClick();
-            }
-        }
         if (mesAniStart) StepStartAnimation(world().time().deltaTime);
         UpdateMoveHint(world().time().deltaTime);
         if (input && Modules.statusGame == StatusGame::menu && Shown(containMainGame) &&

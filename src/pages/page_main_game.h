@@ -18,6 +18,7 @@
 #include "engine/math.h"
 #include "engine/texture.h"
 #include "pages/run_key_controls.h"
+#include "pages/screen_stack.h"
 #include "state/modules.h"
 
 namespace zelvaro {
@@ -66,6 +67,8 @@ public:
     ObjectRef buttonPause;
     /// The main camera (track streamer, camera controller, fog, the menu camera's animator).
     ObjectRef mainCamera;
+    /// The message boxes open, on the canvas that holds them (the back key goes to the topmost).
+    engine::Handle<ScreenStack> screens;
 
     // ---- run-time state -------------------------------------------------------------------------
     engine::Handle<EnemyController> createEnemyLeft;
@@ -150,15 +153,20 @@ public:
     void ButtonHeroClick();
     void ButtonShopClick();
     void ButtonOnlineClick();
-    void ButtonSettingClick();
+    /// `from`: the box it opens from (the pause box), which it then belongs to.
+    void ButtonSettingClick(engine::SceneObject* from = nullptr);
     void ButtonSkisMenuClick();
-    void ButtonKeyMenuClick();
+    void ButtonKeyMenuClick(engine::SceneObject* from = nullptr);
     void ButtonMissionsClick();
     void ButtonChallengeClick();
     void ButtonShareFacebook();
     void ButtonInviteFacebook();
     /// Tap-to-play: a tap on the street, not on a button.
     void ButtonTapToPlay();
+    /// The back key (Escape, Backspace, the phone's back button): the topmost box's close
+    /// button; with none open, the home button of the page shown, and on the main page the
+    /// pause box during a run or the settings on the menu.
+    void BackKeyPressed();
 
     // ---- touch handlers (the run screen's full-screen touch surface) ----------------------------
     void InputButtonDown();
@@ -190,7 +198,7 @@ private:
     /// The stumble's halt made visible: the hint shows while it lasts and nothing moves.
     void UpdateMoveHint(float dt);
     void FinishStartAnimation();
-    void OpenNamedBox(const ObjectRef& box, std::string_view what);
+    void OpenNamedBox(const ObjectRef& box, std::string_view what, engine::SceneObject* from = nullptr);
     void ShowPage(const ObjectRef& page, std::string_view what);
     void ShowMenuCounter(int change, const ObjectRef& parent);
     void SetLabel(const ObjectRef& object, const std::string& text) const;

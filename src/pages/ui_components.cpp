@@ -13,24 +13,28 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/utf8.h"
 #include "engine/world.h"
+#include "pages/screen_stack.h"
 
 namespace zelvaro {
 
 // ---- boxes ---------------------------------------------------------------------------------
 
-void OpenBox(engine::SceneObject* box) {
+void OpenBox(engine::SceneObject* box, engine::SceneObject* owner) {
     if (!box) return;
     box->SetActive(true);
+    if (ScreenStack* stack = ScreenStack::Of(*box)) stack->Push(*box, owner);
     if (auto* animator = box->GetComponent<engine::Animator>()) {
         animator->ResetTrigger("TriClose");
         animator->SetTrigger("TriOpen");
     }
 }
 
-void OpenBox(const ObjectRef& box) { OpenBox(box.get()); }
+void OpenBox(const ObjectRef& box, engine::SceneObject* owner) { OpenBox(box.get(), owner); }
 
 void CloseBox(engine::SceneObject* box) {
-    if (!box || !box->activeSelf()) return;
+    if (!box) return;
+    if (ScreenStack* stack = ScreenStack::Of(*box)) stack->Remove(*box);
+    if (!box->activeSelf()) return;
     auto* animator = box->GetComponent<engine::Animator>();
     if (!animator || !animator->isActiveAndEnabled() || !animator->controller()) {
         box->SetActive(false);

@@ -21,11 +21,12 @@ class RectTransform;
 
 namespace zelvaro {
 
-/// Shows a box: activates it and sets "TriOpen" on its animator (if it has one).
-void OpenBox(engine::SceneObject* box);
-void OpenBox(const ObjectRef& box);
-/// Hides a box: sets "TriClose"; the close clip's end deactivates it (DeactiveMessageBox). A box
-/// without an animator is deactivated at once.
+/// Shows a box: activates it over the boxes already open (screen_stack.h) and sets "TriOpen" on
+/// its animator (if it has one). Opened from `owner`, it belongs to that box and closes with it.
+void OpenBox(engine::SceneObject* box, engine::SceneObject* owner = nullptr);
+void OpenBox(const ObjectRef& box, engine::SceneObject* owner = nullptr);
+/// Hides a box, and the boxes that belong to it: sets "TriClose"; the close clip's end
+/// deactivates it (DeactiveMessageBox). A box without an animator is deactivated at once.
 void CloseBox(engine::SceneObject* box);
 void CloseBox(const ObjectRef& box);
 

@@ -41,7 +41,7 @@ std::string HeadlessConflict(const LaunchOptions& o, bool sizeGiven) {
 
 }  // namespace
 
-std::string LaunchOptions::Usage() {
+std::string LaunchOptions::Usage(std::string_view showcaseKinds) {
     return "usage: zelvaro [options]\n"
            "Without a scene option (--test-card, --showcase, --demo-run, --main) it is the game: the splash,\n"
            "the loading screen, then the menu street.\n"
@@ -59,7 +59,8 @@ std::string LaunchOptions::Usage() {
            "  --safe-area L,T,R,B     keep the UI this many pixels clear of each edge (a notch)\n"
            "  --input-script FILE     play timed input events from FILE (format in the README)\n"
            "  --test-card[=OPTIONS]   show the rendering test card (OPTIONS: nobend,nofog,triangles=N)\n"
-           "  --showcase KIND         turntable of the cast: heroes, boards, chaser, powerups, icons\n"
+           "  --showcase KIND         a turntable of the cast, the street's models or the icon sheet:\n"
+           "                          " + std::string(showcaseKinds) + "\n" +
            "  --export-sounds DIR     write every sound of the game as a WAV file and quit\n"
            "  --anti-aliasing MODE    smooth edges: fxaa (default, cheapest on software GL), msaa or off\n"
            "  --fullscreen            fill the screen (needs a window)\n"

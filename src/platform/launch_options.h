@@ -2,6 +2,7 @@
 // The command line of the game executable.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -28,7 +29,7 @@ struct LaunchOptions {
     bool demoCareful = false;
     bool mainScene = false;   // "--main": the main scene at once, without splash and loading screen
     std::string testCardOptions;  // after "--test-card=": e.g. "nobend,nofog"
-    std::string showcase;         // "--showcase KIND": heroes, boards, chaser, powerups, icons
+    std::string showcase;         // "--showcase KIND": one of Showcase's kinds
     std::string exportSounds;     // "--export-sounds DIR": write every sound as WAV and quit
     std::string antiAliasing = "fxaa";  // "--anti-aliasing off|msaa|fxaa": the screen's edge smoothing
     std::string dataDir;      // empty: the user's data folder
@@ -53,7 +54,8 @@ struct LaunchOptions {
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.
     static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);
-    static std::string Usage();
+    /// The help text; `showcaseKinds` lists the kinds --showcase takes (the content knows them).
+    static std::string Usage(std::string_view showcaseKinds);
 };
 
 }  // namespace platform

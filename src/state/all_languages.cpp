@@ -1,6 +1,8 @@
 #include "state/all_languages.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 // Translation notes, for whoever edits these entries:
@@ -895,6 +897,28 @@ const KeyTable<TextList>& TextListTable() {
 }
 
 }  // namespace
+
+int AllLanguages::IndexOfNativeName(std::string_view name) {
+    const auto fold = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    static const std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+{"Deutsch", "DE"}, {"العربية", "SA"}};
+    const std::string asked = fold(name);
+    for (std::size_t i = 0; i < listLanguage.size(); ++i) {
+        if (fold(listLanguage[i]) == asked) return static_cast<int>(i);
+    }
+    for (const auto& [spelling, code] : kOtherSpellings) {
+        if (fold(spelling) != asked) continue;
+        const auto it = std::find(listLangShort.begin(), listLangShort.end(), code);
+        if (it != listLangShort.end()) return static_cast<int>(it - listLangShort.begin());
+    }
+    return -1;
+}
 
 const Texts* AllLanguages::Get(std::string_view key) { return TextTable().Find(key); }
 

@@ -175,6 +175,10 @@ class AllLanguages {
     static const Texts listLangShort;
     // A language whose flag is false is never selected.
     static const std::vector<bool> listSupport;
+    // The language a player names in its own words: a display name of listLanguage (Latin
+    // letters in any case) or the usual native spelling where the display name differs
+    // ("Deutsch", "العربية"); -1 for none.
+    static int IndexOfNativeName(std::string_view name);
 
     // Filled by the resource holder at start-up. The fonts start as Debian fonts that cover
     // each language's script: A for titles, buttons and status lines, B for paragraphs.

@@ -7,10 +7,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "content/cast.h"
 #include "engine/animation/animation_system.h"
 #include "engine/input/input_system.h"
+#include "engine/input/input_event.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/key_value_store.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
@@ -123,6 +129,50 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     EXPECT_FALSE(Modules.poolTerrains->activeSelf()) << "the street hides with the main page";
     Modules.containMainGame->SetActive(true);
     EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+}
+
+// The diagnostics shown by F3 take one line in the bottom left corner, whatever the label holds,
+// and cover no button of the menu or of the run.
+TEST_F(SceneFlowTest, TheDiagnosticsAreOneLineInACornerClearOfTheButtons) {
+    input.input().SetScreenSize(engine::Vec2(390.0f, 844.0f));
+    SceneFlow::Options options;
+    options.contentDir = ContentDir();
+    ASSERT_TRUE(SceneFlow::Start(world, options));
+    for (int frame = 0; frame < 3000 && world.sceneName() != "MainGame"; ++frame) world.Frame(0.02f);
+    ASSERT_EQ(world.sceneName(), "MainGame");
+    world.Frame(0.02f);
+    ASSERT_TRUE(Modules.textDebug);
+    input.input().Push(engine::InputEvent::KeyDown(engine::Key::f3));
+    world.Frame(0.02f);
+    ASSERT_TRUE(Modules.textDebug->activeInHierarchy());
+    auto* label = Modules.textDebug->GetComponent<engine::ui::Label>();
+    std::string lines;
+    for (int i = 1; i <= 30; ++i) lines += "\nFPS:" + std::to_string(50 + i) + ".0";
+    label->text = lines;  // as thirty seconds leave it
+    world.Frame(0.02f);
+    ui.Update();
+    std::optional<engine::ui::Rect> shown;
+    std::vector<engine::ui::Rect> buttons;
+    for (const engine::ui::UiDrawItem& item : ui.drawList()) {
+        if (!item.graphic) continue;
+        const engine::SceneObject& o = item.graphic->object();
+        if (&o == &label->object()) {
+            ASSERT_TRUE(item.clipped) << "the label runs free";
+            shown = item.clipScreen;
+        } else if (o.GetComponent<engine::ui::Button>() && o.name() != "ButtonTapToPlay") {
+            buttons.push_back(item.screenRect);
+        }
+    }
+    ASSERT_TRUE(shown);
+    const float scale = 390.0f / 480.0f;
+    EXPECT_LE(shown->height, 24.0f * scale) << "more than a line";
+    EXPECT_LE(shown->x, 10.0f);
+    EXPECT_LE(shown->y, 10.0f) << "the bottom left corner";
+    EXPECT_FALSE(buttons.empty());
+    for (const engine::ui::Rect& b : buttons) {
+        const bool apart = shown->xMax() <= b.x || b.xMax() <= shown->x || shown->yMax() <= b.y || b.yMax() <= shown->y;
+        EXPECT_TRUE(apart) << "over a button at " << b.x << "," << b.y;
+    }
 }
 
 }  // namespace

@@ -219,3 +219,29 @@ TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
 }
 
 }  // namespace
+
+// The README shows a stretch of a seeded demo run and the command that prints it: the command,
+// run as written there, prints those lines one after another.
+TEST_F(DemoRunTest, TheReadmesSampleIsWhatItsCommandPrints) {
+    std::ifstream file(std::string(ZELVARO_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << file.rdbuf();
+    const std::string text = readme.str();
+    std::smatch found;
+    const std::regex sample("`(build/src/app/zelvaro --headless --demo-run[^`]*)`[^`]*prints[^`]*```\\n([^`]*)```");
+    ASSERT_TRUE(std::regex_search(text, found, sample)) << "no demo-run command with its sample in the README";
+    const std::string command = found[1].str();
+    const std::string lines = found[2].str();
+    ASSERT_FALSE(lines.empty());
+
+    const std::filesystem::path out = dir / "readme.txt";
+    const std::string run = std::string(ZELVARO_BINARY_DIR) + "/" + command.substr(std::string("build/").size()) + " --data-dir '" +
+                            (dir / "data").string() + "' >'" + out.string() + "' 2>/dev/null";
+    const int status = std::system(run.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run;
+    std::ifstream in(out);
+    std::stringstream printed;
+    printed << in.rdbuf();
+    EXPECT_NE(("\n" + printed.str()).find("\n" + lines), std::string::npos)
+        << "the README's sample is not in what " << command << " prints:\n" << lines;
+}

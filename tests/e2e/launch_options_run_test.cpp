@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"a locale", {"--headless", "--seconds", "0", "--lang", "ja_JP.UTF-8"}, 0, "language 日本語 (JP)"},
         {"a language name", {"--headless", "--seconds", "0", "--lang", "Vietnamese"}, 0, "(VN) from --lang"},
         {"English by code", {"--headless", "--seconds", "0", "--lang", "en"}, 0, "language English (EN) from --lang en"},
+        // The native names the refusal below lists, and the usual spelling of one of them.
+        {"a native name", {"--headless", "--seconds", "0", "--lang", "Русский"}, 0, "language Русский (RU) from --lang"},
+        {"a native name in CJK", {"--headless", "--seconds", "0", "--lang", "日本語"}, 0, "language 日本語 (JP) from --lang"},
+        {"a native name with a space", {"--headless", "--seconds", "0", "--lang", "Tiếng Việt"}, 0, "(VN) from --lang"},
+        {"a native name in any case", {"--headless", "--seconds", "0", "--lang", "français"}, 0, "(FR) from --lang"},
+        {"German as Germans write it", {"--headless", "--seconds", "0", "--lang", "Deutsch"}, 0, "(DE) from --lang Deutsch"},
+        {"Arabic by its listed name", {"--headless", "--seconds", "0", "--lang", "عربى"}, 0, "(SA) from --lang"},
         {"no such language", {"--headless", "--lang", "xx"}, 2, "--lang xx: not a language code, locale or name"},
         {"a language without interface", {"--headless", "--lang", "it"}, 2, "no Italian interface"},
         {"empty language", {"--headless", "--lang", ""}, 2, "--lang needs a value"},
@@ -89,6 +97,8 @@ TEST_F(LaunchOptionsRun, EveryOptionWorksOrIsRefusedWithAClearMessage) {
         {"bad test card option", {"--headless", "--test-card=sideways"}, 2, "sideways"},
         {"unknown option", {"--headless", "--turbo"}, 2, "unknown option --turbo"},
         {"help", {"--help"}, 0, "usage: zelvaro"},
+        {"help names every showcase", {"--help"}, 0,
+         "heroes, boards, chaser, powerups, icons, obstacles, pickups, scenery"},
         {"a data folder that is a file", {"--headless", "--data-dir", goodScript}, 2, "not a folder the game can"},
         {"a window without a display", {"--seconds", "0"}, 1, "no display to open a window on"},
     };
@@ -129,6 +139,23 @@ TEST_F(LaunchOptionsRun, AWindowQuitsAtZeroSecondsOnTheSplashWithoutNoise) {
     if (run.log.find("sound output:") == std::string::npos) {
         EXPECT_NE(run.log.find("the game runs silent"), std::string::npos) << run.log;
     }
+}
+
+// The pause stops the game's clock, not the script's: a script pauses, looks and resumes, and
+// the game still ends at --seconds.
+TEST_F(LaunchOptionsRun, AScriptThatPausesTheRunGoesOnAndTheGameEnds) {
+    const std::string script = Write("pause.txt", "1.0 tap 240 300\n4.0 key Escape\n6.0 key Escape\n");
+    const fs::path paused = dir / "paused.tsv", after = dir / "after.tsv";
+    const score_test::CommandResult run =
+        Game({"--headless", "--main", "--seed", "3", "--frame-time", "0.05", "--seconds", "9", "--input-script", script,
+              "--ui-dump", paused.string() + "@5", "--ui-dump", after.string() + "@8.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::stringstream pausedText, afterText;
+    pausedText << std::ifstream(paused).rdbuf();
+    afterText << std::ifstream(after).rdbuf();
+    EXPECT_NE(pausedText.str().find("mesPauseGame/Panel/ButtonResume"), std::string::npos) << pausedText.str();
+    EXPECT_EQ(afterText.str().find("mesPauseGame/"), std::string::npos) << "resumed\n" << afterText.str();
+    EXPECT_NE(afterText.str().find("containUIPlay/"), std::string::npos) << afterText.str();
 }
 
 }  // namespace

@@ -285,3 +285,39 @@ TEST_F(PlayScript, WithoutArgumentsItIsTheGameInAWindow) {
 }
 
 }  // namespace
+
+// The build step of scripts/play (scripts/build-quiet) on a small project of its own: silent when
+// nothing is built, the steps that ran when something is, everything when the build fails.
+TEST(PlayBuildStep, SaysOnlyWhatWasBuiltOrWhatFailed) {
+    const fs::path project = fs::temp_directory_path() / ("zv-build-quiet-" + std::to_string(::getpid()));
+    fs::remove_all(project);
+    fs::create_directories(project);
+    std::ofstream(project / "CMakeLists.txt") << "cmake_minimum_required(VERSION 3.16)\nproject(quiet CXX)\n"
+                                                 "add_library(part STATIC part.cpp)\n"
+                                                 "add_executable(whole whole.cpp)\n"
+                                                 "target_link_libraries(whole part)\n";
+    std::ofstream(project / "part.cpp") << "int Part() { return 1; }\n";
+    std::ofstream(project / "whole.cpp") << "int Part();\nint main() { return Part() - 1; }\n";
+    const std::string build = (project / "build").string();
+    const auto configure = score_test::RunCommand({"/usr/bin/env", "cmake", "-S", project.string(), "-B", build}, 120);
+    ASSERT_EQ(configure.exitCode, 0) << configure.out << configure.err;
+    const auto quietBuild = [&] {
+        return score_test::RunCommand({ZELVARO_SOURCE_DIR "/scripts/build-quiet", build, "whole"}, 120);
+    };
+
+    const auto first = quietBuild();
+    EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find("Linking CXX executable whole"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("Built target"), std::string::npos) << first.out;
+
+    const auto again = quietBuild();
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out + again.err, "") << "nothing was built, yet it said so";
+
+    std::ofstream(project / "part.cpp") << "int Part() { return 1 }\n";
+    const auto broken = quietBuild();
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_NE(broken.err.find("part.cpp"), std::string::npos) << broken.out << broken.err;
+    EXPECT_NE(broken.err.find("error"), std::string::npos) << broken.err;
+    fs::remove_all(project);
+}

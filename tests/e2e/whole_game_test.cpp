@@ -333,6 +333,56 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
     EXPECT_EQ(LaunchCount(), 3);
 }
 
+// Pause, the settings from the pause box, and back: the settings draw over the pause box, the
+// back key closes them first and then resumes the run, which goes on with no box left open.
+TEST_F(WholeGame, ThePauseBoxOpensTheSettingsOverItAndTheBackKeyReturnsToTheRun) {
+    const double pause = kTapPlay + 3.0, settings = pause + 1.0, back = settings + 1.0, resume = back + 1.0;
+    const std::string lines = At(kTapPlay) + " tap 240 300\n" + At(pause) + " tap 44 44\n" + At(settings) +
+                              " tap 240 440\n" + At(back) + " key Escape\n" + At(resume) + " key Backspace\n";
+    const std::map<std::string, double> looks = {{"paused", pause + 0.6},
+                                                 {"settings", settings + 0.6},
+                                                 {"back", back + 0.6},
+                                                 {"counting", resume + 0.6},
+                                                 {"running", resume + 4.5}};
+    GameRun game = RunGame(Args(lines), {}, resume + 4.6, looks, (dir / "data").string());
+    ASSERT_EQ(game.exitCode, 0) << game.log;
+    std::map<std::string, UiDump> d;
+    for (const auto& [name, at] : looks) {
+        ASSERT_TRUE(game.uiDumps.count(name)) << name << "\n" << game.log;
+        d[name] = ParseUiDump(game.uiDumps.at(name));
+    }
+    // Where in the draw order (back to front) a box's parts come first and last.
+    const auto span = [](const UiDump& dump, const std::string& box) {
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int>(dump.elements.size()); ++i) {
+            if (dump.elements[i].path.find("/" + box + "/") == std::string::npos) continue;
+            if (first < 0) first = i;
+            last = i;
+        }
+        return std::pair{first, last};
+    };
+    ASSERT_TRUE(Shows(d["paused"], "/mesPauseGame/")) << game.uiDumps.at("paused");
+    const std::optional<long> scoreAtPause = Number(d["paused"], "TextScorePlay");
+    ASSERT_TRUE(scoreAtPause);
+
+    // The settings over the pause box, every part of them drawn after it.
+    ASSERT_TRUE(Shows(d["settings"], "/mesSetting/")) << game.uiDumps.at("settings");
+    EXPECT_TRUE(Shows(d["settings"], "/mesPauseGame/"));
+    EXPECT_GT(span(d["settings"], "mesSetting").first, span(d["settings"], "mesPauseGame").second)
+        << "the settings are drawn behind the pause box\n" << game.uiDumps.at("settings");
+    EXPECT_EQ(Number(d["settings"], "TextScorePlay"), scoreAtPause) << "the run stands still";
+
+    // Back: the settings close, the pause box stays; back again: the countdown, then the run.
+    EXPECT_FALSE(Shows(d["back"], "/mesSetting/")) << game.uiDumps.at("back");
+    EXPECT_TRUE(Shows(d["back"], "/mesPauseGame/"));
+    EXPECT_FALSE(Shows(d["counting"], "/mesPauseGame/"));
+    EXPECT_TRUE(Shows(d["counting"], "/mesCountTime/")) << game.uiDumps.at("counting");
+    EXPECT_EQ(Number(d["counting"], "TextScorePlay"), scoreAtPause) << "the countdown runs first";
+    for (const char* box : {"/mesSetting/", "/mesPauseGame/", "/mesCountTime/"})
+        EXPECT_FALSE(Shows(d["running"], box)) << box << "\n" << game.uiDumps.at("running");
+    EXPECT_GT(Number(d["running"], "TextScorePlay").value_or(0), *scoreAtPause) << "the run goes on";
+}
+
 // ---- a run, home through the pause box, and the menu framed as the first one was -------------
 
 /// Where the hero's red top is drawn in the street between the menu's side buttons: the mean

@@ -807,12 +807,12 @@ TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {
         b->SetActive(false);
     }
     EXPECT_TRUE(page->CheckNoMessageShow());
-    // The back key opens the settings in the menu, and nothing while a box is open.
+    // The back key opens the settings in the menu; while a box is open it goes to the box.
     OpenBox(page->missionsBox);
-    Press(Key::escape);
-    EXPECT_FALSE(page->mesSetting->activeSelf());
     page->ButtonTapToPlay();
     EXPECT_TRUE(page->containUIMenu->activeSelf()) << "a tap behind a box does not play";
+    Press(Key::escape);
+    EXPECT_FALSE(page->mesSetting->activeSelf());
     page->missionsBox->SetActive(false);
     Press(Key::backspace);
     EXPECT_TRUE(page->mesSetting->activeSelf());

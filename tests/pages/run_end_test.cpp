@@ -65,7 +65,11 @@ TEST_F(RunEndTest, TooFewKeysChangeNothingAndCancellingEndsTheRun) {
     CrashUntilOffer();
     saveMe->ButtonSaveMeClick();
     ASSERT_TRUE(buyKeys->waiting());
-    buyKeys->ButtonApply();   // still no keys: the run ends
+    buyKeys->ButtonApply();  // still no keys: it leads to the keys and waits
+    EXPECT_TRUE(buyKeys->waiting());
+    EXPECT_EQ(Modules.statusGame, StatusGame::over);
+    EXPECT_EQ(Modules.totalCoin, coins) << "the run is not over yet";
+    buyKeys->ButtonCancel();
     buyKeys->ButtonCancel();  // the box took its answer already
     EXPECT_EQ(Modules.totalCoin, coins + 25);
     EXPECT_EQ(Modules.timeSaveMe, 0);

@@ -37,6 +37,8 @@ TEST(RelayCommandLine, HelpAndBadOptions) {
                           Case{{"--max-peers", "5000"}, "bad value for --max-peers"},
                           Case{{"--peer-timeout-ms", "900:100"}, "bad value for --peer-timeout-ms"},
                           Case{{"--frobnicate", "1"}, "unknown option --frobnicate"},
+                          Case{{"--frobnicate"}, "unknown option --frobnicate"},
+                          Case{{"--listen", "127.0.0.1:0", "--verbose"}, "unknown option --verbose"},
                           Case{{"--listen"}, "missing value after --listen"}}) {
         std::vector<std::string> argv = {race_test::RelayBinary()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());

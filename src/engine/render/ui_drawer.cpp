@@ -35,12 +35,14 @@ void AppendColor(std::string& key, Color c) {
 
 }  // namespace
 
-const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, Color multiplier) {
+const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, float scale,
+                                  Color multiplier) {
     const std::shared_ptr<Font> font = UiFonts::Resolve(label.font.get(), label.fontRole);
     std::string& key = key_;  // keeps its buffer from frame to frame
     key.clear();
     char numbers[48];
-    std::snprintf(numbers, sizeof numbers, "%llu:%d:", static_cast<unsigned long long>(font ? font->id() : 0), pixelSize);
+    std::snprintf(numbers, sizeof numbers, "%llu:%d:%.4f:", static_cast<unsigned long long>(font ? font->id() : 0), pixelSize,
+                  static_cast<double>(scale));
     key += numbers;
     AppendColor(key, multiplier);
     for (const ui::TextRun& run : line.runs) {
@@ -55,7 +57,20 @@ const TextLayout& UiDrawer::Shape(const ui::Label& label, const ui::TextLine& li
         for (const ui::TextRun& run : line.runs) runs.push_back(TextRun{run.text, run.color * multiplier});
         TextStyle style;
         style.pixelSize = pixelSize;
-        it = lines_.emplace(key, CachedLine{TextShaper::Shape(runs, font, style), 0}).first;
+        TextLayout shaped = TextShaper::Shape(runs, font, style);
+        if (scale != 1.0f) {
+            // Glyphs come at a whole pixel size; their places keep the label's exact size, so the
+            // line is as wide as the label laid it out.
+            for (PlacedGlyph& g : shaped.glyphs) g.position *= scale;
+            for (TextLine& l : shaped.lines) {
+                l.left *= scale;
+                l.width *= scale;
+                l.baseline *= scale;
+            }
+            shaped.width *= scale;
+            shaped.height *= scale;
+        }
+        it = lines_.emplace(key, CachedLine{std::move(shaped), 0}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.layout;
@@ -82,7 +97,7 @@ void UiDrawer::LabelLines(const ui::UiDrawItem& item, int screenHeight, std::vec
                        std::abs(sx - sy) < 1e-3f * sy;
     for (const ui::TextLine& line : layout.lines) {
         if (line.runs.empty()) continue;
-        PlacedLine placed{&Shape(*label, line, pixelSize, item.multiplier),
+        PlacedLine placed{&Shape(*label, line, pixelSize, plain ? px / static_cast<float>(pixelSize) : 1.0f, item.multiplier),
                           ToBatch(m, Vec2(line.x, line.top), screenHeight)};
         if (!plain) {
             // Layout pixels (y down) into the label's space, then to the screen (y flipped).

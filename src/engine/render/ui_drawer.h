@@ -46,7 +46,9 @@ private:
         TextLayout layout;
         std::int64_t lastUsed = 0;
     };
-    const TextLayout& Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, Color multiplier);
+    /// The line shaped at `pixelSize`, its glyphs' places scaled by `scale` (the exact size the
+    /// label is drawn at over the whole pixel size).
+    const TextLayout& Shape(const ui::Label& label, const ui::TextLine& line, int pixelSize, float scale, Color multiplier);
 
     std::unordered_map<std::string, CachedLine> lines_;
     std::int64_t frame_ = 0;

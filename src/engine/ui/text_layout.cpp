@@ -33,7 +33,6 @@ struct Piece {
     std::string text;
     bool wide = false;
     bool glued = false;  // no line break allowed before it
-    float width = 0.0f;
 };
 
 std::vector<Piece> Split(const std::vector<TextRun>& runs) {
@@ -54,7 +53,7 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
             if (cp == '\r') continue;
             if (cp == '\n') {
                 flush();
-                pieces.push_back(Piece{Piece::Kind::newline, r, "", false, false, 0.0f});
+                pieces.push_back(Piece{Piece::Kind::newline, r, "", false, false});
                 continue;
             }
             const bool space = cp == ' ' || cp == '\t';
@@ -66,7 +65,7 @@ std::vector<Piece> Split(const std::vector<TextRun>& runs) {
                 const bool glued = !wide && kind == Piece::Kind::word && !pieces.empty() &&
                                    pieces.back().kind == Piece::Kind::word && !pieces.back().wide &&
                                    pieces.back().run != r && at == 0;
-                cur = Piece{kind, r, "", wide, glued, 0.0f};
+                cur = Piece{kind, r, "", wide, glued};
                 open = true;
             }
             cur.text.append(bytes);
@@ -83,26 +82,30 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutS
     const TextMeasure& m = st.measure && st.measure->width && st.measure->lineHeight ? *st.measure : kDefault;
     const float size = st.fontSize;
     const float maxWidth = st.rect.width;
+    // A line is measured whole, as the renderer shapes it: spaces, kerning and joining across
+    // words and colour changes, right-to-left runs. Summing words measured alone is not the
+    // width that is drawn.
+    auto width = [&](std::string_view text) { return text.empty() ? 0.0f : m.width(text, st.font, size); };
 
     std::vector<Piece> pieces = Split(runs);
-    for (Piece& p : pieces) p.width = p.kind == Piece::Kind::newline ? 0.0f : m.width(p.text, st.font, size);
 
     bool broke = false;
     // Greedy line filling.
     std::vector<std::vector<Piece>> lines(1);
-    float lineWidth = 0.0f;
+    std::string lineText;
     bool lineHasWord = false, afterWrap = false;
     auto newLine = [&](bool wrapped) {
         lines.emplace_back();
-        lineWidth = 0.0f;
+        lineText.clear();
         lineHasWord = false;
         afterWrap = wrapped;
     };
     auto put = [&](Piece p) {
-        lineWidth += p.width;
+        lineText += p.text;
         if (p.kind == Piece::Kind::word) lineHasWord = true;
         lines.back().push_back(std::move(p));
     };
+    auto fits = [&](std::string_view more) { return width(lineText + std::string(more)) <= maxWidth + kEps; };
     for (std::size_t i = 0; i < pieces.size();) {
         std::size_t j = i + 1;
         while (j < pieces.size() && pieces[j].glued) ++j;
@@ -112,10 +115,10 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutS
         } else if (first.kind == Piece::Kind::space) {
             if (!(afterWrap && lines.back().empty())) put(first);
         } else {
-            float unit = 0.0f;
-            for (std::size_t k = i; k < j; ++k) unit += pieces[k].width;
-            if (st.wrap && lineHasWord && lineWidth + unit > maxWidth + kEps) newLine(true);
-            if (st.wrap && unit > maxWidth + kEps) {
+            std::string unit;
+            for (std::size_t k = i; k < j; ++k) unit += pieces[k].text;
+            if (st.wrap && lineHasWord && !fits(unit)) newLine(true);
+            if (st.wrap && width(unit) > maxWidth + kEps) {
                 // Too long for any line: break it between characters.
                 broke = true;
                 for (std::size_t k = i; k < j; ++k) {
@@ -125,8 +128,7 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutS
                         utf8::Next(s, c);
                         Piece ch = pieces[k];
                         ch.text = s.substr(at, c - at);
-                        ch.width = m.width(ch.text, st.font, size);
-                        if (lineHasWord && lineWidth + ch.width > maxWidth + kEps) newLine(true);
+                        if (lineHasWord && !fits(ch.text)) newLine(true);
                         put(std::move(ch));
                     }
                 }
@@ -145,25 +147,24 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextLayoutS
     for (auto& pl : lines) {
         while (!pl.empty() && pl.back().kind == Piece::Kind::space) pl.pop_back();
         TextLine line;
-        float x = 0.0f;
+        std::string text;
         int lastRun = -1;
         for (Piece& p : pl) {
             if (p.run == lastRun && !line.runs.empty()) {
                 line.runs.back().text += p.text;
-                line.runs.back().width += p.width;
             } else {
                 TextRun r = runs[p.run];
                 r.text = p.text;
-                r.x = x;
-                r.width = p.width;
+                r.x = width(text);
                 line.runs.push_back(std::move(r));
                 lastRun = p.run;
             }
-            x += p.width;
+            text += p.text;
+            line.runs.back().width = width(text) - line.runs.back().x;
         }
-        line.width = x;
+        line.width = width(text);
         line.height = out.lineHeight;
-        out.width = std::max(out.width, x);
+        out.width = std::max(out.width, line.width);
         out.lines.push_back(std::move(line));
     }
     out.height = out.lineHeight * static_cast<float>(out.lines.size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/text/ui_fonts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -98,6 +99,37 @@ TEST_F(UiDrawerTest, FilledImagesGoIntoTheBatchAsTheirFilledPart) {
     batch.Begin(540, 900);
     drawer.Draw(ui.drawList(), batch, text, 900);
     EXPECT_EQ(batch.vertexCount(), 0u) << "an empty timer draws nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The labels' own measure is the shaper's, as in the game.
+struct ShaperMeasure {
+    ShaperMeasure() { UiFonts::Install(); }
+    ~ShaperMeasure() { ui::Label::SetTextMeasure(ui::TextMeasure::FixedAdvance()); }
+};
+
+TEST_F(UiDrawerTest, LinesAreDrawnAsWideAsTheirLabelLaidThemOut) {
+    ShaperMeasure measure;
+    // 9/8 pixels a unit: 21 units are 23.6 pixels, shaped at 24.
+    for (float size : {21.0f, 22.5f, 30.0f}) {
+        SCOPED_TRACE(size);
+        auto* label = Box(ui::Rect(24, 200, 400, 60))->object().AddComponent<ui::Label>();
+        label->text = "Watch the video Ad below";
+        label->fontSize = size;
+        ui.Refresh();
+        const ui::UiDrawItem* item = nullptr;
+        for (const ui::UiDrawItem& i : ui.drawList()) {
+            if (i.label() == label) item = &i;
+        }
+        ASSERT_TRUE(item);
+        const auto lines = drawer.LabelLines(*item, 900);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].layout->width, label->layout().lines[0].width * 1.125f, 0.05f);
+        label->object().SetActive(false);
+    }
 }
 
 }  // namespace
