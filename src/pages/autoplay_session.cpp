@@ -10,6 +10,7 @@
 #include "state/modules.h"
 #include "state/run_events.h"
 #include "runner/high_items_controller.h"
+#include "state/profile.h"
 #include "track/create_pool_terrains.h"
 
 namespace zelvaro {
@@ -80,7 +81,7 @@ void AutoplaySession::BeginRun() {
         haveFirst_ = true;
         if (stage.savedCoins) coinsAtStart_ = expectedCoins_ = stage.savedCoins();
         if (stage.savedBest) bestExpected_ = stage.savedBest();
-        bonusFirstAtStart_ = Modules.bonusFirst;
+        bonusFirstAtStart_ = Profile.progress.race.firstBonus;
     } else if (!haveBaseline_) {
         // The first run may make things once for good (the hero's shadow): runs are compared
         // with the start of the second.
@@ -115,7 +116,7 @@ void AutoplaySession::EndRun() {
         expectedCoins_ += runCoins_;
         const std::int64_t saved = stage.savedCoins();
         // The first declined offer of an installation also pays its one-time bonus.
-        if (bonusFirstAtStart_ < 1 && Modules.bonusFirst >= 1 && !bonusCounted_) {
+        if (bonusFirstAtStart_ < 1 && Profile.progress.race.firstBonus >= 1 && !bonusCounted_) {
             bonusCounted_ = true;
             expectedCoins_ += RunEnd::kBonusFirstCoins;
         }

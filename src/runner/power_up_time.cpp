@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro::PowerUpTime {
 
 engine::Vec2 GetTimeItemUse(TypeItems codeItem) {
     engine::Vec2 t = Modules.timeUseSkis;
-    int level = Modules.levelUpgradeSkis;
+    int level = Profile.progress.Level(UpgradeKind::hoverboard);
     switch (codeItem) {
-    case TypeItems::sneaker: t = Modules.timeUsePower, level = Modules.levelUpgradePower; break;
-    case TypeItems::magnet: t = Modules.timeUseMagnet, level = Modules.levelUpgradeMagnet; break;
-    case TypeItems::jetpack: t = Modules.timeUseRocket, level = Modules.levelUpgradeRocket; break;
-    case TypeItems::xpoint: t = Modules.timeUseXPoint, level = Modules.levelUpgradeXPoint; break;
-    case TypeItems::hoverbike: t = Modules.timeUseCable, level = Modules.levelUpgradeCable; break;
+    case TypeItems::sneaker: t = Modules.timeUsePower, level = Profile.progress.Level(UpgradeKind::sneaker); break;
+    case TypeItems::magnet: t = Modules.timeUseMagnet, level = Profile.progress.Level(UpgradeKind::magnet); break;
+    case TypeItems::jetpack: t = Modules.timeUseRocket, level = Profile.progress.Level(UpgradeKind::jetpack); break;
+    case TypeItems::xpoint: t = Modules.timeUseXPoint, level = Profile.progress.Level(UpgradeKind::xpoint); break;
+    case TypeItems::hoverbike: t = Modules.timeUseCable, level = Profile.progress.Level(UpgradeKind::hoverbike); break;
     default: break;
     }
     const float add = Modules.timeAddPerLevel * static_cast<float>(level);

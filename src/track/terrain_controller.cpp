@@ -16,6 +16,7 @@
 #include "state/all_languages.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"
@@ -164,7 +165,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         if (Modules.useBonus) return;
         runCodeTerrain = 0;
     }
-    if (Modules.gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (Profile.progress.guide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
     if (count == 0 || static_cast<int>(pieces.size()) < count) return;
     int chosen = runCodeTerrain;
     if (runFront >= 1) {
@@ -311,7 +312,7 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
         if (const CreatePoolTerrains* pool = poolTerrains.get();
             pool && indexScenesNow < static_cast<int>(pool->listSceneTerrain.size()))
             count = static_cast<int>(pool->listSceneTerrain[static_cast<std::size_t>(indexScenesNow)].listTerrain.size());
-        y += static_cast<float>(Modules.gameGuide == "YES" ? maxShowTerrainFront : count);
+        y += static_cast<float>(Profile.progress.guide == "YES" ? maxShowTerrainFront : count);
     }
     result.y = y;
     result.w = heroGroundNear ? heroGroundNear() : 0.0f;
@@ -398,7 +399,7 @@ void TerrainController::StepFrame(float deltaTime) {
         RunEvents::Emit("piece_recycled code=%s", info ? info->codeTerrain.c_str() : "?");
         AddNewTerrain(true);
     }
-    if (Modules.gameGuide != "YES" && runFront >= 0) UpdateScoreAndRival(d);
+    if (Profile.progress.guide != "YES" && runFront >= 0) UpdateScoreAndRival(d);
 }
 
 void TerrainController::FormatScore(float score, char (&out)[24]) {
@@ -429,7 +430,7 @@ void TerrainController::UpdateScoreAndRival(float d) {
     if (Modules.fbHighScore.empty()) {
         if (Modules.totalScoreNow <= Modules.scorePlayer) {
             const auto& texts = AllLanguages::playHighScore;
-            const std::size_t lang = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
+            const std::size_t lang = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, static_cast<int>(texts.size()) - 1));
             CreateEffectAvatar(avatar ? avatar->picture : nullptr, texts[lang]);
             panel->SetActive(false);
             return;

@@ -19,6 +19,7 @@
 #include "pages/page_main_game.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/save_fixture.h"
 #include "track/terrain_controller.h"
@@ -33,7 +34,7 @@ class RunEndSceneTest : public testing::SaveTest {
         Modules.LoadDataSave();
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
     }
     void Build() {
         static const TrackContent content =
@@ -91,16 +92,16 @@ class RunEndSceneTest : public testing::SaveTest {
 };
 
 TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsTheScorePage) {
-    Modules.totalKey = 1;
-    Modules.bonusFirst = 1;
-    Modules.totalScore = 1.0f;  // any run is a new best
-    const int coins = Modules.totalCoin;
+    Profile.wallet.keys = 1;
+    Profile.progress.race.firstBonus = 1;
+    Profile.progress.bestScore = 1.0f;  // any run is a new best
+    const int coins = Profile.wallet.coins;
     Build();
     PlayToRun();
 
     CrashUntilOffer();
     ASSERT_TRUE(Press("ButtonSaveMe"));
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
     Frames(60);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
@@ -110,8 +111,8 @@ TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsThe
     const int runCoins = Modules.coinPlayer;
     const float runScore = Modules.scorePlayer;
     PressKey(engine::Key::escape);  // the back key declines
-    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
-    EXPECT_EQ(Modules.totalScore, runScore);
+    EXPECT_EQ(Profile.wallet.coins, coins + runCoins);
+    EXPECT_EQ(Profile.progress.bestScore, runScore);
     ASSERT_TRUE(page->containHighScore->activeSelf());
     EXPECT_FALSE(page->containMainGame->activeSelf());
     Frames(30);
@@ -127,9 +128,9 @@ TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsThe
     EXPECT_EQ(world.Find("HeroHighScore", true), nullptr) << "the hero left with the page";
 
     Restart();
-    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
-    EXPECT_EQ(Modules.totalScore, static_cast<float>(std::lround(runScore)));
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.coins, coins + runCoins);
+    EXPECT_EQ(Profile.progress.bestScore, static_cast<float>(std::lround(runScore)));
+    EXPECT_EQ(Profile.wallet.keys, 0);
 }
 
 TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingTheCoins) {
@@ -145,14 +146,14 @@ TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingThe
 
     Frames(30);
     Modules.coinPlayer = 21;
-    const int coins = Modules.totalCoin;
+    const int coins = Profile.wallet.coins;
     int adverts = 0;
     Modules.pageHooks.showInterstitial = [&adverts] { ++adverts; };
     page->ButtonPauseGameClick();
     Frames(30);
     ASSERT_TRUE(Press("ButtonHome"));
     EXPECT_EQ(world.time().timeScale, 1.0f);
-    EXPECT_EQ(Modules.totalCoin, coins + 21);
+    EXPECT_EQ(Profile.wallet.coins, coins + 21);
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_FALSE(page->containHighScore->activeSelf());
     EXPECT_FALSE(page->containAchievement->activeSelf());
@@ -190,10 +191,11 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
-        Modules.totalKey = 5;
+        Profile.progress.guide = "NO";
+        Profile.wallet.keys = 5;
         Build();
         PlayToRun();
         HeroController* hero = PageMainGame::Hero();

@@ -49,23 +49,25 @@ void ExpectSameRows(const Rows& actual, const Rows& expected) {
         EXPECT_TRUE(it != actual.end() && it->second == value)
             << key << ": " << (it == actual.end() ? "missing" : it->second) << ", expected " << value;
     }
-    for (const auto& [key, value] : actual) EXPECT_TRUE(expected.contains(key)) << key << " written: " << value;
+    for (const auto& [key, value] : actual)
+        EXPECT_TRUE(expected.contains(key)) << key << " written: " << value;
 }
 
-// Keys the start-up and the reward timers write, not a saving operation.
+// Keys only the start-up writes: the launch counter, the data version and the reward timers.
 bool StartUpKey(const std::string& key) {
     return key.starts_with("GetKey") || key.starts_with("GetSkis") || key == "SaveVersionCode" ||
-           key == "SaveTotalUseGame" || key == "SaveOldDay" || key == "SaveOldDaymh";
+           key == "SaveTotalUseGame";
 }
 
 class SavedProfileTest : public zelvaro::testing::SaveTest {
-protected:
+  protected:
     void SetUp() override {
         SaveTest::SetUp();
         store.Close();
         file = dir / "progress.db";
-        std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "tests/state/fixtures/progress_main.db", file,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(
+            std::filesystem::path(ZELVARO_SOURCE_DIR) / "tests/state/fixtures/progress_main.db", file,
+            std::filesystem::copy_options::overwrite_existing);
         written = ReadRows(file);
         ASSERT_EQ(written.size(), 98u);
         store.Open(file.string());
@@ -81,37 +83,37 @@ protected:
 TEST_F(SavedProfileTest, LoadsIntoTheValuesThatWereSaved) {
     Modules.LoadDataSave();
     const GameModules& m = Modules;
-    EXPECT_EQ(m.totalCoin, 18211);
-    EXPECT_EQ(m.totalKey, 37);
-    EXPECT_EQ(m.totalSkis, 12);
-    EXPECT_EQ(m.totalHeadStart, 4);
-    EXPECT_EQ(m.totalScoreBooster, 3);
-    EXPECT_EQ(m.totalScore, 6510.0f);
-    EXPECT_EQ(m.codeHeroUse, "003");
-    EXPECT_EQ(m.codeSkisUse, "005");
-    EXPECT_EQ(m.listHeroUnlock, (std::vector<std::string>{"001", "003", "004"}));
-    EXPECT_EQ(m.listSkisUnlock, (std::vector<std::string>{"001", "002", "005"}));
-    EXPECT_EQ(m.levelUpgradePower, 1);
-    EXPECT_EQ(m.levelUpgradeMagnet, 7);
-    EXPECT_EQ(m.levelUpgradeRocket, 3);
-    EXPECT_EQ(m.levelUpgradeXPoint, 10);
-    EXPECT_EQ(m.levelUpgradeCable, 2);
-    EXPECT_EQ(m.levelUpgradeSkis, 5);
-    EXPECT_EQ(m.gameGuide, "NO");
-    EXPECT_EQ(m.bonusFirst, 1);
-    EXPECT_EQ(m.bonusWin, 2);
-    EXPECT_EQ(m.totalWin, 5);
+    EXPECT_EQ(Profile.wallet.coins, 18211);
+    EXPECT_EQ(Profile.wallet.keys, 37);
+    EXPECT_EQ(Profile.wallet.hoverboards, 12);
+    EXPECT_EQ(Profile.wallet.headStarts, 4);
+    EXPECT_EQ(Profile.wallet.scoreBoosters, 3);
+    EXPECT_EQ(Profile.progress.bestScore, 6510.0f);
+    EXPECT_EQ(Profile.progress.heroCode, "003");
+    EXPECT_EQ(Profile.progress.boardCode, "005");
+    EXPECT_EQ(Profile.progress.ownedHeroes, (std::vector<std::string>{"001", "003", "004"}));
+    EXPECT_EQ(Profile.progress.ownedBoards, (std::vector<std::string>{"001", "002", "005"}));
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::sneaker), 1);
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::magnet), 7);
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::jetpack), 3);
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::xpoint), 10);
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverbike), 2);
+    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverboard), 5);
+    EXPECT_EQ(Profile.progress.guide, "NO");
+    EXPECT_EQ(Profile.progress.race.firstBonus, 1);
+    EXPECT_EQ(Profile.progress.race.winBonus, 2);
+    EXPECT_EQ(Profile.progress.race.wins, 5);
     EXPECT_EQ(m.bonusFacebook, "Yes");
-    EXPECT_EQ(AllLanguages::listLangShort[m.indexLanguage], "RU");
-    EXPECT_EQ(m.autoCheckLang, 0);
-    EXPECT_EQ(m.volumeBackground, 0);
-    EXPECT_EQ(m.volumeAction, 1);
-    EXPECT_EQ(m.reducedEffect, 2);
-    EXPECT_EQ(m.valueSensitivity, 75);
-    EXPECT_EQ(m.countryEnemy, 0);
-    EXPECT_EQ(m.curvedWorld, 0);
-    EXPECT_EQ(m.clickRate, 1);
-    EXPECT_EQ(m.coinMaxInvite, 4100);
+    EXPECT_EQ(AllLanguages::listLangShort[Profile.settings.language], "RU");
+    EXPECT_EQ(Profile.settings.autoLanguage, 0);
+    EXPECT_EQ(Profile.settings.musicVolume, 0);
+    EXPECT_EQ(Profile.settings.soundVolume, 1);
+    EXPECT_EQ(Profile.settings.reducedEffect, 2);
+    EXPECT_EQ(Profile.settings.sensitivity, 75);
+    EXPECT_EQ(Profile.settings.rivalsByCountry, 0);
+    EXPECT_EQ(Profile.settings.curvedWorld, 0);
+    EXPECT_EQ(Profile.settings.rated, 1);
+    EXPECT_EQ(Profile.offers.inviteCoinsLeft, 4100);
     EXPECT_EQ(m.indexTypeTerrain, 2);
     EXPECT_EQ(m.indexRunTerrain, 3);
     EXPECT_FLOAT_EQ(m.pointRunTerrain, -12.345f);

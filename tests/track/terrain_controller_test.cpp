@@ -57,7 +57,8 @@ TEST_F(StreamerTest, SubstitutionFollowsPercentRanAndSkipsTheWindowAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         std::vector<PieceKind> kinds{{"A"}, {"B", 40.0f, {"S"}, c.percent}, {"C"}, {"D"}, {"E"}, {"F"}, {"S"}};
         std::vector<std::string> codes{"A", "B", "C", "D", "E", "F"};
         codes.insert(codes.begin() + c.substituteAt, "S");
@@ -86,7 +87,7 @@ TEST_F(StreamerTest, StoredCodesAreReplayedEvenOneNotInTheList) {
 
 TEST_F(StreamerTest, TheTutorialRepeatsTheFirstPiecesAndScoresNothing) {
     MakePool(Plain(8), {Codes(Plain(8))});
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     terrain->ResetTerrain();
     Modules.statusGame = StatusGame::play;
     Modules.speedGame = 1.0f;
@@ -196,7 +197,7 @@ TEST_F(StreamerTest, TheResumePointFollowsItsRules) {
     terrain->ResetTerrain();
     terrain->runCodeTerrain = 1;
     EXPECT_FLOAT_EQ(terrain->GetPointRunTerrain().y, 3.0f);
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     EXPECT_FLOAT_EQ(terrain->GetPointRunTerrain().y, 1.0f);
 }
 
@@ -321,6 +322,7 @@ TEST_F(RivalEffectTest, ARivalPassedEffectShowsItsNameForASecondAtMostEveryFifth
 #include "engine/image_codec.h"
 #include "platform/http_client.h"
 #include "platform/http_system.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
