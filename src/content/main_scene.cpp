@@ -339,7 +339,7 @@ void Builder::Hud() {
                                      TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
 
-    // The next score to beat: the rival's picture, name and distance.
+    // The next score to beat: the rival's picture, name and the points still to gain on it.
     engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
     p.panelHighScoreNow = Ref(rival);
@@ -363,7 +363,9 @@ void Builder::Hud() {
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.0f}, {62.0f, 170.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
+    // The item buttons on the left edge above the hero's head: the near chaser fills the bottom
+    // of the screen and the hero the band above it, in whichever lane.
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.6f}, {62.0f, 0.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 

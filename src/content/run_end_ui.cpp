@@ -37,12 +37,11 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// The countdown's step (count_time.json), the banners' runs (ui_effects.json) and the score
-// page's pulse (run_end.json).
+// The countdown's step (count_time.json) and the banners' runs (ui_effects.json).
 const engine::AnimationLibrary& Animations() {
     static const engine::AnimationLibrary library = [] {
         engine::AnimationLibrary l;
-        for (const char* file : {"count_time.json", "ui_effects.json", "run_end.json"})
+        for (const char* file : {"count_time.json", "ui_effects.json"})
             l.LoadFile(ContentDir() + "/animations/" + file);
         return l;
     }();
@@ -91,6 +90,8 @@ TextStyle Dark(float size) {
 }
 
 const Color kGold{1.0f, 0.84f, 0.22f, 1.0f};
+// Behind the score page's hero: the deep violet of a box's backdrop over the street.
+const Color kPageBackground{0.16f, 0.14f, 0.36f, 1.0f};
 
 /// A banner: its run's alpha fades the whole banner, its sound plays as it shows, and it hides
 /// itself when the run is over.
@@ -370,8 +371,8 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
 // ---- the score page --------------------------------------------------------------------------
 
 PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
-    // A light veil over the page's own view of the hero (the sky behind him); it takes the taps.
-    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.05f, 0.04f, 0.16f, 0.15f));
+    // A clear full-screen control over the page's own view of the hero: it takes the taps.
+    engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.0f));
     dim->rectTransform().SetAnchors(Vec2(0.0f), Vec2(1.0f));
     dim->rectTransform().Stretch();
     engine::SceneObject* camera = kit.Container("MainCamera", page, Place{});
@@ -396,7 +397,9 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
         if (!view) {
             view = world.CreateObject("CameraHighScore", eye);
             auto* camera = view->AddComponent<engine::Camera>();
-            camera->clear = engine::CameraClear::sky;
+            // The boxes' deep violet behind him, as a box's backdrop dims the street.
+            camera->clear = engine::CameraClear::solidColor;
+            camera->backgroundColor = kPageBackground;
             camera->cullingMask = engine::Layers::Bit(GameLayers::kPreview);
         }
         auto* camera = view->GetComponent<engine::Camera>();
@@ -430,30 +433,51 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     page->AddComponent<BackKey>()->button = tap->HandleAs<engine::ui::Button>();
 
     engine::SceneObject* safe = kit.SafeArea("SafeArea", page);
-    // The card holds the title ribbon over its top edge, the trophy and the count.
-    engine::SceneObject* card =
-        &kit.Image("Card", safe, Place::Centre(Vec2(0.0f, 125.0f), Vec2(420.0f, 300.0f)), "panel",
-                   Color(0.12f, 0.09f, 0.35f, 0.72f))
-             ->object();
+    // A box's panel at the top: the title ribbon over its top edge, the trophy, the count, and
+    // the run's coins beside the best it beat; the hero runs towards you below it.
+    engine::ui::Image* panel = kit.Panel("Card", safe, Place::Top(Vec2(0.0f, -64.0f), Vec2(400.0f, 330.0f)));
+    panel->raycastTarget = false;  // a tap on it goes on too
+    engine::SceneObject* card = &panel->object();
     engine::ui::Image* ribbon =
-        kit.Image("Ribbon", card, Place::Top(Vec2(0.0f, 40.0f), Vec2(410.0f, 92.0f)), "button");
+        kit.Image("Ribbon", card, Place::Top(Vec2(0.0f, 34.0f), Vec2(330.0f, 74.0f)), "button_blue");
     controller->textTitleHighScore = H(kit.Text("TextTitleHighScore", &ribbon->object(),
-                                                Place::Centre(Vec2(0.0f, 5.0f), Vec2(360.0f, 62.0f)),
-                                                AllLanguages::otherNewHighScore, TextStyle::Title(38.0f)));
+                                                Place::Centre(Vec2(0.0f, 4.0f), Vec2(300.0f, 52.0f)),
+                                                AllLanguages::otherNewHighScore, TextStyle::Title(32.0f)));
     engine::ui::Image* trophy =
-        kit.Icon("IconTrophy", card, Place::Centre(Vec2(0.0f, 55.0f), Vec2(110.0f)), "glyph_trophy");
+        kit.Icon("IconTrophy", card, Place::Top(Vec2(0.0f, -50.0f), Vec2(76.0f)), "glyph_trophy");
     trophy->color = kGold;
-    TextStyle score = TextStyle::Title(84.0f);
+    TextStyle score = Dark(72.0f);
     score.bestFit = false;
+    score.numbers = true;
     engine::ui::Label* value =
-        kit.Text("TextHighScore", card, Place::Centre(Vec2(0.0f, -65.0f), Vec2(420.0f, 120.0f)), "0", score);
-    value->object().AddComponent<EffectUpScore>()->colorEffect = kGold;
+        kit.Text("TextHighScore", card, Place::Top(Vec2(0.0f, -130.0f), Vec2(380.0f, 90.0f)), "0", score);
+    value->object().AddComponent<EffectUpScore>()->colorEffect = Color(0.98f, 0.55f, 0.1f, 1.0f);
     controller->textHighScore = H(value);
-    engine::ui::Label* hint =
-        kit.Text("TextTapToContinue", safe, Place::Bottom(Vec2(0.0f, 16.0f), Vec2(400.0f, 50.0f)),
-                 AllLanguages::otherTapContinue, TextStyle::Title(30.0f));
-    Animate(hint->object(), "TapPulse");
-    controller->textTapToContinue = H(hint);
+    // Two columns: a caption over a dark counter.
+    const auto column = [&](const char* name, float x, const AllLanguages::Texts& caption, const std::string& icon) {
+        engine::SceneObject* group = kit.Container(name, card, Place::Bottom(Vec2(x, 24.0f), Vec2(170.0f, 80.0f)));
+        TextStyle small = Dark(20.0f);
+        engine::ui::Label* title =
+            kit.Text("TextTitle", group, Place::Top(Vec2(0.0f, 0.0f), Vec2(170.0f, 28.0f)), caption, small);
+        engine::ui::Label* number = kit.Counter("Value", group, Place::Bottom(Vec2(0.0f, 0.0f), Vec2(150.0f, 44.0f)), icon, "0");
+        if (auto* pill = number->object().parent()->GetComponent<engine::ui::Image>()) pill->color = Color(0.27f, 0.22f, 0.45f, 0.9f);
+        return std::pair{title, number};
+    };
+    const auto [coinsTitle, coins] = column("RunCoins", -95.0f, AllLanguages::otherRunCoins, "icon_coin");
+    const auto [bestTitle, best] = column("BestBefore", 95.0f, AllLanguages::otherBestBefore, "glyph_trophy");
+    if (auto* icon = best->object().parent()->FindChild("Icon")) icon->GetComponent<engine::ui::Image>()->color = kGold;
+    controller->textTitleRunCoins = H(coinsTitle);
+    controller->textRunCoins = H(coins);
+    controller->textTitleBestBefore = H(bestTitle);
+    controller->textBestBefore = H(best);
+
+    // Going on is a button of the boxes' kind (the whole page still answers a tap).
+    UiKit::ButtonParts next =
+        OwnSoundButton(kit, "ButtonContinue", safe, Place::Bottom(Vec2(0.0f, 26.0f), Vec2(300.0f, 76.0f)),
+                       ButtonStyle::Green(LangText(AllLanguages::otherTapContinue)), [self] {
+                           if (self) self->TapToContinue();
+                       });
+    controller->textTapToContinue = H(next.text);
     return controller;
 }
 

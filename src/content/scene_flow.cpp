@@ -231,6 +231,13 @@ protected:
         if (load) load->CallStart();
     }
     void Update() override {
+        // The main scene's objects come in one frame before they start (the menu sets itself up
+        // in Start): the screen stays over them until the menu's first frame takes it away.
+        if (const engine::SceneLoad* next = world().sceneLoad(); next && !next->done() && !kept_) {
+            kept_ = true;
+            world().DontDestroyOnLoad(&object());
+            if (auto* canvas = GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kOverEverything;
+        }
         if (!load || !percent) return;
         auto* label = percent->GetComponent<engine::ui::Label>();
         if (!label || !load->imgProgress) return;
@@ -238,6 +245,10 @@ protected:
         const int shown = bar ? static_cast<int>(std::floor(bar->fillAmount * 100.0f + 0.001f)) : 0;
         label->text = std::to_string(shown) + "%";
     }
+
+private:
+    static constexpr int kOverEverything = 1000;
+    bool kept_ = false;
 };
 
 /// The pick-ups of the game bobbing in a wave over the bar while it fills.
@@ -268,9 +279,11 @@ void BuildIconWave(engine::World& world, RectTransform& canvas, Vec2 centre) {
     row->object().AddComponent<IconWave>();
 }
 
-/// The closing panel: fades in over the loading screen when "TriClose" is set.
+/// The closing panel: when "TriClose" is set the screen's sky fades in over the bar and the
+/// icons, under the logo, so that the loading screen closes onto the splash's look and never
+/// onto a plain colour.
 engine::SceneObject* EffectPanel(engine::World& world, RectTransform& canvas) {
-    engine::ui::Image* image = FullScreenImage(world, canvas, "EffectPanel", nullptr, Color(0.30f, 0.70f, 0.98f, 0.0f));
+    engine::ui::Image* image = FullScreenImage(world, canvas, "EffectPanel", SkyGradient(), Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto close = std::make_shared<engine::AnimationClip>("EffectPanelClose", 0.8f, false);
     close->AddTrack("", engine::TrackProperty::alpha).AddKey(0.0f, 0.0f).AddKey(0.8f, 1.0f);
     auto controller = std::make_shared<engine::AnimatorController>("EffectPanel");
@@ -288,7 +301,6 @@ engine::SceneObject* EffectPanel(engine::World& world, RectTransform& canvas) {
 engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root) {
     RectTransform* canvas = CanvasRoot(world, root, "LoadingCanvas", 0);
     FullScreenImage(world, *canvas, "Background", SkyGradient(), Color(1.0f));
-    Logo(world, *canvas, Vec2(0.0f, 150.0f), 72.0f);
     BuildIconWave(world, *canvas, Vec2(0.0f, -60.0f));
 
     const Vec2 barSize(340.0f, 30.0f);
@@ -321,6 +333,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
     load->colorEnd = Color(0.3f, 0.86f, 0.36f, 1.0f);
     bar->color = load->colorStart;
     load->effectPanel = EffectPanel(world, *canvas)->handle();
+    Logo(world, *canvas, Vec2(0.0f, 150.0f), 72.0f);  // last: over the closing panel
     // The pool holders: made here, built by the controller, kept for the whole process.
     GamePools pools = GamePools::Current();
     if (!pools) pools = GamePools::Create(world, SceneFlow::Track());
@@ -388,10 +401,15 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     }
 }
 
-/// Says in the log when the main scene runs its first frame (the start-up benchmark waits for it).
+/// Says in the log when the main scene runs its first frame (the start-up benchmark waits for it)
+/// and takes the loading screen away: the page has set the menu up by now (it starts first).
 class MenuShown : public engine::Component {
 protected:
     void Start() override {
+        if (engine::SceneObject* cover = world().Find("LoadingCanvas")) {
+            cover->SetActive(false);
+            world().Destroy(cover);
+        }
         const auto* pool = Modules.poolTerrains ? Modules.poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
         engine::Log::Info("flow", "menu shown at ", world().time().time, " s of game time, ", pool ? pool->runTime : 0,
                           " track pieces built");

@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "pages/message_save_me.h"
+#include "pages/page_high_score.h"
 #include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "runner/enemy_controller.h"
@@ -128,6 +129,7 @@ void RunEnd::MovePageOver(const ObjectRef& leave) {
 
 void RunEnd::HandleGameOver() {
     bool newBest = false;
+    const float bestBefore = Profile.progress.bestScore;
     {
         // One transaction: a process killed after this keeps the whole booking or none of it.
         SaveLoadData::Batch batch;
@@ -145,6 +147,9 @@ void RunEnd::HandleGameOver() {
     RunEvents::Emit("game_over coins=%d score=%d best=%d", Modules.coinPlayer,
                     static_cast<int>(Modules.scorePlayer + 0.5f), newBest ? 1 : 0);
     if (newBest) {
+        engine::SceneObject* page = Modules.containHighScore.get();
+        engine::SceneObject* camera = page ? page->FindChild("MainCamera") : nullptr;
+        if (auto* score = camera ? camera->GetComponent<PageHighScore>() : nullptr) score->bestBefore = bestBefore;
         OpenPage(Modules.containHighScore, Modules.containMainGame);
         return;
     }

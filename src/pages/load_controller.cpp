@@ -26,11 +26,14 @@ void LoadController::CallStart() {
     // The pools serve every run of the process, long after this screen is gone.
     world().DontDestroyOnLoad(poolTerrains.get());
     world().DontDestroyOnLoad(poolOthers.get());
-    Invoke(&LoadController::CallRun, kRunDelay);
+    CallRun();
 }
 
 void LoadController::CallRun() {
-    if (CreatePoolTerrains* pool = PoolOf(poolTerrains)) pool->CallStart();
+    if (CreatePoolTerrains* pool = PoolOf(poolTerrains)) {
+        pool->CallStart();
+        engine::Log::Info("load", "building ", pool->totalObject, " track pieces");
+    }
     Invoke(&LoadController::CheckProgress, kStepDelay);
 }
 

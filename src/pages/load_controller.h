@@ -22,12 +22,12 @@ public:
     /// The closing transition panel (RunEffectPanel), hidden until the bar is full.
     ObjectRef effectPanel;
 
-    /// Seconds from CallStart to the pool building, and from the full bar to the scene load.
-    static constexpr float kRunDelay = 1.0f;
+    /// Seconds between two reads of the pool, and from the full bar to the scene load.
     static constexpr float kStepDelay = 0.02f;
     static constexpr float kCloseDelay = 1.2f;
 
-    /// Begins the loading sequence; the loading screen calls it once it is shown.
+    /// Begins the loading sequence; the loading screen calls it once it is shown. The pool starts
+    /// building at once: a bar standing still on a screen that does nothing reads as a hang.
     void CallStart();
     // The timed steps of the sequence.
     void CallRun();

@@ -17,6 +17,8 @@ namespace zelvaro {
 void PageHighScore::ChangeAllLanguage() {
     SetLangText(textTitleHighScore.get(), AllLanguages::otherNewHighScore);
     SetLangText(textTapToContinue.get(), AllLanguages::otherTapContinue);
+    SetLangText(textTitleRunCoins.get(), AllLanguages::otherRunCoins);
+    SetLangText(textTitleBestBefore.get(), AllLanguages::otherBestBefore);
 }
 
 void PageHighScore::CallStart() {
@@ -28,6 +30,8 @@ void PageHighScore::CallStart() {
             label->text = std::to_string(static_cast<long long>(std::llround(Profile.progress.bestScore)));
         }
     }
+    if (engine::ui::Label* coins = textRunCoins.get()) coins->text = std::to_string(Modules.coinPlayer);
+    if (engine::ui::Label* best = textBestBefore.get()) best->text = std::to_string(static_cast<long long>(std::llround(bestBefore)));
     ShowHero();
 }
 
@@ -85,6 +89,10 @@ void PageHighScore::OnCopied(const engine::CopyMap& map) {
     textHighScore = map.Remap(textHighScore);
     textTitleHighScore = map.Remap(textTitleHighScore);
     textTapToContinue = map.Remap(textTapToContinue);
+    textRunCoins = map.Remap(textRunCoins);
+    textBestBefore = map.Remap(textBestBefore);
+    textTitleRunCoins = map.Remap(textTitleRunCoins);
+    textTitleBestBefore = map.Remap(textTitleBestBefore);
     myHero = map.Remap(myHero);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The score page after a new best: the best score counting up, the hero running towards the
-// camera, "tap to continue" leading on to the mystery-box page or the leaderboard page.
+// The score page after a new best: the best score counting up, the run's coins and the best
+// it beat, the hero running towards the camera, "tap to continue" leading on to the mystery-box
+// page or the leaderboard page.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,10 +18,14 @@ class PageHighScore : public engine::Component {
     /// Carries an EffectUpScore.
     LabelRef textHighScore;
     LabelRef textTitleHighScore, textTapToContinue;
+    /// The run's coins and the best score before this run, with their captions.
+    LabelRef textRunCoins, textBestBefore, textTitleRunCoins, textTitleBestBefore;
+    /// The best score the run beat; the run's end sets it before the page starts.
+    float bestBefore = 0.0f;
     /// Where the hero starts and where he runs to, in the space of the parent `makeHero` gives
     /// him (the layout's: in front of the camera).
-    engine::Vec3 pointBeginHero{0.0f, -2.4f, 9.0f};
-    engine::Vec3 pointShowHero{0.0f, -2.4f, 5.6f};
+    engine::Vec3 pointBeginHero{0.0f, -2.2f, 9.0f};
+    engine::Vec3 pointShowHero{0.0f, -2.2f, 5.6f};
     engine::Vec3 angleBeginHero{0.0f, 180.0f, 0.0f};
     float speedMove = 3.0f;
     /// The hero shown on the page.

@@ -32,9 +32,12 @@ public:
     /// Speed of the near/far slide, times `Modules.speedGame`.
     int speedMoveNearFar = 15;
     /// z of the near and far places (far is further behind) and the x offset at run start.
-    float pointZNear = -3.0f;
+    /// Near, the chaser runs right behind the hero, close to the run camera: only his head and
+    /// shoulders show at the bottom of the screen, below the hero's feet, so no lane change of
+    /// the hero can pass behind him.
+    float pointZNear = -4.8f;
     float pointZFar = -30.0f;
-    float pointX = -1.3f;
+    float pointX = 0.0f;
 
     // ---- run-time state -------------------------------------------------------------------------
     StatusHero mesRunAniNow = StatusHero::run;

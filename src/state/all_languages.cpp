@@ -766,6 +766,11 @@ const Texts AllLanguages::otherTapContinue =
     T("Tap to continue", "Нажми, чтобы продолжить", "Touche pour continuer", "Tippen zum Fortfahren",
       "Toca para continuar", "Toque para continuar", "انقر للمتابعة", "タップして続ける", "탭하여 계속",
       "点击继续", "Chạm để tiếp tục");
+// The score page's captions over the run's coins and the best score the run beat.
+const Texts AllLanguages::otherRunCoins =
+    T("COINS", "МОНЕТЫ", "PIÈCES", "MÜNZEN", "MONEDAS", "MOEDAS", "العملات", "コイン", "코인", "金币", "XU");
+const Texts AllLanguages::otherBestBefore =
+    T("OLD BEST", "БЫЛО", "ANCIEN", "ALT", "ANTERIOR", "ANTERIOR", "السابق", "前の記録", "이전 기록", "旧纪录", "CŨ");
 const Texts AllLanguages::otherTapOpen =
     T("Tap to open!", "Нажми, чтобы открыть!", "Touche pour ouvrir !", "Tippen zum Öffnen!",
       "¡Toca para abrir!", "Toque para abrir!", "انقر للفتح!", "タップして開けよう！", "탭하여 열기!",

@@ -136,6 +136,8 @@
     X(otherNewHighScore)      \
     X(otherTapContinue)       \
     X(otherTapOpen)           \
+    X(otherRunCoins)          \
+    X(otherBestBefore)        \
     X(notifiTitle)            \
     X(notifiContent)
 

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "content/cast.h"
 #include "engine/animation/animation_system.h"
@@ -19,8 +20,12 @@
 #include "engine/ui/label.h"
 #include "engine/key_value_store.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
+#include "pages/page_main_game.h"
+#include "runner/enemy_controller.h"
 #include "platform/device.h"
 #include "state/debug_controller.h"
 #include "state/game_context.h"
@@ -103,8 +108,8 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     CreatePoolTerrains* pool = Pool();
     ASSERT_NE(pool, nullptr);
     EXPECT_GT(pool->totalObject, 20);
-    // The loading screen waits a second, builds a piece a step, and leaves 1.2 s after full.
-    EXPECT_NEAR(*full - *loading, 1.0 + pool->totalObject * kStep, 0.1);
+    // The loading screen builds a piece a step from its start, and leaves 1.2 s after full.
+    EXPECT_NEAR(*full - *loading, pool->totalObject * kStep, 0.1);
     EXPECT_NEAR(*mainLoad - *full, 1.2, 0.03);
 
     world.Frame(kStep);  // the main scene's first frame
@@ -132,6 +137,79 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     EXPECT_FALSE(Modules.poolTerrains->activeSelf()) << "the street hides with the main page";
     Modules.containMainGame->SetActive(true);
     EXPECT_TRUE(Modules.poolTerrains->activeSelf());
+}
+
+
+// What a frame shows, read from the scene as the renderer would draw it: the splash, the
+// loading screen, the menu, or something else (a blank, the run's HUD, a half-made scene).
+std::string WhatTheFrameShows(engine::World& world) {
+    auto covered = [](engine::SceneObject& canvas) {
+        // The logo is hidden when an opaque image over the whole screen is drawn after it.
+        bool afterLogo = false;
+        bool hidden = false;
+        for (std::size_t i = 0; i < canvas.childCount(); ++i) {
+            engine::SceneObject& o = *canvas.child(i);
+            if (!o.activeSelf()) continue;
+            if (o.name() == "Logo") {
+                afterLogo = true;
+                continue;
+            }
+            const auto* image = o.GetComponent<engine::ui::Image>();
+            const auto* rect = engine::ui::RectTransform::Of(o);
+            if (afterLogo && image && rect && image->color.a > 0.9f && rect->anchorMin() == engine::Vec2(0.0f) &&
+                rect->anchorMax() == engine::Vec2(1.0f))
+                hidden = true;
+        }
+        return hidden || !afterLogo;
+    };
+    // The start-up screens draw over everything else while they are up.
+    for (const char* name : {"LoadingCanvas", "SplashCanvas"}) {
+        engine::SceneObject* canvas = world.Find(name);
+        if (!canvas) continue;
+        if (covered(*canvas)) return std::string(name) + " covered by a plain panel";
+        return name == std::string("SplashCanvas") ? "splash" : "loading";
+    }
+    if (world.sceneName() != "MainGame") return "nothing (scene '" + world.sceneName() + "')";
+    auto on = [](const ObjectRef& o) { return o && o->activeInHierarchy(); };
+    auto pages = world.FindComponents<PageMainGame>();
+    if (pages.empty()) return "main scene without its page";
+    const PageMainGame& page = *pages.front();
+    if (!on(Modules.containMainGame) || !on(page.containUIMenu)) return "main scene without the menu";
+    if (on(page.containUIPlay)) return "the run's HUD over the menu";
+    if (Modules.statusGame != StatusGame::menu) return "main scene not in the menu state";
+    if (!Modules.mainCharacter || !page.createEnemyLeft) return "menu without its cast";
+    const engine::Vec3 hero = Modules.mainCharacter->position();
+    const engine::Vec3 chaser = page.createEnemyLeft->object().position();
+    if (std::abs(hero.x - chaser.x) < 0.6f && std::abs(hero.z - chaser.z) < 0.6f) return "the hero inside the policeman";
+    return "menu";
+}
+
+TEST_F(SceneFlowTest, EveryFrameFromTheFirstToTheMenuShowsTheSplashTheLoadingScreenOrTheMenu) {
+    SceneFlow::Options options;
+    options.contentDir = ContentDir();
+    ASSERT_TRUE(SceneFlow::Start(world, options));
+    std::vector<std::string> seen;  // one entry per run of equal frames
+    int menuFrames = 0;
+    float fill = 0.0f;
+    int standing = 0;
+    for (int frame = 0; frame < 3000 && menuFrames < 30; ++frame) {
+        world.Frame(1.0f / 60.0f);
+        const std::string shown = WhatTheFrameShows(world);
+        // While pieces remain, each physics step builds one and the bar reads the pool every
+        // step: it never stands for more than the frames of a read's latency.
+        if (engine::SceneObject* bar = shown == "loading" ? world.Find("ImgProgress") : nullptr) {
+            const float now = bar->GetComponent<engine::ui::Image>()->fillAmount;
+            standing = now > fill || now >= 1.0f ? 0 : standing + 1;
+            if (standing > 3) ADD_FAILURE() << "frame " << frame << " at " << world.time().time << " s: the bar stands at " << now;
+            fill = now;
+        }
+        if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+        if (shown == "menu") ++menuFrames;
+        if (shown != "splash" && shown != "loading" && shown != "menu")
+            ADD_FAILURE() << "frame " << frame << " at " << world.time().time << " s shows " << shown;
+    }
+    const std::vector<std::string> expected = {"splash", "loading", "menu"};
+    EXPECT_EQ(seen, expected);
 }
 
 // The diagnostics shown by F3 take one line in the bottom left corner, whatever the label holds,

@@ -68,15 +68,14 @@ TEST_F(LoadControllerTest, TheBarAdvancesOnePieceAPhysicsStepAndTheSceneChangesO
     load->CallStart();
     EXPECT_EQ(Modules.poolTerrains.get(), pool);
     EXPECT_EQ(Modules.poolOthers.get(), others);
-    Step(50);  // the first second waits
-    EXPECT_EQ(pool->GetComponent<CreatePoolTerrains>()->runTime, 0);
-    EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
+    // Building starts at once: the bar never waits on a screen doing nothing.
+    Step(1);
+    EXPECT_EQ(pool->GetComponent<CreatePoolTerrains>()->runTime, 1);
 
     // One physics step a frame: the bar reads each step's new piece.
-    int steps = 0;
+    int steps = 1;
     while (bar->fillAmount < 1.0f && steps < 2 * kPieces) {
         Step(1);
-        if (bar->fillAmount == 0.0f) continue;  // the first check is one step after the start
         ++steps;
         ASSERT_FLOAT_EQ(bar->fillAmount, static_cast<float>(steps) / kPieces) << "step " << steps;
         const float fill = bar->fillAmount;
@@ -106,7 +105,7 @@ TEST_F(LoadControllerTest, TheBarAdvancesOnePieceAPhysicsStepAndTheSceneChangesO
 TEST_F(LoadControllerTest, NothingToBuildStillEndsInTheMainScene) {
     MakeScreen(0);
     load->CallStart();
-    Step(50 + 2);
+    Step(2);
     EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
     Step(62);
     EXPECT_EQ(world.sceneName(), "MainGame");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/cast.h"
 #include "content/cast_hero.h"
@@ -16,14 +17,16 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
-#include "engine/scene_load.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene_load.h"
 #include "engine/ui/button.h"
 #include "engine/sound.h"
 #include "engine/sound_player.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "pages/button_item_buy.h"
 #include "pages/lang_text.h"
 #include "pages/page_hooks.h"
@@ -45,6 +48,7 @@ namespace zelvaro {
 namespace {
 
 using engine::Key;
+using engine::Vec2;
 
 class MainPageTest : public testing::SaveTest {
 protected:
@@ -176,6 +180,99 @@ TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
         EXPECT_TRUE(page->panelHighScoreNow->activeSelf());
         EXPECT_FLOAT_EQ(Modules.totalScoreNow, c.toBeat);
         EXPECT_EQ(page->panelHighScoreNow->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, c.name);
+    }
+}
+
+/// Where each mesh under `object` is drawn through `camera`: one rectangle per part, around its
+/// projected vertices, in screen pixels (y up).
+std::vector<engine::ui::Rect> DrawnParts(const engine::Camera& camera, engine::SceneObject& object, Vec2 screen) {
+    std::vector<engine::ui::Rect> parts;
+    for (engine::MeshRenderer* mesh : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!mesh->mesh || !mesh->object().activeInHierarchy() || mesh->mesh->positions.empty()) continue;
+        const engine::Mat4 toWorld = mesh->object().localToWorld();
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const engine::Vec3& p : mesh->mesh->positions) {
+            const engine::Vec3 v = camera.WorldToViewportPoint(engine::Vec3(toWorld * engine::Vec4(p, 1.0f)), screen.x / screen.y);
+            lo = glm::min(lo, Vec2(v) * screen);
+            hi = glm::max(hi, Vec2(v) * screen);
+        }
+        parts.push_back(engine::ui::Rect::MinMax(lo, hi));
+    }
+    return parts;
+}
+
+bool Inside(const std::vector<engine::ui::Rect>& parts, Vec2 p) {
+    for (const engine::ui::Rect& r : parts) {
+        if (p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax()) return true;
+    }
+    return false;
+}
+
+/// The share of `under` (sampled on a grid over its parts) that `over` draws over.
+float Covered(const std::vector<engine::ui::Rect>& under, const std::vector<engine::ui::Rect>& over) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const engine::ui::Rect& r : under) lo = glm::min(lo, r.min()), hi = glm::max(hi, r.max());
+    int seen = 0, hidden = 0;
+    constexpr int kGrid = 40;
+    for (int i = 0; i < kGrid; ++i) {
+        for (int j = 0; j < kGrid; ++j) {
+            const Vec2 p = lo + (hi - lo) * Vec2((static_cast<float>(i) + 0.5f) / kGrid, (static_cast<float>(j) + 0.5f) / kGrid);
+            if (!Inside(under, p)) continue;
+            ++seen;
+            hidden += Inside(over, p);
+        }
+    }
+    return seen > 0 ? static_cast<float>(hidden) / static_cast<float>(seen) : 0.0f;
+}
+
+/// The main page laid out on a screen: the UI places its widgets in pixels.
+class MainPageOnScreenTest : public MainPageTest {
+protected:
+    engine::ui::UISystem ui{world, input.input()};
+};
+
+TEST_F(MainPageOnScreenTest, AtTheRunsStartTheChaserHidesNeitherTheHeroNorTheHeadStartButton) {
+    const Vec2 shapes[] = {{390.0f, 844.0f}, {360.0f, 640.0f}, {540.0f, 900.0f}, {480.0f, 800.0f}, {1080.0f, 1920.0f}};
+    const std::vector<Key> lanes[] = {{}, {Key::left}, {Key::right}};
+    for (const Vec2& shape : shapes) {
+        for (const std::vector<Key>& moves : lanes) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" + std::to_string(static_cast<int>(shape.y)) +
+                         (moves.empty() ? " centre" : moves[0] == Key::left ? " left" : " right"));
+            for (const auto& root : world.roots()) world.Destroy(root.get());
+            world.SweepDestroyed();
+            Modules = GameModules{};
+            Profile = PlayerProfile{};
+            Modules.LoadDataSave();
+            Profile.progress.guide = "NO";
+            Profile.wallet.headStarts = 2;
+            input.input().SetScreenSize(shape);
+            Build(true);
+            PlayToRun();
+            for (Key key : moves) Press(key);
+            // Every frame of the lane change, the chaser's replay of it and a while after.
+            float worstHero = 0.0f, worstButton = 0.0f, worstButtonHero = 0.0f;
+            int heroFrame = -1, buttonFrame = -1, buttonHeroFrame = -1;
+            for (int frame = 0; frame < 60; ++frame) {
+                Frames(1);
+                ASSERT_EQ(Modules.distanceEnemy, 1) << "the chaser is still near";
+                const auto* camera = page->mainCamera->GetComponent<engine::Camera>();
+                ASSERT_NE(camera, nullptr);
+                const std::vector<engine::ui::Rect> hero = DrawnParts(*camera, Hero()->object(), shape);
+                const std::vector<engine::ui::Rect> chaser = DrawnParts(*camera, page->createEnemyLeft->object(), shape);
+                ASSERT_FALSE(hero.empty());
+                ASSERT_FALSE(chaser.empty());
+                ASSERT_GT(page->containButtonBuy->childCount(), 0u);
+                const engine::ui::Rect button = engine::ui::RectTransform::Of(*page->containButtonBuy->child(0))->screenRect();
+                if (const float covered = Covered(hero, chaser); covered > worstHero) worstHero = covered, heroFrame = frame;
+                if (const float covered = Covered({button}, chaser); covered > worstButton) worstButton = covered, buttonFrame = frame;
+                if (const float covered = Covered(hero, {button}); covered > worstButtonHero)
+                    worstButtonHero = covered, buttonHeroFrame = frame;
+            }
+            // His cap may touch the hero's feet; no more.
+            EXPECT_LT(worstHero, 0.2f) << "the chaser covers this share of the hero at frame " << heroFrame;
+            EXPECT_EQ(worstButton, 0.0f) << "the chaser meets the head-start button at frame " << buttonFrame;
+            EXPECT_EQ(worstButtonHero, 0.0f) << "the head-start button covers the hero at frame " << buttonHeroFrame;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/cast_hero.h"
 #include "content/main_scene.h"
@@ -14,6 +15,8 @@
 #include "engine/particles/particle_system_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "pages/message_save_me.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
@@ -131,6 +134,58 @@ TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsThe
     EXPECT_EQ(Profile.wallet.coins, coins + runCoins);
     EXPECT_EQ(Profile.progress.bestScore, static_cast<float>(std::lround(runScore)));
     EXPECT_EQ(Profile.wallet.keys, 0);
+}
+
+TEST_F(RunEndSceneTest, TheScorePageShowsTheRunsCoinsAndTheBestItBeatInABoxOfTheGamesKind) {
+    Profile.progress.race.firstBonus = 1;
+    Profile.progress.bestScore = 3.0f;  // any run is a new best
+    Build();
+    PlayToRun();
+    Modules.coinPlayer = 37;
+    CrashUntilOffer();
+    PressKey(engine::Key::escape);  // declined: booked, the score page
+    ASSERT_TRUE(page->containHighScore->activeSelf());
+    Frames(60);
+
+    // Every label the page shows, by its text (not the drop shadows under some).
+    std::vector<engine::ui::Label*> labels;
+    for (engine::ui::Label* label : page->containHighScore->GetComponentsInChildren<engine::ui::Label>()) {
+        const std::string& name = label->object().name();
+        const bool shadow = name.size() > 6 && name.compare(name.size() - 6, 6, "Shadow") == 0;
+        if (label->object().activeInHierarchy() && !shadow) labels.push_back(label);
+    }
+    const auto shown = [&](const std::string& text) {
+        for (engine::ui::Label* label : labels) {
+            if (label->text == text) return label;
+        }
+        return static_cast<engine::ui::Label*>(nullptr);
+    };
+    EXPECT_NE(shown("37"), nullptr) << "the run's coins";
+    EXPECT_NE(shown("3"), nullptr) << "the best the run beat";
+    EXPECT_NE(shown(AllLanguages::otherRunCoins[0]), nullptr);
+    EXPECT_NE(shown(AllLanguages::otherBestBefore[0]), nullptr);
+
+    // The score sits on the boxes' white panel under their blue title ribbon.
+    const auto* boxPanel = Modules.mesSaveMeBox->FindChild("Panel")->GetComponent<engine::ui::Image>();
+    const auto* boxRibbon = Modules.mesSaveMeBox->FindDescendant("Ribbon")->GetComponent<engine::ui::Image>();
+    engine::ui::Label* title = shown(AllLanguages::otherNewHighScore[0]);
+    ASSERT_NE(title, nullptr);
+    const auto* ribbon = title->object().parent()->GetComponent<engine::ui::Image>();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon->picture, boxRibbon->picture);
+    const auto* card = ribbon->object().parent()->GetComponent<engine::ui::Image>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->picture, boxPanel->picture);
+    EXPECT_EQ(card->color, boxPanel->color);
+
+    // Going on is a button whose words stand still at full strength.
+    engine::ui::Label* next = shown(AllLanguages::otherTapContinue[0]);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->object().parent()->GetComponent<engine::ui::Button>(), nullptr) << "tap to continue is a button";
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        ASSERT_FLOAT_EQ(next->color.a, 1.0f) << "frame " << i << ": the words blink";
+    }
 }
 
 TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingTheCoins) {

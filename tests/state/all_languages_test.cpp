@@ -191,6 +191,8 @@ TEST(AllLanguagesTest, KeysAreNamedAsTheGameUsesThem) {
                                                     "otherNewHighScore",
                                                     "otherTapContinue",
                                                     "otherTapOpen",
+                                                    "otherRunCoins",
+                                                    "otherBestBefore",
                                                     "notifiTitle",
                                                     "notifiContent"};
     EXPECT_EQ(AllLanguages::TextKeys(), expected);

@@ -89,6 +89,10 @@ int RealTimeLoop::Run() {
         renderer_->Render();
         TakeScreenshots();
         window_.SwapBuffers();
+        if (!shown_) {
+            shown_ = true;
+            Log::Info("window", "first frame shown");  // the start-up benchmark waits for it
+        }
         if (options_.quitAfterSeconds && clock() >= *options_.quitAfterSeconds) quit_ = true;
         if (!quit_ && options_.fixedFrameTime <= 0.0f) limiter_.Wait();
     }

@@ -95,6 +95,7 @@ private:
     std::vector<bool> shotTaken_;
     std::vector<bool> dumpTaken_;
     bool quit_ = false;
+    bool shown_ = false;
     int failures_ = 0;
 };
 
