@@ -143,10 +143,10 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
     RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
     // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
     Profile.progress.guide = "NO";
-    Modules.indexTypeTerrain = demo.scene >= 0 ? demo.scene : normal.front();
-    Modules.indexRunTerrain = 0;
-    Modules.pointRunTerrain = 0.0f;
-    Modules.listCodeTerrain.clear();
+    Profile.resume.scene = demo.scene >= 0 ? demo.scene : normal.front();
+    Profile.resume.piece = 0;
+    Profile.resume.pieceDepth = 0.0f;
+    Profile.resume.pieceCodes.clear();
     return scene;
 }
 

@@ -182,7 +182,7 @@ void PageMainGame::CheckTapNow() {
 // ---- the characters --------------------------------------------------------------------------
 
 void PageMainGame::CreateCharacters() {
-    const float ground = Modules.pointHeroTerrain;
+    const float ground = Profile.resume.heroGround;
     if (engine::SceneObject* rig = parentCam.get()) rig->SetPosition(Vec3(0.0f, ground, 0.0f));
     // One hero and one chaser serve every run (the run's hooks hold them): they are dressed
     // again when the choice changed and put back on their menu spots.
@@ -262,7 +262,7 @@ void PageMainGame::SetupCharacterStart() {
     if (hero) {
         hero->RemoveModelUseItem("Skis");
         pointHeroTarget = hero->object().position();
-        hero->object().SetPosition(Vec3(hero->pointShowHero.x, Modules.pointHeroTerrain, hero->pointShowHero.z));
+        hero->object().SetPosition(Vec3(hero->pointShowHero.x, Profile.resume.heroGround, hero->pointShowHero.z));
         for (const auto& o : hero->listObjectHide) Show(o, false);
         timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);
     } else {

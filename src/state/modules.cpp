@@ -220,18 +220,14 @@ void GameModules::UpdateIndexRunTerrain() {
 void GameModules::StoreRunTerrain(const engine::Vec4& point, const std::string& codes) {
     const int pieceIndex = engine::RoundToEven(point.y);
     if (pieceIndex < 0) return;
-    indexTypeTerrain = engine::RoundToEven(point.x);
-    indexRunTerrain = pieceIndex;
-    pointRunTerrain = point.z;
-    pointHeroTerrain = point.w;
-    listCodeTerrain = codes;
+    ResumePoint& resume = Profile.resume;
+    resume.scene = engine::RoundToEven(point.x);
+    resume.piece = pieceIndex;
+    resume.pieceDepth = point.z;
+    resume.heroGround = point.w;
+    resume.pieceCodes = codes;
     // The five keys are one resume point: they commit together.
-    SaveLoadData::Batch batch;
-    SaveIndexTypeTerrain();
-    SaveIndexRunTerrain();
-    SavePointRunTerrain();
-    SavePointHeroTerrain();
-    SaveCodeRunTerrain();
+    resume.Save();
 }
 
 void GameModules::SetServiceBase(const std::string& baseUrl) {

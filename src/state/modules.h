@@ -100,13 +100,6 @@ public:
     // ---- guide ---------------------------------------------------------------------------------
     int stepGuide = 0;
 
-    // ---- track resume point (saved) -----------------------------------------------------------
-    int indexTypeTerrain = 0;
-    int indexRunTerrain = 0;
-    float pointRunTerrain = 0.0f;
-    float pointHeroTerrain = 0.0f;
-    std::string listCodeTerrain;
-
     // ---- social state -------------------------------------------------------------------------
     std::string fbID = "Null";
     std::string fbName = "Null";
@@ -273,11 +266,6 @@ public:
     // One saving operation per saved value of the record: each forms the stored text from its
     // field(s) and saves it with its twin.
     void SaveBonusFacebook();
-    void SaveIndexTypeTerrain();
-    void SaveIndexRunTerrain();
-    void SavePointRunTerrain();
-    void SavePointHeroTerrain();
-    void SaveCodeRunTerrain();
     void SaveDataMissions();
     void SaveDataChallenge();
     void SaveDataMissionsOld();

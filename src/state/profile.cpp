@@ -79,7 +79,17 @@ bool PlayerProfile::Load() {
     progress.Load();
     settings.Load(GameContext::device ? GameContext::device->SystemLanguage() : std::string("Unknown"));
     offers.Load();
+    if (engine::KeyValueStore* store = GameContext::store; store && store->GetInt("SaveVersionCode", 0) != kDataVersion) {
+        store->SetInt("SaveVersionCode", kDataVersion);
+        ResumePoint::ForgetTrack();
+    }
+    resume.Load();
     return offers.StartDay(Now());
+}
+
+void ResumePoint::ForgetTrack() {
+    for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain", "SaveCodeRunTerrain"})
+        SaveLoadData::DeleteVar(key);
 }
 
 void PlayerProfile::Save() {
@@ -88,6 +98,7 @@ void PlayerProfile::Save() {
     progress.Save();
     settings.Save();
     offers.Save();
+    resume.Save();
 }
 
 }  // namespace zelvaro

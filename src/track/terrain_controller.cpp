@@ -87,11 +87,11 @@ void TerrainController::ResetTerrain() {
     if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
-    indexScenesNow = Modules.indexTypeTerrain;
-    runCodeTerrain = Modules.indexRunTerrain;
-    pointCodeTerrain = Modules.pointRunTerrain;
+    indexScenesNow = Profile.resume.scene;
+    runCodeTerrain = Profile.resume.piece;
+    pointCodeTerrain = Profile.resume.pieceDepth;
     runFront = 1;
-    listCodeTerrain = Modules.listCodeTerrain;
+    listCodeTerrain = Profile.resume.pieceCodes;
     lastScoreShown_ = -1;
     lastRivalShown_ = -1;
     const bool exists = ResumePointExists();
@@ -103,10 +103,10 @@ void TerrainController::ResetTerrain() {
         engine::Log::Warn("track", "the saved resume point (scene ", indexScenesNow, ", piece ", runCodeTerrain, ", depth ",
                           pointCodeTerrain, ") ", exists ? "leaves no street under the hero" : "names no piece of this street",
                           "; starting at scene ", scene, ", piece 0");
-        Modules.indexTypeTerrain = indexScenesNow = scene;
-        Modules.indexRunTerrain = runCodeTerrain = 0;
-        Modules.pointRunTerrain = pointCodeTerrain = 0.0f;
-        Modules.listCodeTerrain.clear();
+        Profile.resume.scene = indexScenesNow = scene;
+        Profile.resume.piece = runCodeTerrain = 0;
+        Profile.resume.pieceDepth = pointCodeTerrain = 0.0f;
+        Profile.resume.pieceCodes.clear();
         listCodeTerrain.clear();
         BuildChain();
     }

@@ -693,11 +693,11 @@ TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
         Profile.progress.guide = "NO";
         Profile.wallet.coins = 777;
         Profile.wallet.Save(Profile.wallet.coins);
-        Modules.indexTypeTerrain = c.scene;
-        Modules.indexRunTerrain = c.piece;
-        Modules.pointRunTerrain = c.depth;
-        Modules.listCodeTerrain = "Z99;A01";
-        Modules.SaveIndexTypeTerrain(), Modules.SaveIndexRunTerrain(), Modules.SavePointRunTerrain(), Modules.SaveCodeRunTerrain();
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.piece;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes = "Z99;A01";
+        Profile.resume.Save(Profile.resume.scene), Profile.resume.Save(Profile.resume.piece), Profile.resume.Save(Profile.resume.pieceDepth), Profile.resume.Save(Profile.resume.pieceCodes);
         Restart();  // a new launch reads it
         Profile.progress.guide = "NO";
         InstallPageHooks(Modules);

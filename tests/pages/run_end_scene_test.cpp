@@ -261,10 +261,10 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
             hero->object().SetPosition(engine::Vec3(0.0f, 4.3f, 0.0f));  // the wagon comes under him
         }
         // The streamer rebuilds its chain at the piece, in play: everything on it shows.
-        Modules.indexTypeTerrain = c.scene;
-        Modules.indexRunTerrain = c.index;
-        Modules.pointRunTerrain = c.depth;
-        Modules.listCodeTerrain.clear();
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.index;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes.clear();
         auto* terrain = page->mainCamera->GetComponent<TerrainController>();
         terrain->ResetTerrain();
         Frames(c.lane == 0 ? 20 : 1);

@@ -101,7 +101,7 @@ void ExpectUsable(const GameModules& m, const PlayerProfile& p) {
     EXPECT_TRUE(std::isfinite(p.progress.bestScore));
     EXPECT_GE(p.progress.bestScore, 0.0f);
     for (int count : {p.wallet.coins, p.wallet.keys, p.wallet.hoverboards, p.wallet.headStarts,
-                      p.wallet.scoreBoosters, p.offers.inviteCoinsLeft, m.indexTypeTerrain, m.indexRunTerrain,
+                      p.wallet.scoreBoosters, p.offers.inviteCoinsLeft, p.resume.scene, p.resume.piece,
                       p.progress.race.firstBonus, p.progress.race.winBonus, p.progress.race.wins})
         EXPECT_GE(count, 0);
     for (int level : {p.progress.Level(UpgradeKind::jetpack), p.progress.Level(UpgradeKind::sneaker),
@@ -125,8 +125,8 @@ void ExpectUsable(const GameModules& m, const PlayerProfile& p) {
     EXPECT_LE(p.settings.reducedEffect, 2);
     EXPECT_GE(p.settings.sensitivity, 0);
     EXPECT_LE(p.settings.sensitivity, 100);
-    EXPECT_TRUE(std::isfinite(m.pointRunTerrain));
-    EXPECT_TRUE(std::isfinite(m.pointHeroTerrain));
+    EXPECT_TRUE(std::isfinite(p.resume.pieceDepth));
+    EXPECT_TRUE(std::isfinite(p.resume.heroGround));
     EXPECT_FALSE(p.progress.guide.empty());
     for (const std::string* name : {&m.namePlayOnline, &m.nameRoomOnline}) {
         EXPECT_FALSE(name->empty());
@@ -157,11 +157,11 @@ void ExpectSameSaved(const GameModules& a, const PlayerProfile& pa, const GameMo
     EXPECT_EQ(pa.settings.curvedWorld, pb.settings.curvedWorld);
     EXPECT_EQ(pa.settings.rated, pb.settings.rated);
     EXPECT_EQ(pa.offers.inviteCoinsLeft, pb.offers.inviteCoinsLeft);
-    EXPECT_EQ(a.indexTypeTerrain, b.indexTypeTerrain);
-    EXPECT_EQ(a.indexRunTerrain, b.indexRunTerrain);
-    EXPECT_FLOAT_EQ(a.pointRunTerrain, b.pointRunTerrain);
-    EXPECT_FLOAT_EQ(a.pointHeroTerrain, b.pointHeroTerrain);
-    EXPECT_EQ(a.listCodeTerrain, b.listCodeTerrain);
+    EXPECT_EQ(pa.resume.scene, pb.resume.scene);
+    EXPECT_EQ(pa.resume.piece, pb.resume.piece);
+    EXPECT_FLOAT_EQ(pa.resume.pieceDepth, pb.resume.pieceDepth);
+    EXPECT_FLOAT_EQ(pa.resume.heroGround, pb.resume.heroGround);
+    EXPECT_EQ(pa.resume.pieceCodes, pb.resume.pieceCodes);
     EXPECT_EQ(pa.progress.guide, pb.progress.guide);
     EXPECT_EQ(a.dataMissionsUse, b.dataMissionsUse);
     EXPECT_EQ(a.dataChallengeOld, b.dataChallengeOld);

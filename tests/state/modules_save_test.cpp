@@ -46,11 +46,11 @@ TEST_F(ModulesSaveTest, FirstStartGivesTheDefaultsAndWritesTheDayTheVersionAndTh
     EXPECT_EQ(Profile.settings.curvedWorld, 1);
     EXPECT_EQ(Profile.settings.rated, 0);
     EXPECT_EQ(Profile.offers.inviteCoinsLeft, 5000);
-    EXPECT_EQ(m.indexTypeTerrain, 0);
-    EXPECT_EQ(m.indexRunTerrain, 0);
-    EXPECT_EQ(m.pointRunTerrain, 0.0f);
-    EXPECT_EQ(m.pointHeroTerrain, 0.0f);
-    EXPECT_EQ(m.listCodeTerrain, "");
+    EXPECT_EQ(Profile.resume.scene, 0);
+    EXPECT_EQ(Profile.resume.piece, 0);
+    EXPECT_EQ(Profile.resume.pieceDepth, 0.0f);
+    EXPECT_EQ(Profile.resume.heroGround, 0.0f);
+    EXPECT_EQ(Profile.resume.pieceCodes, "");
     EXPECT_EQ(Profile.progress.guide, "YES");
     EXPECT_TRUE(m.newMissions);
     EXPECT_TRUE(m.newChallenge);
@@ -114,9 +114,9 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     Profile.settings.sensitivity = 85, Profile.settings.rivalsByCountry = 0, Profile.settings.curvedWorld = 0,
     Profile.settings.rated = 1;
     Profile.offers.inviteCoinsLeft = 2700;
-    m.indexTypeTerrain = 3, m.indexRunTerrain = 12;
-    m.pointRunTerrain = -45.678f, m.pointHeroTerrain = 1.25f;
-    m.listCodeTerrain = "A01;B02;C03";
+    Profile.resume.scene = 3, Profile.resume.piece = 12;
+    Profile.resume.pieceDepth = -45.678f, Profile.resume.heroGround = 1.25f;
+    Profile.resume.pieceCodes = "A01;B02;C03";
     Profile.progress.guide = "NO";
     m.dataMissionsUse = "7;Coins;0;30;2;1,3";
     m.dataChallengeUse = "3;RUN;RUN;1;2,5";
@@ -160,11 +160,11 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(Profile.settings.curvedWorld, 0);
     EXPECT_EQ(Profile.settings.rated, 1);
     EXPECT_EQ(Profile.offers.inviteCoinsLeft, 2700);  // same day: the allowance is not renewed
-    EXPECT_EQ(m.indexTypeTerrain, 3);
-    EXPECT_EQ(m.indexRunTerrain, 12);
-    EXPECT_FLOAT_EQ(m.pointRunTerrain, -45.678f);
-    EXPECT_FLOAT_EQ(m.pointHeroTerrain, 1.25f);
-    EXPECT_EQ(m.listCodeTerrain, saved.listCodeTerrain);
+    EXPECT_EQ(Profile.resume.scene, 3);
+    EXPECT_EQ(Profile.resume.piece, 12);
+    EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -45.678f);
+    EXPECT_FLOAT_EQ(Profile.resume.heroGround, 1.25f);
+    EXPECT_EQ(Profile.resume.pieceCodes, savedProfile.resume.pieceCodes);
     EXPECT_EQ(Profile.progress.guide, "NO");
     EXPECT_FALSE(m.newMissions);
     EXPECT_FALSE(m.newChallenge);
@@ -181,15 +181,14 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
 
 TEST_F(ModulesSaveTest, StoredTextsHaveTheirFormats) {
     Modules.LoadDataSave();
-    GameModules& m = Modules;
     struct Case {
         float value;
         const char* text;
     };
     for (const Case& c : {Case{-1.234f, "-1234"}, Case{2.5f, "2500"}, Case{-45.678f, "-45678"}, Case{0.0f, "0"},
                           Case{-0.0004f, "0"}, Case{1e9f, "2147483647"} /* kept within 32 bits */}) {
-        m.pointRunTerrain = c.value;
-        m.SavePointRunTerrain();
+        Profile.resume.pieceDepth = c.value;
+        Profile.resume.Save(Profile.resume.pieceDepth);
         EXPECT_EQ(Verified("SavePointRunTerrain"), c.text) << c.value;
     }
     for (const Case& c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{99.6f, "100"}}) {  // halves to even
@@ -217,8 +216,8 @@ TEST_F(ModulesSaveTest, ResumePointReadsSignedThousandths) {
         SaveLoadData::SaveData("SavePointRunTerrain", c.text, true);
         SaveLoadData::SaveData("SavePointHeroTerrain", c.text, true);
         Restart();
-        EXPECT_FLOAT_EQ(Modules.pointRunTerrain, c.value) << c.text;
-        EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, c.value) << c.text;
+        EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, c.value) << c.text;
+        EXPECT_FLOAT_EQ(Profile.resume.heroGround, c.value) << c.text;
     }
 }
 
@@ -259,21 +258,21 @@ TEST_F(ModulesSaveTest, NewDataVersionClearsTheResumePointButTheHeroHeight) {
         store.SetInt("SaveVersionCode", version);
         Restart();
         if (version == 2) {
-            EXPECT_EQ(Modules.indexTypeTerrain, 2);
-            EXPECT_EQ(Modules.indexRunTerrain, 9);
-            EXPECT_FLOAT_EQ(Modules.pointRunTerrain, -12.5f);
-            EXPECT_EQ(Modules.listCodeTerrain, "P1;P2");
+            EXPECT_EQ(Profile.resume.scene, 2);
+            EXPECT_EQ(Profile.resume.piece, 9);
+            EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -12.5f);
+            EXPECT_EQ(Profile.resume.pieceCodes, "P1;P2");
         } else {
-            EXPECT_EQ(Modules.indexTypeTerrain, 0);
-            EXPECT_EQ(Modules.indexRunTerrain, 0);
-            EXPECT_EQ(Modules.pointRunTerrain, 0.0f);
-            EXPECT_EQ(Modules.listCodeTerrain, "");
+            EXPECT_EQ(Profile.resume.scene, 0);
+            EXPECT_EQ(Profile.resume.piece, 0);
+            EXPECT_EQ(Profile.resume.pieceDepth, 0.0f);
+            EXPECT_EQ(Profile.resume.pieceCodes, "");
             for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrainmh", "SavePointRunTerrain",
                                     "SaveCodeRunTerrainmh"})
                 EXPECT_FALSE(store.HasKey(key)) << key;
             EXPECT_EQ(store.GetInt("SaveVersionCode", 0), 2);
         }
-        EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, 3.25f) << version;
+        EXPECT_FLOAT_EQ(Profile.resume.heroGround, 3.25f) << version;
     }
 }
 
@@ -381,7 +380,7 @@ TEST_F(ModulesSaveTest, UnusableStoredValuesAreBroughtIntoRange) {
     EXPECT_EQ(Profile.settings.musicVolume, 1);
     EXPECT_EQ(Profile.settings.sensitivity, 0);
     EXPECT_EQ(Profile.settings.reducedEffect, 2);
-    EXPECT_EQ(Modules.indexRunTerrain, 0);
+    EXPECT_EQ(Profile.resume.piece, 0);
     EXPECT_EQ(Profile.progress.ownedHeroes, std::vector<std::string>{"001"});
     EXPECT_EQ(Profile.progress.ownedBoards, std::vector<std::string>{"001"});
     EXPECT_EQ(Profile.progress.race.firstBonus, 1);

@@ -190,14 +190,14 @@ TEST_F(ModulesTest, PageHooksAreAskedOnlyOnChange) {
 
 TEST_F(ModulesTest, ResumePointWithNegativePieceIndexKeepsTheStoredOne) {
     Modules.StoreRunTerrain({1.2f, 4.4f, -12.5f, 0.75f}, "a;b;c");
-    EXPECT_EQ(Modules.indexTypeTerrain, 1);
-    EXPECT_EQ(Modules.indexRunTerrain, 4);
-    EXPECT_FLOAT_EQ(Modules.pointRunTerrain, -12.5f);
-    EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, 0.75f);
+    EXPECT_EQ(Profile.resume.scene, 1);
+    EXPECT_EQ(Profile.resume.piece, 4);
+    EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -12.5f);
+    EXPECT_FLOAT_EQ(Profile.resume.heroGround, 0.75f);
     Modules.runTerrainSource = [] { return std::pair{engine::Vec4(2, -1, 3, 4), std::string("x")}; };
     Modules.UpdateIndexRunTerrain();
-    EXPECT_EQ(Modules.indexRunTerrain, 4);
-    EXPECT_EQ(Modules.listCodeTerrain, "a;b;c");
+    EXPECT_EQ(Profile.resume.piece, 4);
+    EXPECT_EQ(Profile.resume.pieceCodes, "a;b;c");
 }
 
 TEST_F(ModulesTest, DateTimeRoundTripsThroughTheStoreWithoutTwins) {

@@ -39,13 +39,16 @@ PlayerProfile Varied() {
     p.settings.rated = 1;
     p.offers.lastDay = "23;12;2026";  // the fixture's today: no new day on the load
     p.offers.inviteCoinsLeft = 1300;
+    p.resume = ResumePoint{.scene = 2, .piece = 9, .pieceDepth = -31.5f, .heroGround = 0.75f, .pieceCodes = "A;B;C"};
     return p;
 }
 
 void ExpectSame(PlayerProfile& a, PlayerProfile& b) {
-    const SavedValues x[] = {a.wallet.Saved(), a.progress.Saved(), a.settings.Saved(), a.offers.Saved()};
-    const SavedValues y[] = {b.wallet.Saved(), b.progress.Saved(), b.settings.Saved(), b.offers.Saved()};
-    for (int r = 0; r < 4; ++r) {
+    const SavedValues x[] = {a.wallet.Saved(), a.progress.Saved(), a.settings.Saved(), a.offers.Saved(),
+                             a.resume.Saved()};
+    const SavedValues y[] = {b.wallet.Saved(), b.progress.Saved(), b.settings.Saved(), b.offers.Saved(),
+                             b.resume.Saved()};
+    for (int r = 0; r < 5; ++r) {
         ASSERT_EQ(x[r].size(), y[r].size());
         for (std::size_t i = 0; i < x[r].size(); ++i) {
             if (!x[r][i].loaded && std::string(x[r][i].key) != "SaveSetLanguage") continue;
@@ -78,6 +81,7 @@ TEST_F(ProfileTest, EveryRecordLoadsWhatItSaved) {
     SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(device.UniqueIdentifier());
     PlayerProfile saved = Varied();
     saved.Save();
+    store.SetInt("SaveVersionCode", PlayerProfile::kDataVersion);  // the resume point stands
     Profile = PlayerProfile{};
     device.SetLanguage("German");  // the language was chosen: the device's no longer counts
     Modules.LoadDataSave();
@@ -95,7 +99,8 @@ TEST_F(ProfileTest, SavingOneValueWritesOnlyItsKeyAndTwin) {
     const Record records[] = {{"wallet", [] { return Profile.wallet.Saved(); }},
                               {"progress", [] { return Profile.progress.Saved(); }},
                               {"settings", [] { return Profile.settings.Saved(); }},
-                              {"offers", [] { return Profile.offers.Saved(); }}};
+                              {"offers", [] { return Profile.offers.Saved(); }},
+                              {"resume", [] { return Profile.resume.Saved(); }}};
     for (const Record& record : records) {
         for (const SavedValue& row : record.rows()) {
             SCOPED_TRACE(std::string(record.name) + " " + row.key);
@@ -129,7 +134,7 @@ TEST_F(ProfileTest, EachRecordSavesInOneCommit) {
     Profile = Varied();
     for (const std::function<void()>& save : std::vector<std::function<void()>>{
              [] { Profile.wallet.Save(); }, [] { Profile.progress.Save(); }, [] { Profile.settings.Save(); },
-             [] { Profile.offers.Save(); }, [] { Profile.Save(); }}) {
+             [] { Profile.offers.Save(); }, [] { Profile.resume.Save(); }, [] { Profile.Save(); }}) {
         const auto before = store.commitCount();
         save();
         EXPECT_EQ(store.commitCount() - before, 1u);

@@ -14,8 +14,6 @@ namespace zelvaro::testing {
 inline void SaveEverything(GameModules& m) {
     Profile.Save();
     m.SaveBonusFacebook();
-    m.SaveIndexTypeTerrain(), m.SaveIndexRunTerrain(), m.SavePointRunTerrain(), m.SavePointHeroTerrain(),
-        m.SaveCodeRunTerrain();
     m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(), m.SaveDataChallengeOld();
     m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom();
 }

@@ -114,11 +114,11 @@ TEST_F(SavedProfileTest, LoadsIntoTheValuesThatWereSaved) {
     EXPECT_EQ(Profile.settings.curvedWorld, 0);
     EXPECT_EQ(Profile.settings.rated, 1);
     EXPECT_EQ(Profile.offers.inviteCoinsLeft, 4100);
-    EXPECT_EQ(m.indexTypeTerrain, 2);
-    EXPECT_EQ(m.indexRunTerrain, 3);
-    EXPECT_FLOAT_EQ(m.pointRunTerrain, -12.345f);
-    EXPECT_FLOAT_EQ(m.pointHeroTerrain, 0.5f);
-    EXPECT_EQ(m.listCodeTerrain, "A01;A02;B07");
+    EXPECT_EQ(Profile.resume.scene, 2);
+    EXPECT_EQ(Profile.resume.piece, 3);
+    EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -12.345f);
+    EXPECT_FLOAT_EQ(Profile.resume.heroGround, 0.5f);
+    EXPECT_EQ(Profile.resume.pieceCodes, "A01;A02;B07");
     EXPECT_EQ(m.dataMissionsUse, "3;12;0;1;250");
     EXPECT_EQ(m.dataChallengeUse, "ZELVARO;2;500");
     EXPECT_EQ(m.dataMissionsOld, "2;8;8;1;150");
