@@ -3,6 +3,10 @@
 
 namespace engine {
 
+/// Timed work falls due this much early: frame times arrive as floats, and a wait of 0.1 s must
+/// end after five frames of 0.02 s.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 /// The clocks of a world. Scaled time follows `timeScale`; unscaled time always runs.
 struct Time {
     /// Seconds of the current frame on the scaled clock (inside a physics step: the step length).

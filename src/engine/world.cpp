@@ -14,8 +14,6 @@ namespace {
 constexpr int kUpdate = 0;
 constexpr int kFixed = 1;
 constexpr int kLate = 2;
-// Frame times arrive as floats; a wait of 0.1 s must end after five frames of 0.02 s.
-constexpr double kTimeEpsilon = 1e-6;
 
 // Task frames by size class of 64 bytes up to 4 KiB; larger ones go to the heap each time.
 constexpr std::size_t kFrameGrain = 64;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/input/input_system.h"
@@ -678,16 +679,6 @@ bool PageMainGame::PressItemButton(std::string_view codeItem) {
     return false;
 }
 
-engine::Vec2 PageMainGame::PointerPosition() const {
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    return input ? input->input().pointerPosition() : engine::Vec2(0.0f);
-}
-
-engine::Vec2 PageMainGame::ScreenSize() const {
-    const auto* input = world().FindSystem<engine::InputSystem>();
-    return input ? input->input().screenSize() : Modules.KTCScenes;
-}
-
 void PageMainGame::BackKeyPressed() {
     if (ScreenStack* stack = screens.get(); stack && stack->Back()) return;
     if (!CheckNoMessageShow()) return;  // a box outside the stack (the resume countdown) holds it
@@ -705,6 +696,7 @@ void PageMainGame::BackKeyPressed() {
 }
 
 void PageMainGame::Update() {
+    gestures_.BeginFrame(world().time().time);  // every frame: tap windows run on the game clock
     const auto* system = world().FindSystem<engine::InputSystem>();
     const engine::Input* input = system ? &system->input() : nullptr;
     if (ownsMenu && input) {
@@ -714,7 +706,7 @@ void PageMainGame::Update() {
         if (input->BackPressed() || (input->GetKeyDown(engine::Key::backspace) && !typing)) BackKeyPressed();
     }
     if (world().time().timeScale == 0.0f) {
-        InputButtonUp();
+        gestures_.EndTouch();
         return;
     }
     if (ownsMenu) {
@@ -744,64 +736,21 @@ void PageMainGame::UpdateMoveHint(float dt) {
 
 void PageMainGame::ReadRunInput() {
     const engine::Input& input = world().FindSystem<engine::InputSystem>()->input();
-    if (input.GetPointerDown()) InputButtonDown();
-    if (input.GetPointer()) InputButtonStay();
-    if (input.GetPointerUp()) InputButtonUp();
+    gestures_.settings.canvas = Modules.KTCScenes;
+    gestures_.settings.swipeDistance = engine::Vec2(minSwipeDistX, minSwipeDistY);
+    gestures_.settings.doubleTapDistance = kDoubleTapDistance;
+    gestures_.settings.doubleTapSeconds = RunKeyControls::kDoubleTapSeconds;
+    gestures_.Read(input);
+    if (gestures_.IsDetected(engine::Gesture::doubleTap)) CallMove(RunMove::hoverboard, true);
+    const std::pair<engine::Gesture, RunMove> swipes[] = {{engine::Gesture::swipeUp, RunMove::up},
+                                                          {engine::Gesture::swipeDown, RunMove::down},
+                                                          {engine::Gesture::swipeLeft, RunMove::left},
+                                                          {engine::Gesture::swipeRight, RunMove::right}};
+    for (const auto& [gesture, move] : swipes) {
+        // Only the first swipe since the finger lifted may wait in the hero's queue.
+        if (gestures_.IsDetected(gesture)) CallMove(move, !gestures_.swipeBeforeLiftSeen());
+    }
     for (RunMove move : keys_.Poll(input, world().time().unscaledTime)) CallMove(move, true);
 }
-
-void PageMainGame::InputButtonDown() {
-    const engine::Vec2 p = PointerPosition();
-    const engine::Vec2 screen = ScreenSize();
-    const float tapRange = screen.x / Modules.KTCScenes.x * 10.0f;
-    const engine::Vec2 d = p - oldTap;
-    if (std::sqrt(d.x * d.x + d.y * d.y) <= tapRange) {
-        CallMove(RunMove::hoverboard, true);
-        oldTap = engine::Vec2(-1000.0f, -1000.0f);
-    } else {
-        oldTap = p;
-        Invoke(&PageMainGame::ResetDoubleTap, 0.25f);
-    }
-    startPos = p;
-    firstSwipe = true;
-}
-
-void PageMainGame::InputButtonStay() {
-    if (!firstSwipe) return;
-    const engine::Vec2 p = PointerPosition();
-    const engine::Vec2 screen = ScreenSize();
-    const float dx = std::fabs(p.x - startPos.x);
-    const float dy = std::fabs(p.y - startPos.y);
-    RunMove move;
-    const char* word;
-    if (dx <= dy) {
-        if (dy <= minSwipeDistY * screen.y / Modules.KTCScenes.y) return;
-        if (p.y > startPos.y) {
-            move = RunMove::up, word = "up";
-        } else if (p.y < startPos.y) {
-            move = RunMove::down, word = "down";
-        } else {
-            return;
-        }
-    } else {
-        if (dx <= minSwipeDistX * screen.x / Modules.KTCScenes.x) return;
-        if (p.x > startPos.x) {
-            move = RunMove::right, word = "right";
-        } else {
-            move = RunMove::left, word = "left";
-        }
-    }
-    const bool checkMoreMove = oldSwipe.empty();
-    oldSwipe = word;
-    CallMove(move, checkMoreMove);
-    firstSwipe = false;
-}
-
-void PageMainGame::InputButtonUp() {
-    firstSwipe = false;
-    oldSwipe.clear();
-}
-
-void PageMainGame::ResetDoubleTap() { oldTap = engine::Vec2(-1000.0f, -1000.0f); }
 
 }  // namespace zelvaro

@@ -3,8 +3,8 @@
 // containers, the menu and play layers, the HUD, every message box and the objects standing in
 // the street while the menu shows (the hero, the chaser, a police car). A reset brings the scene
 // back to the menu; a tap plays the start animation and then the run begins. During a run the
-// page reads the primary pointer every frame and turns it into swipes (one per touch, by its
-// larger axis) and double taps; the keyboard's run keys call the same moves.
+// page asks the input layer's gesture recogniser for swipes and double taps and turns them into
+// the hero's moves; the keyboard's run keys call the same moves.
 //
 // The stand-in run scene (run_scene.h) uses the page only for its touch handling: its menu work
 // runs when `ownsMenu` is set, which the main scene does.
@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/input/gestures.h"
 #include "engine/math.h"
 #include "engine/texture.h"
 #include "pages/run_key_controls.h"
@@ -94,11 +95,10 @@ public:
     float originSwipeDistY = 50.0f;
     float minSwipeDistX = 50.0f;
     float minSwipeDistY = 50.0f;
-    engine::Vec2 startPos{0.0f};
-    engine::Vec2 oldTap{-1000.0f, -1000.0f};
-    bool firstSwipe = false;
-    /// The direction word of the last swipe of this touch; empty when none.
-    std::string oldSwipe;
+    /// Two taps at most this far apart (reference-screen units) call the hoverboard.
+    static constexpr float kDoubleTapDistance = 10.0f;
+    /// The recogniser the run's touches go through.
+    const engine::Gestures& gestures() const { return gestures_; }
 
     // ---- hooks for the pages and services of later issues ---------------------------------------
     /// Box and page preparations of later issues ("mesSetting", "getSkisBox", "containShopItem" …),
@@ -168,12 +168,6 @@ public:
     /// pause box during a run or the settings on the menu.
     void BackKeyPressed();
 
-    // ---- touch handlers (the run screen's full-screen touch surface) ----------------------------
-    void InputButtonDown();
-    void InputButtonStay();
-    void InputButtonUp();
-    void ResetDoubleTap();
-
     /// The hero the moves go to: the one on `Modules.mainCharacter`.
     static HeroController* Hero();
     /// Calls the hero's move as a fresh swipe or key press would.
@@ -191,8 +185,7 @@ protected:
     bool ReceiveMessage(std::string_view method) override;
 
 private:
-    engine::Vec2 PointerPosition() const;
-    engine::Vec2 ScreenSize() const;
+    /// The run's touches and keys: gestures and run keys become the hero's moves.
     void ReadRunInput();
     void StepStartAnimation(float dt);
     /// The stumble's halt made visible: the hint shows while it lasts and nothing moves.
@@ -202,6 +195,7 @@ private:
     void ShowPage(const ObjectRef& page, std::string_view what);
     void ShowMenuCounter(int change, const ObjectRef& parent);
     void SetLabel(const ObjectRef& object, const std::string& text) const;
+    engine::Gestures gestures_;
     RunKeyControls keys_;
     float haltedFor_ = 0.0f;
     engine::CoroutineId imageTask_ = 0;

@@ -89,15 +89,15 @@ TEST_F(PageSwipeTest, OneTouchGivesAtMostOneSwipe) {
     EXPECT_FALSE(hero->mesStartJump);
     Push(InputEvent::PointerUp(Vec2(900.0f, 1500.0f)));
     Frames(1);
-    EXPECT_FALSE(page->firstSwipe);
-    EXPECT_TRUE(page->oldSwipe.empty());
+    EXPECT_FALSE(page->gestures().swipeArmed());
+    EXPECT_FALSE(page->gestures().swipedBeforeLift());
 }
 
 TEST_F(PageSwipeTest, ADoubleTapCallsTheHoverboard) {
     Tap(Vec2(400.0f, 600.0f));
     Tap(Vec2(415.0f, 610.0f));  // within 20 pixels (10 reference pixels) and 0.25 s
     EXPECT_EQ(boards, 1);
-    EXPECT_TRUE(page->firstSwipe == false);
+    EXPECT_FALSE(page->gestures().swipeArmed());
     Tap(Vec2(415.0f, 610.0f));
     EXPECT_EQ(boards, 1) << "a third tap starts a new pair";
     Tap(Vec2(415.0f, 610.0f));
@@ -136,11 +136,11 @@ TEST_F(PageSwipeTest, ASwipeDuringALaneChangeIsQueuedAndRunsAtItsEnd) {
 TEST_F(PageSwipeTest, ThePausedGameEndsATouch) {
     Push(InputEvent::PointerDown(Vec2(480.0f, 800.0f)));
     Frames(1);
-    ASSERT_TRUE(page->firstSwipe);
+    ASSERT_TRUE(page->gestures().swipeArmed());
     world.time().timeScale = 0.0f;
     Push(InputEvent::PointerMove(Vec2(100.0f, 800.0f)));
     Frames(1);
-    EXPECT_FALSE(page->firstSwipe);
+    EXPECT_FALSE(page->gestures().swipeArmed());
     world.time().timeScale = 1.0f;
     Frames(1);
     EXPECT_FALSE(hero->mesStartMove) << "the touch that began before the pause asks for nothing";
