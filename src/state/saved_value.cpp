@@ -158,6 +158,7 @@ void SaveSavedValue(const SavedValues& values, const void* member) {
             return;
         }
     }
+    engine::Log::Error(kSaveLogCategory, "a value that is no saved member of its record was asked to be saved");
     assert(false && "not a saved member of this record");
 }
 
