@@ -27,7 +27,7 @@ struct DailyOffers {
     /// Stores every value with its twin, in one transaction.
     void Save() { SaveSavedValues(Saved()); }
     /// Stores one of its values (a member of this record) with its twin.
-    void Save(const auto& member) { SaveSavedValue(Saved(), &member); }
+    void Save(const SavedMember auto& member) { SaveSavedValue(Saved(), &member); }
 
     /// True when `today` is not the stored day: then it becomes the stored day and today's
     /// invitation coins are granted again (both saved).

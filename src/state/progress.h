@@ -55,7 +55,9 @@ struct Progress {
     /// Stores every value with its twin, in one transaction.
     void Save() { SaveSavedValues(Saved()); }
     /// Stores one of its values (a member of this record) with its twin.
-    void Save(const auto& member) { SaveSavedValue(Saved(), &member); }
+    void Save(const SavedMember auto& member) { SaveSavedValue(Saved(), &member); }
+    /// Stores the race tally, its one key.
+    void Save(const RaceTally& tally) { SaveSavedValue(Saved(), &tally.firstBonus); }
 };
 
 }  // namespace zelvaro

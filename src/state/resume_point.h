@@ -35,7 +35,7 @@ struct ResumePoint {
     /// Stores every value with its twin, in one transaction.
     void Save() { SaveSavedValues(Saved()); }
     /// Stores one of its values (a member of this record) with its twin.
-    void Save(const auto& member) { SaveSavedValue(Saved(), &member); }
+    void Save(const SavedMember auto& member) { SaveSavedValue(Saved(), &member); }
     /// Deletes what a new data version no longer trusts: all but the hero's ground height.
     static void ForgetTrack();
 };

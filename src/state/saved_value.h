@@ -3,6 +3,7 @@
 // the form of its stored text, so a record loads and saves all its values in one place and a
 // new saved value costs one member and one row. The keys, texts and twins are the players'
 // stored progress: a row's key and form never change.
+#include <concepts>
 #include <limits>
 #include <string>
 #include <variant>
@@ -44,6 +45,11 @@ void LoadSavedValues(const SavedValues& values);
 void SaveSavedValues(const SavedValues& values);
 /// Writes the one row whose member is at `member`, with its twin.
 void SaveSavedValue(const SavedValues& values, const void* member);
+
+/// What a row can hold alone (a record's Save(member) takes one of these).
+template <class T>
+concept SavedMember = std::same_as<T, int> || std::same_as<T, float> || std::same_as<T, std::string> ||
+                      std::same_as<T, std::vector<std::string>>;
 
 /// The pieces of the rows' forms, for the few values that are read by hand.
 namespace saved {

@@ -54,7 +54,7 @@ struct Settings {
     /// Stores every value with its twin, in one transaction.
     void Save() { SaveSavedValues(Saved()); }
     /// Stores one of its values (a member of this record) with its twin.
-    void Save(const auto& member) { SaveSavedValue(Saved(), &member); }
+    void Save(const SavedMember auto& member) { SaveSavedValue(Saved(), &member); }
 };
 
 }  // namespace zelvaro
