@@ -40,6 +40,10 @@ namespace zelvaro {
 
 namespace {
 
+// Seconds the automatic player keeps to a lane it chose at random while lanes are as good: the
+// outer lanes are run as well as the middle.
+constexpr float kLaneWander = 4.0f;
+
 // One line a second of game time with the score and the world speed.
 class ScoreReporter : public engine::Component {
 protected:
@@ -221,6 +225,7 @@ AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, 
     world.DontDestroyOnLoad(player);
     auto* driver = player->AddComponent<AutoplayDriver>();
     driver->brain.errorRate = errorRate;
+    driver->brain.laneWander = kLaneWander;
     driver->Seed(seed);
     player->AddComponent<ScoreReporter>();
     auto* session = player->AddComponent<AutoplaySession>();
@@ -242,6 +247,7 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
     auto* driver = player->AddComponent<AutoplayDriver>();
     driver->terrain = scene.terrain->HandleAs<TerrainController>();
     driver->brain.errorRate = errorRate;
+    driver->brain.laneWander = kLaneWander;
     driver->Seed(seed);
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
     // This scene has no menu and its pages have no home buttons: a run starts directly and going

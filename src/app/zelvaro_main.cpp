@@ -129,10 +129,13 @@ int RunSoak(engine::World& world, engine::Input& input, const platform::LaunchOp
     std::fflush(stdout);
     // The first failures name the fault; the rest are usually the same one again.
     const std::size_t shown = std::min<std::size_t>(soak.failures().size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) std::printf("soak failed: %s\n", soak.failures()[i].c_str());
+    for (std::size_t i = 0; i < shown; ++i)
+        std::printf("soak failed: seed %u, %s\n", options.seed.value_or(1u), soak.failures()[i].c_str());
     if (soak.failures().size() > shown) std::printf("soak failed: %zu more like these\n", soak.failures().size() - shown);
     if (!soak.finished()) std::printf("soak failed: %d of %d runs played before the time ran out\n", soak.runsDone(), soak.runsWanted);
-    std::printf("soak_continues_taken=%d\nsoak_continues_declined=%d\n", soak.continuesTaken(), soak.continuesDeclined());
+    std::printf(
+        "soak_continues_taken=%d\nsoak_continues_declined=%d\nsoak_continues_paid=%d\nsoak_keys_spent=%d\n",
+        soak.continuesTaken(), soak.continuesDeclined(), soak.continuesPaid(), soak.keysSpent());
     std::printf("soak_runs=%d\nsoak_frames_per_s=%.0f\nsoak_peak_rss_mb=%.1f\n", soak.runsDone(), wall > 0.0 ? frames / wall : 0.0, PeakRssMb());
     std::fflush(stdout);
     return soak.failures().empty() && soak.finished() ? 0 : 1;

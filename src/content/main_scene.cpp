@@ -44,6 +44,9 @@ namespace zelvaro {
 
 namespace {
 
+/// Height of the in-run item buttons' row, as a share of the screen from the bottom.
+constexpr float kItemRow = 0.6f;
+
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
@@ -365,7 +368,7 @@ void Builder::Hud() {
     p.panelShowEatItemsRight = Ref(kit_.Container("panelShowEatItemsRight", hud_, Place::Right(Vec2(-10.0f, 40.0f), Vec2(80.0f, 320.0f))));
     // The item buttons on the left edge above the hero's head: the near chaser fills the bottom
     // of the screen and the hero the band above it, in whichever lane.
-    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, 0.6f}, {62.0f, 0.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
+    p.containButtonBuy = Ref(kit_.Container("containButtonBuy", hud_, Place{{0.0f, kItemRow}, {62.0f, 0.0f}, {100.0f, 100.0f}, {0.5f, 0.5f}}));
     p.containMesItems = Ref(kit_.Container("containMesItems", hud_, Place::Top(Vec2(0.0f, -150.0f), Vec2(400.0f, 80.0f))));
     p.containEffectAddPoint = Ref(kit_.Page("containEffectAddPoint", hud_));
 
@@ -382,7 +385,9 @@ void Builder::Hud() {
     p.panelChallenge = strip("panelChallenge", -156.0f, AllLanguages::menuTitleChallenge);
 
     // The first-run guide: the words, an arrow (pointing left at rotation 0) and the head start.
-    SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place::Centre(Vec2(0.0f, 120.0f), Vec2(440.0f, 220.0f)));
+    // Its words stand clear above the row of item buttons (and their count badges), which its
+    // last step asks the player to press, at every screen height.
+    SceneObject* guide = kit_.Container("panelGameGuide", hud_, Place{{0.5f, kItemRow}, {0.0f, 64.0f}, {440.0f, 220.0f}, {0.5f, 0.5f}});
     // Room for its two-line steps at full size, on a plate over the bright street.
     TextStyle guideText = TextStyle::Title(40.0f);
     guideText.wrap = true;

@@ -156,7 +156,10 @@ void AutoplayDriver::Update() {
     }
     const float sideways = hero->numSpeedAct * hero->speedMoveLeftRight;
     if (sideways > 0.0f) brain.laneChangeTime = hero->moveLeftRight / sideways;
-    const AutoMove move = brain.Decide(reader.Read(*t), Situation(*hero), world().time().time);
+    const TrackView view = reader.Read(*t);
+    // Held, it still gets going after a stumble's halt: the street waits for a move.
+    if (holdMoves && view.speed >= 0.5f) return;
+    const AutoMove move = brain.Decide(view, Situation(*hero), world().time().time);
     if (brain.wrongMoves() != lastWrong_ || brain.lateMoves() != lastLate_) {
         RunEvents::Emit("autoplay_error kind=%s", brain.wrongMoves() != lastWrong_ ? "wrong" : "late");
         lastWrong_ = brain.wrongMoves();

@@ -25,6 +25,8 @@ public:
     engine::Handle<TerrainController> terrain;
     /// Length of a swipe on the 480 x 800 reference canvas (the page wants more than 50).
     float swipeLength = 90.0f;
+    /// No moves in the run while set (taps on the screens still go).
+    bool holdMoves = false;
 
     /// Seeds the judgement's own generator (errors and nothing else).
     void Seed(std::uint32_t seed) { brain.Seed(seed); }

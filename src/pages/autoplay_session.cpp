@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/scene_object.h"
@@ -9,6 +10,7 @@
 #include "pages/handle_game_over.h"
 #include "state/modules.h"
 #include "state/run_events.h"
+#include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
 #include "state/profile.h"
 #include "track/create_pool_terrains.h"
@@ -26,6 +28,28 @@ void CountTree(const engine::SceneObject& o, AutoplaySession::Census& c) {
     ++c.objects;
     c.components += o.components().size();
     for (std::size_t i = 0; i < o.childCount(); ++i) CountTree(*o.child(i), c);
+}
+
+const char* StatusName(StatusGame s) {
+    switch (s) {
+    case StatusGame::menu: return "menu";
+    case StatusGame::start: return "start";
+    case StatusGame::play: return "play";
+    case StatusGame::pause: return "pause";
+    case StatusGame::flyScene: return "flyScene";
+    case StatusGame::over: return "over";
+    case StatusGame::bonusEffect: return "bonusEffect";
+    case StatusGame::stop: return "stop";
+    }
+    return "?";
+}
+
+std::string Keys(int n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
+std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
 }
 
 }  // namespace
@@ -71,8 +95,10 @@ std::string AutoplaySession::Census::Describe() const {
 }
 
 void AutoplaySession::Fail(std::string what) {
+    const double now = world().time().time;
     RunEvents::Emit("soak_failure run=%d %s", runsDone_ + 1, what.c_str());
-    failures_.push_back("run " + std::to_string(runsDone_ + 1) + ": " + std::move(what));
+    failures_.push_back("run " + std::to_string(runsDone_ + 1) + " at t=" + Fixed(now, 3) + ": " +
+                        std::move(what));
 }
 
 void AutoplaySession::BeginRun() {
@@ -82,6 +108,8 @@ void AutoplaySession::BeginRun() {
         if (stage.savedCoins) coinsAtStart_ = expectedCoins_ = stage.savedCoins();
         if (stage.savedBest) bestExpected_ = stage.savedBest();
         bonusFirstAtStart_ = Profile.progress.race.firstBonus;
+        lastKeys_ = Profile.wallet.keys;
+        lastContinues_ = Modules.timeSaveMe;
     } else if (!haveBaseline_) {
         // The first run may make things once for good (the hero's shadow): runs are compared
         // with the start of the second.
@@ -101,6 +129,14 @@ void AutoplaySession::BeginRun() {
     if (haveBaseline_ && now.objects <= baseline_.objects) objectsOver_ = 0;
     lastObjects_ = now.objects;
     runStart_ = lastInPlay_ = world().time().time;
+    offerDue_ = leftWorld_ = taken_ = false;
+    paidAt_ = -1.0e9;
+    scoreMovedAt_ = runStart_;
+    runPaid_ = runKeys_ = 0;
+    std::uniform_real_distribution<double> length(0.5, 1.0);
+    giveUpAt_ = runStart_ + length(random_) * runLength;
+    holding_ = false;
+    if (stage.holdMoves) stage.holdMoves(false);
     stage.startRun();
     phase_ = Phase::playing;
     phaseSince_ = runStart_;
@@ -110,8 +146,12 @@ void AutoplaySession::EndRun() {
     // What this run books: its coins, and its score as a best if it beats the old one.
     runCoins_ = Modules.coinPlayer;
     runScore_ = Modules.scorePlayer;
-    RunEvents::Emit("soak_run index=%d score=%.0f coins=%d continues=%d seconds=%.1f", runsDone_ + 1,
-                    static_cast<double>(runScore_), runCoins_, Modules.timeSaveMe, world().time().time - runStart_);
+    RunEvents::Emit("soak_run index=%d score=%.0f coins=%d continues=%d keys_spent=%d seconds=%.1f",
+                    runsDone_ + 1, static_cast<double>(runScore_), runCoins_, runPaid_, runKeys_,
+                    world().time().time - runStart_);
+    if (Modules.timeSaveMe != runPaid_)
+        Fail("the run counts " + std::to_string(Modules.timeSaveMe) + " continues, " +
+             std::to_string(runPaid_) + " were paid for");
     if (stage.savedCoins) {
         expectedCoins_ += runCoins_;
         const std::int64_t saved = stage.savedCoins();
@@ -137,7 +177,9 @@ void AutoplaySession::Answer(double now) {
     phase_ = Phase::offered;
     phaseSince_ = now;
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    if (chance(random_) < continueChance) {
+    offerDue_ = false;
+    taken_ = chance(random_) < continueChance;
+    if (taken_) {
         ++continuesTaken_;
         RunEvents::Emit("soak_continue take");
         stage.takeContinue();
@@ -148,10 +190,72 @@ void AutoplaySession::Answer(double now) {
     }
 }
 
+void AutoplaySession::Watch(double now) {
+    // Keys go only for a continue, at its price: 1 for a run's first, then 2, 4 and so on.
+    const int keys = Profile.wallet.keys;
+    const int continues = Modules.timeSaveMe;
+    if (continues < lastContinues_) lastContinues_ = 0;  // a new run's reset
+    if (continues != lastContinues_ || keys < lastKeys_) {
+        const int spent = lastKeys_ - keys;
+        const int price = 1 << std::clamp(lastContinues_, 0, 30);
+        if (continues != lastContinues_ + 1) {
+            Fail(Keys(spent) + " went with no continue given");
+        } else if (!taken_) {
+            Fail("continue " + std::to_string(continues) + " was given without being taken");
+        } else if (spent != price) {
+            Fail("continue " + std::to_string(continues) + " cost " + Keys(spent) + ", its price is " +
+                 Keys(price));
+        } else {
+            ++runPaid_;
+            ++continuesPaid_;
+            paidAt_ = now;
+            errorsAtPay_ = stage.wrongMoves ? stage.wrongMoves() : 0;
+            runKeys_ += spent;
+            keysSpent_ += spent;
+        }
+        taken_ = false;
+    }
+    lastKeys_ = keys;
+    lastContinues_ = continues;
+
+    const StatusGame status = Modules.statusGame;
+    if (phase_ == Phase::playing || phase_ == Phase::offered) {
+        // The out-of-world guard ends a run with no offer: the street must never let it come to that.
+        const engine::SceneObject* hero = Modules.mainCharacter.get();
+        if (hero && !leftWorld_ && !HeroController::InWorld(hero->position())) {
+            leftWorld_ = true;
+            offerDue_ = false;
+            const engine::Vec3 p = hero->position();
+            Fail("the hero left the world at x=" + Fixed(p.x, 3) + " y=" + Fixed(p.y, 3) +
+                 (lastStatus_ == StatusGame::over ? " after a crash"
+                                                  : " in play: the run ends with no save-me offer"));
+        }
+    }
+    if ((phase_ == Phase::playing || phase_ == Phase::offered) && !leftWorld_) {
+        // Every crash gets its save-me offer (in an online race the race is cancelled instead),
+        // also one right after a continue, while its answer still settles.
+        if (status == StatusGame::over && lastStatus_ != StatusGame::over) {
+            crashAt_ = now;
+            offerDue_ = !Modules.startViewOnline;
+            const bool erred = stage.wrongMoves && stage.wrongMoves() != errorsAtPay_;
+            if (now - paidAt_ < continueGrace && !erred)
+                Fail("crashed again " + Fixed(now - paidAt_, 2) + " s after continue " +
+                     std::to_string(runPaid_) + " was paid for");
+        }
+        if (offerDue_ && now - crashAt_ > offerDeadline) {
+            offerDue_ = false;
+            Fail("the crash at t=" + Fixed(crashAt_, 3) + " got no save-me offer within " +
+                 Fixed(offerDeadline, 0) + " s");
+        }
+    }
+    lastStatus_ = status;
+}
+
 void AutoplaySession::Update() {
     if (finished_) return;
     const double now = world().time().time;
     if (haveFirst_) ++frames_;
+    if (haveFirst_) Watch(now);
     switch (phase_) {
     case Phase::waitStart:
         if (runsDone_ >= runsWanted) {
@@ -166,6 +270,8 @@ void AutoplaySession::Update() {
             return;
         }
         if (stage.runEnded && stage.runEnded()) {
+            // Only an answered offer ends a run.
+            if (!leftWorld_) Fail("the run ended with no save-me offer");
             phase_ = Phase::ended;
             return;
         }
@@ -177,8 +283,23 @@ void AutoplaySession::Update() {
             return;
         }
         if (Modules.statusGame == StatusGame::play) lastInPlay_ = now;
+        // In play the street runs and the score with it; a stumble's halt lasts until the next move.
+        if (Modules.statusGame != StatusGame::play || Modules.scorePlayer != lastScore_) scoreMovedAt_ = now;
+        lastScore_ = Modules.scorePlayer;
+        if (now - scoreMovedAt_ > stillLimit) {
+            Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) +
+                 " s at score " + Fixed(lastScore_, 0));
+            finished_ = true;
+            return;
+        }
+        if (!holding_ && stage.holdMoves && now >= giveUpAt_) {
+            holding_ = true;
+            RunEvents::Emit("soak_give_up");
+            stage.holdMoves(true);
+        }
         if (now - std::max(lastInPlay_, phaseSince_) > stallLimit) {
-            Fail("the run stood out of play for " + std::to_string(static_cast<int>(stallLimit)) + " s with nothing to answer");
+            Fail("the run stood out of play (" + std::string(StatusName(Modules.statusGame)) + ") for " +
+                 std::to_string(static_cast<int>(stallLimit)) + " s with nothing to answer");
             finished_ = true;
             return;
         }

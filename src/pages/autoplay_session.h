@@ -3,7 +3,10 @@
 // --autoplay-runs N` (and scripts/soak around it). One process plays them all in one scene, so
 // what a run leaves behind piles up where the checks see it: the scene's objects, components,
 // timed calls and coroutines and the pools must be back to what they were at the second run's
-// start, every run must have ended, and what the game saved must add up.
+// start, every run must have ended, and what the game saved must add up. Within each run the
+// rules of its end are watched: every crash gets its save-me offer in time, keys go only for a
+// continue and at its price (1, 2, 4 … within a run), the hero never leaves the world and the run
+// never stands out of play.
 //
 // How a run is started and how its end is answered (a continue taken or declined) is the
 // scene's business, given as `Stage`: the real main scene answers with taps on its pages and
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "state/status_game.h"
 
 namespace zelvaro {
 
@@ -55,6 +59,13 @@ public:
         /// From the run's end back to where the next run starts (taps on the pages); called again
         /// every 0.3 s until the next run can start, each call taking one step.
         std::function<void()> leaveRunEnd;
+        /// Stops (true) or lets go on (false) the player's moves: a run it would never lose ends
+        /// when the hero runs into whatever comes. Unset: runs end by themselves.
+        std::function<void(bool)> holdMoves;
+        /// Wrong moves the player has made so far: a crash right after a continue that one of
+        /// them brought is the player's, not the continue's (a late one cannot bring it: the
+        /// cleared road needs no move). Unset: none.
+        std::function<int()> wrongMoves;
         /// The saved coins and best score now (read back from the save store), when the scene
         /// books runs; unset: the booking checks are not made.
         std::function<std::int64_t()> savedCoins;
@@ -69,6 +80,17 @@ public:
     /// stand out of play with no offer and no end on screen.
     double runTimeLimit = 3600.0;
     double stallLimit = 60.0;
+    /// Game seconds the run may stay in play with its score standing still (the street halted).
+    double stillLimit = 20.0;
+    /// Game seconds after a crash by which its save-me offer must show (the longest wait the
+    /// crash rules give is 3 s, after the chaser's catch).
+    double offerDeadline = 4.0;
+    /// Game seconds after a paid continue within which a crash counts as the continue's fault
+    /// (it restarts on a road cleared for longer than this), unless the player erred meanwhile.
+    double continueGrace = 1.0;
+    /// Game seconds after which a run is given up (the player's moves held), drawn per run
+    /// between half and all of this.
+    double runLength = 240.0;
     void Seed(std::uint32_t seed) { random_.seed(seed); }
 
     int runsDone() const { return runsDone_; }
@@ -77,6 +99,9 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
     int continuesTaken() const { return continuesTaken_; }
     int continuesDeclined() const { return continuesDeclined_; }
+    /// Continues paid for and the keys they cost, over all runs.
+    int continuesPaid() const { return continuesPaid_; }
+    int keysSpent() const { return keysSpent_; }
     /// Frames the world ran since the first run started.
     std::int64_t frames() const { return frames_; }
 
@@ -90,6 +115,8 @@ private:
     /// Takes or declines the continue on offer.
     void Answer(double now);
     void EndRun();
+    /// The checks made every frame of a run: the hero in the world, the crash's offer, the keys.
+    void Watch(double now);
 
     Phase phase_ = Phase::waitStart;
     std::mt19937 random_{1u};
@@ -103,8 +130,27 @@ private:
     std::vector<std::string> failures_;
     int continuesTaken_ = 0;
     int continuesDeclined_ = 0;
+    int continuesPaid_ = 0;
+    int keysSpent_ = 0;
+    // Within the run: the game state last frame, the crash still waiting for its offer, whether
+    // the last answer was a take, and the keys and continues last seen.
+    StatusGame lastStatus_ = StatusGame::menu;
+    bool offerDue_ = false;
+    double crashAt_ = 0.0;
+    double paidAt_ = -1.0e9;
+    int errorsAtPay_ = 0;
+    float lastScore_ = 0.0f;
+    double scoreMovedAt_ = 0.0;
+    bool leftWorld_ = false;
+    bool taken_ = false;
+    int lastKeys_ = 0;
+    int lastContinues_ = 0;
+    int runPaid_ = 0;
+    int runKeys_ = 0;
     std::int64_t frames_ = 0;
     double runStart_ = 0.0;
+    double giveUpAt_ = 0.0;
+    bool holding_ = false;
     double phaseSince_ = 0.0;
     double lastLeave_ = 0.0;
     double lastInPlay_ = 0.0;

@@ -72,6 +72,8 @@ AutoplaySession::Stage AutoplayStage::Make(AutoplayDriver& driver) const {
             startWithoutMenu();
         }
     };
+    s.holdMoves = [d](bool hold) { d->holdMoves = hold; };
+    s.wrongMoves = [d] { return d->brain.wrongMoves(); };
     s.continueOffered = [d] {
         if (!d->idle()) return false;
         const MessageSaveMe* saveMe = SaveMe();

@@ -22,6 +22,12 @@ constexpr float kRoofJumpCost = 0.6f;
 constexpr float kChangeMargin = 0.25f;
 // Seconds of room a jump needs beyond the reckoned landing.
 constexpr float kLandingSlack = 0.2f;
+// Roofs this close end to end are one roof to run along.
+constexpr float kRoofJoin = 1.0f;
+// A lane this little worse than the one the hero is in still counts as as good.
+constexpr float kAsGood = 0.1f;
+// The bonus road's ticket is worth a climb onto a wagon's roof and more than anything else near.
+constexpr float kBonusRoadWorth = 1.5f;
 
 float Closing(const TrackView& view, const ObstacleAhead& o) { return std::max(view.speed + o.ownSpeed, 0.01f); }
 
@@ -66,8 +72,12 @@ LaneRun RunLane(const AutoplayBrain& brain, const TrackView& view, int lane, con
         const float c = Closing(view, o);
         const float t = std::max(o.front, 0.0f) / c;
         if (t >= brain.horizon) break;
-        const float feetHere = o.front < roofEnd ? feet : 0.0f;
-        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
+        const float feetHere = o.front < roofEnd + kRoofJoin ? feet : 0.0f;
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) {
+            // A wagon coupled to the roof underfoot (a ramp's wagon) carries the roof on.
+            if (o.kind == ObstacleKind::roof && feetHere > 0.5f) roofEnd = std::max(roofEnd, o.back);
+            continue;
+        }
         // Too near to act on (after the landing, when in the air): it is reached as it is.
         switch (o.kind) {
         case ObstacleKind::low:
@@ -108,8 +118,21 @@ float AutoplayBrain::ClearTime(const TrackView& view, int lane, float height) co
 float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const {
     const float reach = view.speed * std::min(horizon, 1.5f);
     float reward = 0.0f;
+    float ticket = 0.0f;
     for (const PickUpAhead& p : view.lane(lane).pickUps) {
         if (p.depth < 0.0f || p.depth > reach) continue;
+        if (p.kind == TypeItems::roadBonus) {
+            // The ticket stands on a wagon's roof: within reach from the road when a roof (or its
+            // ramp) that can be climbed leads up to it.
+            bool onRoof = false;
+            for (const ObstacleAhead& o : view.lane(lane).obstacles) {
+                onRoof = onRoof || (o.kind == ObstacleKind::roof && o.ownSpeed <= 0.0f && o.front <= p.depth &&
+                                    o.back >= p.depth && std::fabs(p.height - o.top) <= 2.5f &&
+                                    o.top - height <= roofJumpHeight);
+            }
+            if (onRoof || std::fabs(p.height - height) <= 2.5f) ticket = kBonusRoadWorth;
+            continue;
+        }
         if (std::fabs(p.height - height) > 2.5f) continue;  // over the head or on a roof out of reach
         switch (p.kind) {
         case TypeItems::coin: reward += 0.06f; break;
@@ -123,11 +146,12 @@ float AutoplayBrain::Reward(const TrackView& view, int lane, float height) const
         case TypeItems::scoreBooster:
         case TypeItems::headStart:
         case TypeItems::mysteryBox:
+        case TypeItems::boxBonus:
         case TypeItems::hoverbike: reward += 0.6f; break;
         default: break;
         }
     }
-    return std::min(reward, 1.0f);
+    return std::min(reward, 1.0f) + ticket;
 }
 
 bool AutoplayBrain::Blocked(const TrackView& view, int lane, const HeroSituation& hero) const {
@@ -143,8 +167,13 @@ bool AutoplayBrain::Blocked(const TrackView& view, int lane, const HeroSituation
 
 AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) const {
     if (hero.bouncing) return AutoMove::none;
-    // A stumble halts the street until the hero moves again.
-    if (view.speed < 0.5f) return !hero.airborne && hero.canJump ? AutoMove::up : AutoMove::none;
+    // A stumble halts the street until the hero moves again: a jump (asked for in the air it waits
+    // for the landing; standing on the cone it was taken on, it goes at once), or else a lane change.
+    if (view.speed < 0.5f) {
+        if (hero.canJump) return AutoMove::up;
+        if (hero.changingLane) return AutoMove::none;
+        return hero.lane > 0 ? AutoMove::left : AutoMove::right;
+    }
     const int lane = hero.lane;
     // Pushed off the street beside an outer lane: back onto it.
     if (!InLanes(lane)) return hero.changingLane ? AutoMove::none : (lane < -1 ? AutoMove::right : AutoMove::left);
@@ -197,6 +226,13 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
         if (reachable[index(l)] && value[index(l)] > value[index(best)] + kChangeMargin) best = l;
     }
     if (best != lane) return best < lane ? AutoMove::left : AutoMove::right;
+    // Nothing better anywhere: towards the lane it has a mind to run, when the next one is as good.
+    if (wantLane_ != lane && laneWander > 0.0f) {
+        const int next = lane + (wantLane_ < lane ? -1 : 1);
+        // The next lane's value carries the cost of a change; as good is before that cost.
+        if (reachable[index(next)] && value[index(next)] + 0.05f >= value[index(lane)] - kAsGood)
+            return next < lane ? AutoMove::left : AutoMove::right;
+    }
 
     // Staying: deal with what comes in this lane.
     float roofEnd = -std::numeric_limits<float>::infinity();
@@ -204,9 +240,12 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
         if (o.kind == ObstacleKind::roof && o.front <= 0.5f && o.back >= 0.0f && Above(hero.height, o)) roofEnd = std::max(roofEnd, o.back);
     }
     for (const ObstacleAhead& o : view.lane(lane).obstacles) {
-        const float feetHere = o.front < roofEnd ? hero.height : 0.0f;
+        const float feetHere = o.front < roofEnd + kRoofJoin ? hero.height : 0.0f;
         const float t = std::max(o.front, 0.0f) / Closing(view, o);
-        if (Above(feetHere, o) || PassesUnder(view, o, hero)) continue;
+        if (Above(feetHere, o) || PassesUnder(view, o, hero)) {
+            if (o.kind == ObstacleKind::roof && feetHere > 0.5f) roofEnd = std::max(roofEnd, o.back);
+            continue;
+        }
         switch (o.kind) {
         case ObstacleKind::low:
         case ObstacleKind::stumble:
@@ -230,7 +269,29 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
     return AutoMove::none;
 }
 
+AutoMove AutoplayBrain::Wrong(AutoMove move, const HeroSituation& hero) {
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    const AutoMove outward = hero.lane == -1 ? AutoMove::left : hero.lane == 1 ? AutoMove::right : AutoMove::none;
+    if (outward != AutoMove::none && outward != move && !hero.changingLane && chance(random_) < 0.5f)
+        return outward;
+    static constexpr std::array<AutoMove, 4> kMoves{AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down};
+    std::uniform_int_distribution<int> pick(0, 2);
+    int i = pick(random_);
+    // The three moves other than the intended one, in a fixed order.
+    for (AutoMove m : kMoves) {
+        if (m == move) continue;
+        if (i-- == 0) return m;
+    }
+    return AutoMove::none;
+}
+
 AutoMove AutoplayBrain::Decide(const TrackView& view, const HeroSituation& hero, double now) {
+    if (laneWander > 0.0f && now >= nextWander_) {
+        std::uniform_int_distribution<int> lane(-1, 1);
+        std::uniform_real_distribution<float> hold(0.5f * laneWander, 1.5f * laneWander);
+        wantLane_ = lane(lanes_);
+        nextWander_ = now + hold(lanes_);
+    }
     if (now < holdUntil_) return AutoMove::none;
     const AutoMove move = Judge(view, hero);
     if (move == AutoMove::none || errorRate <= 0.0f) return move;
@@ -242,15 +303,7 @@ AutoMove AutoplayBrain::Decide(const TrackView& view, const HeroSituation& hero,
         return AutoMove::none;
     }
     ++wrong_;
-    static constexpr std::array<AutoMove, 4> kMoves{AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down};
-    std::uniform_int_distribution<int> pick(0, 2);
-    int i = pick(random_);
-    // The three moves other than the intended one, in a fixed order.
-    for (AutoMove m : kMoves) {
-        if (m == move) continue;
-        if (i-- == 0) return m;
-    }
-    return AutoMove::none;
+    return Wrong(move, hero);
 }
 
 }  // namespace zelvaro

@@ -58,8 +58,16 @@ public:
     float roofJumpHeight = 4.5f;
     /// How far ahead in seconds lanes are compared.
     float horizon = 2.5f;
+    /// Seconds, on average, that a lane drawn at random stays the one it heads for when the
+    /// lanes are as good as each other (so it runs the outer lanes too); 0: it stays put.
+    float laneWander = 0.0f;
 
-    void Seed(std::uint32_t seed) { random_.seed(seed); }
+    void Seed(std::uint32_t seed) {
+        random_.seed(seed);
+        lanes_.seed(seed ^ 0x1a7e5u);
+        nextWander_ = 0.0;
+        wantLane_ = 0;
+    }
     /// The move to make at game time `now`.
     AutoMove Decide(const TrackView& view, const HeroSituation& hero, double now);
 
@@ -72,12 +80,20 @@ public:
 
 private:
     AutoMove Judge(const TrackView& view, const HeroSituation& hero) const;
+    /// The wrong move made instead of `move`: from an outer lane often the swipe off the street's
+    /// side, so that its edge is run into.
+    AutoMove Wrong(AutoMove move, const HeroSituation& hero);
     /// Worth of a lane beyond staying alive: coins and power-ups within reach.
     float Reward(const TrackView& view, int lane, float height) const;
     /// A lane change into `lane` now would run into something beside or just ahead.
     bool Blocked(const TrackView& view, int lane, const HeroSituation& hero) const;
 
     std::mt19937 random_{1u};
+    // The lane preferred while lanes are as good, drawn from its own generator so that the
+    // errors of a seed stay what they were.
+    std::mt19937 lanes_{1u ^ 0x1a7e5u};
+    double nextWander_ = 0.0;
+    int wantLane_ = 0;
     double holdUntil_ = -1.0;
     int wrong_ = 0;
     int late_ = 0;

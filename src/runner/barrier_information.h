@@ -26,6 +26,9 @@ public:
     /// The whole obstacle; empty at start means the record's own object.
     engine::Handle<engine::SceneObject> parentBarrier;
 
+    /// The street's side: a wall no sweep takes, only ever met sideways.
+    bool StreetSide() const { return neverDestroy && (isWallLeft || isWallRight); }
+
 protected:
     void OnCreated() override;
     void OnCopied(const engine::CopyMap& map) override { parentBarrier = map.Remap(parentBarrier); }

@@ -191,7 +191,9 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
             }
             break;
         }
-        if (handleJumpSkisWall != 0) break;
+        // A wall ride ignores what it rides along, but not the street's side: a swipe across to
+        // it during the ride would carry the hero through it.
+        if (handleJumpSkisWall != 0 && !(bar && bar->StreetSide())) break;
         if (bar && bar->supportSkis && Modules.useSkis) {
             JumpHero();
             handleJumpSkisWall = left ? 1 : 2;
@@ -254,8 +256,12 @@ void HeroController::GetCollWhenBack() {
     if (!physics) return;
     // A fast lane change can sink the hero into what he hit, so his position may lie inside it:
     // that one he is leaving, not being pushed back into.
+    // Nor is the street's side one to be pushed back into: it is what he bounces off, and at a
+    // seam the stretch behind the one he hit lies right where he slides.
     const Vec3 p = object().position();
     for (engine::Collider* c : physics->OverlapSphere(p, 15.0f, engine::Layers::Bit(GameLayers::kBarrier))) {
+        const auto* bar = c->object().GetComponent<BarrierInformation>();
+        if (bar && bar->StreetSide()) continue;
         if (!c->bounds().Contains(p)) listCollCheck.push_back(c->object().handle());
     }
 }
@@ -385,6 +391,9 @@ void HeroController::RebornSkis() {
     }
     Play(Modules.audioParColSkis);
     ClearAround(Modules.rangeReborn * Modules.speedGame);
+    // The sweep keeps the wagons: the one the board just met head-on would stand in the hero
+    // and push him down through the road.
+    ClearRestartLane(Modules.rangeReborn * Modules.speedGame);
     if (onLoseSkis) onLoseSkis();
     Modules.useSkis = false;
     Modules.distanceEnemy = 2;

@@ -110,7 +110,7 @@ void HeroController::Update() {
             }
             return;
         }
-        if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
+        if (!InWorld(p)) {
             Modules.startViewOnline = false;
             if (onResetRoom) onResetRoom();
             Modules.statusGame = StatusGame::over;
@@ -849,17 +849,20 @@ int HeroController::ClearRestartLane(float distance) {
     if (engine::SceneObject* c = myCollider.get()) {
         if (const auto* box = c->GetComponent<engine::Collider>()) self = box->bounds();
     }
-    // A wagon's roof the hero stands on is his road, not a blocker.
+    // A wagon's roof the hero stands on is his road, not a blocker. Restarted in the air (a crash
+    // mid-jump) he comes down on what is under him: a wagon just ahead is in his way then.
     constexpr float kStep = 0.3f;
+    const float feet = std::min(self.min.y, GetGroundNear());
     int cleared = 0;
     for (engine::Collider* c : physics->OverlapSphere(p, distance, engine::Layers::Bit(GameLayers::kBarrier))) {
         engine::SceneObject& o = c->object();
         const auto* bar = o.GetComponent<BarrierInformation>();
-        if (!bar || !o.activeInHierarchy()) continue;
+        // The street's sides are only ever met sideways: never a blocker, and they must stay.
+        if (!bar || bar->StreetSide() || !o.activeInHierarchy()) continue;
         const engine::Bounds b = c->bounds();
         const bool inLane = b.max.x > self.min.x && b.min.x < self.max.x;
         const bool ahead = b.max.z > self.min.z && b.min.z < p.z + distance;
-        const bool standing = b.max.y > self.min.y + kStep && b.min.y < self.max.y;
+        const bool standing = b.max.y > feet + kStep && b.min.y < self.max.y;
         if (!inLane || !ahead || !standing) continue;
         engine::SceneObject* whole = bar->parentBarrier ? bar->parentBarrier.get() : &o;
         if (auto* controller = whole->GetComponent<BarrierController>()) controller->ResetBarrier();

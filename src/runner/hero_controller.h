@@ -135,8 +135,9 @@ public:
 
     // ---- run start and menu copies ------------------------------------------------------------
     void ReStart();
-    /// After a continue: switches off what the clearing sweep keeps (wagons) where it stands in
-    /// the hero's lane, from his back to `distance` ahead, above his feet. Returns how many.
+    /// After a continue or a crash the hoverboard took: switches off what the clearing sweep
+    /// keeps (wagons) where it stands in the hero's lane, from his back to `distance` ahead,
+    /// above his feet. Returns how many.
     int ClearRestartLane(float distance);
     void ResetStatus();
     void SetupShowMenu(int indexValue);
@@ -167,6 +168,8 @@ public:
     void UpdateFarEnemy();
     /// Restores the speed multiplier a stumble lowered.
     static void RemoveSpeedSlow();
+    /// Within the bounds of the out-of-world guard (below y = -50 or beyond x = ±10 a run in play ends).
+    static bool InWorld(const engine::Vec3& p) { return p.y >= -50.0f && p.x <= 10.0f && p.x >= -10.0f; }
     void ResetCameraFollow() { cameraFollowTime = cameraFollowOrigin; }
     /// A flight's climb tilts the camera level; the flight's end and every landing tilt it back.
     void ResetCameraPitch() { cameraPitch = cameraPitchOrigin; }

@@ -51,6 +51,13 @@ using Form = SavedValue::Form;
 
 int Parse(const std::string& text) { return GameModules::IntParseFast(text); }
 
+// A leading "-" is the sign the game writes (Text); IntParseFast alone would take it for a digit
+// and read "-3" as -27. Wraps as IntParseFast does.
+int SignedInt(const std::string& text) {
+    if (text.empty() || text.front() != '-') return Parse(text);
+    return static_cast<int>(0u - static_cast<unsigned>(Parse(text.substr(1))));
+}
+
 float ParseThousandths(std::string text) {
     if (!text.empty() && text.front() == '-') {
         text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
@@ -82,7 +89,7 @@ void LoadRow(const SavedValue& row) {
         [&](auto member) {
             using M = decltype(member);
             if constexpr (std::is_same_v<M, int*>) {
-                const int value = Parse(text);
+                const int value = SignedInt(text);
                 if (row.form == Form::count)
                     *member = saved::InRange(row.key, value, row.lo, row.hi);
                 else if (row.form == Form::flag)
@@ -93,7 +100,7 @@ void LoadRow(const SavedValue& row) {
                 if (row.form == Form::thousandths)
                     *member = ParseThousandths(text);
                 else
-                    *member = static_cast<float>(saved::InRange(row.key, Parse(text), row.lo, row.hi));
+                    *member = static_cast<float>(saved::InRange(row.key, SignedInt(text), row.lo, row.hi));
             } else if constexpr (std::is_same_v<M, std::string*>) {
                 *member = text;
             } else if constexpr (std::is_same_v<M, std::vector<std::string>*>) {

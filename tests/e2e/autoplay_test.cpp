@@ -18,9 +18,11 @@ namespace {
 constexpr const char* kPieces = R"(
 piece T01
   length 40
+  sides road_sides
   row coin lane 0 from -12 to 12 step 3
 piece T02
   length 40
+  sides road_sides
   place barrier_low lane -1 depth -10
   place barrier_low lane 0 depth -10
   place barrier_low lane 1 depth -10
@@ -29,22 +31,26 @@ piece T02
   place barrier_high lane 1 depth 10 height 1.6
 piece T03
   length 40
+  sides road_sides
   place block lane 0 depth 0
   place block lane 1 depth 0
   row coin lane -1 from -12 to 12 step 3
 piece T04
   length 40
+  sides road_sides
   place train lane -1 depth 0
   place train lane 0 depth 0
   place train lane 1 depth 0
   row coin lane 0 from -9 to 9 step 3 height 4.2
 piece T05
   length 40
+  sides road_sides
   place cone lane -1 depth 0
   place cone lane 1 depth 0
   row coin lane 1 from 5 to 17 step 3
 piece T06
   length 40
+  sides road_sides
   place block lane -1 depth -8
   place block lane 1 depth 8
   row coin lane 0 from -15 to 15 step 3
@@ -127,11 +133,11 @@ TEST_F(AutoplayTest, TheErrorRateMakesItCrashSoonerAndOneSeedPlaysOneRun) {
     for (int seed : {1, 2, 3, 4}) {
         const std::string run = seed == 4 ? first : Run("sloppy" + std::to_string(seed), seed, "0.5");
         EXPECT_GT(Count(run, "autoplay_error kind="), 0) << seed;
+        // Leaving the world is no way to end: the street's sides hold the hero on it.
+        EXPECT_EQ(Count(run, "hero_left_world"), 0) << "seed " << seed;
         const double crash = TimeOf(run, " crash ");
-        const double left = TimeOf(run, "hero_left_world");
-        const double end = crash >= 0.0 && (left < 0.0 || crash < left) ? crash : left;
-        EXPECT_GE(end, 0.0) << "seed " << seed << " never ended";
-        worst = std::max(worst, end);
+        EXPECT_GE(crash, 0.0) << "seed " << seed << " never crashed";
+        worst = std::max(worst, crash);
     }
     EXPECT_LT(worst, 90.0);
 }
@@ -148,6 +154,51 @@ TEST_F(AutoplayTest, ItsOptionsAreRefusedWithoutAutoplayOrOutOfRange) {
 }  // namespace
 
 namespace {
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// A short soak on the shipped street and the real main scene, as scripts/soak plays it: with a
+// high error rate the player runs every lane, swipes off the street's sides and pays for
+// continues, and every run passes the checks (each crash offered a continue, keys at their price,
+// the hero always in the world, nothing left behind, coins and best score booked).
+TEST(AutoplaySoakTest, CheckedRunsOnTheMainStreetPassWhileTheStreetsSidesAreRunInto) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zv-autoplay-soak-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path out = dir.string() + ".txt";
+    const std::string command =
+        std::string("'") + ZELVARO_BINARY_DIR +
+        "/src/app/zelvaro' --headless --autoplay --autoplay-runs 12 --autoplay-error 0.3 --seed 5 "
+        "--frame-time 0.0166667 --data-dir '" +
+        dir.string() + "' >'" + out.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    const std::string run = Slurp(out);
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(out);
+    std::string failed;
+    for (std::size_t at = run.find("soak failed"); at != std::string::npos; at = run.find("soak failed", at + 1))
+        failed += run.substr(at, run.find('\n', at) - at) + "\n";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(failed, "");
+    EXPECT_NE(run.find("soak_runs=12\n"), std::string::npos);
+    EXPECT_EQ(Occurrences(run, "hero_left_world"), 0);
+    for (const char* lane : {"to=-1\n", "to=1\n"}) EXPECT_GT(Occurrences(run, lane), 5) << "lane_change " << lane;
+    EXPECT_GT(Occurrences(run, "lane_change from=1 to=2\n") + Occurrences(run, "lane_change from=-1 to=-2\n"), 2)
+        << "swipes off the street's side";
+    EXPECT_GT(Occurrences(run, " reborn price="), 0) << "continues paid for";
+    EXPECT_EQ(Occurrences(run, " crash kind="), Occurrences(run, " save_me_offer "));
+}
 
 // On the main scene the player starts the run with a tap on the menu's tap-to-play and then
 // does what the first-run guide asks, step by step, with swipes and the double tap.

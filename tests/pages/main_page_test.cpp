@@ -276,6 +276,47 @@ TEST_F(MainPageOnScreenTest, AtTheRunsStartTheChaserHidesNeitherTheHeroNorTheHea
     }
 }
 
+TEST_F(MainPageOnScreenTest, TheGuidesWordsLeaveTheHeadStartButtonItAsksForInView) {
+    const Vec2 shapes[] = {{390.0f, 844.0f}, {360.0f, 640.0f}, {540.0f, 900.0f}, {1080.0f, 1920.0f}, {360.0f, 800.0f}};
+    for (const Vec2& shape : shapes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.x)) + "x" + std::to_string(static_cast<int>(shape.y)));
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+        Modules.LoadDataSave();
+        Profile.progress.guide = "YES";
+        Profile.wallet.headStarts = 2;
+        input.input().SetScreenSize(shape);
+        Build(true);
+        PlayToRun();
+        for (RunMove move : {RunMove::left, RunMove::right, RunMove::up, RunMove::down, RunMove::hoverboard}) {
+            Frames(50);
+            PageMainGame::CallMove(move, true);
+            Frames(1);
+        }
+        ASSERT_EQ(Modules.stepGuide, 5) << "the head-start step";
+        ui.Refresh();
+        ASSERT_GT(page->containButtonBuy->childCount(), 0u);
+        const engine::ui::Rect words = engine::ui::RectTransform::Of(*page->panelGameGuide->FindChild("TextGuide"))->screenRect();
+        // The button with everything drawn on it (its count badge sits over its top).
+        engine::SceneObject* button = page->containButtonBuy->child(0);
+        std::vector<engine::SceneObject*> parts{button};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            for (std::size_t c = 0; c < parts[i]->childCount(); ++c) parts.push_back(parts[i]->child(c));
+        }
+        for (engine::SceneObject* part : parts) {
+            if (!part->activeInHierarchy()) continue;
+            const auto* rect = engine::ui::RectTransform::Of(*part);
+            if (!rect) continue;
+            const engine::ui::Rect r = rect->screenRect();
+            const bool apart = r.xMax() <= words.x || words.xMax() <= r.x || r.yMax() <= words.y || words.yMax() <= r.y;
+            EXPECT_TRUE(apart) << part->name() << " at y " << r.y << ".." << r.yMax() << " under the guide's words at y " << words.y
+                               << ".." << words.yMax();
+        }
+    }
+}
+
 TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     Profile.progress.guide = "NO";
     Build();

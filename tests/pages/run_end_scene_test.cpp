@@ -13,6 +13,7 @@
 #include "engine/input/input_event.h"
 #include "engine/input/input_system.h"
 #include "engine/particles/particle_system_manager.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -20,6 +21,7 @@
 #include "pages/message_save_me.h"
 #include "pages/page_hooks.h"
 #include "pages/page_main_game.h"
+#include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
 #include "state/profile.h"
@@ -296,6 +298,191 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         EXPECT_GT(Modules.scorePlayer, scoreBefore + 0.5f * cleared) << "the street ran on";
     }
     RunEvents::sink = nullptr;
+}
+
+TEST_F(RunEndSceneTest, AContinueAfterACrashInTheAirClearsTheWagonItWouldComeDownBefore) {
+    // The hero crashes high in the air (thrown back from the street's side mid-jump) while a
+    // wagon stands just ahead in the middle lane; the continue restarts him there, still in the
+    // air: he comes down on the road before the wagon, so it must go too.
+    std::vector<std::string> events;
+    RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
+    Profile.wallet.keys = 5;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveUp(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->object().position().y > 4.5f; }, 2.0f)) << "no jump";
+    Profile.resume.scene = 0;
+    Profile.resume.piece = 11;  // A11: a wagon parked in the middle lane behind its ramp
+    Profile.resume.pieceDepth = 11.0f;  // the wagon's front a step ahead of the hero
+    Profile.resume.pieceCodes.clear();
+    auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+    terrain->ResetTerrain();
+    Frames(1);
+    hero->ColliderWithBarrier(TypeFalling::backScene);
+    ASSERT_TRUE(FramesUntil([] { return Modules.mesSaveMeBox->GetComponent<MessageSaveMe>()->mesShow; }, 4.0f));
+    Frames(20);
+    ASSERT_TRUE(Press("ButtonSaveMe"));
+    ASSERT_EQ(Modules.statusGame, StatusGame::play);
+    events.clear();
+    FramesUntil([] { return Modules.statusGame != StatusGame::play; }, 2.0f);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play) << "crashed again after the continue";
+    for (const std::string& e : events) EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
+    RunEvents::sink = nullptr;
+}
+
+TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRoad) {
+    // On the hoverboard the hero runs head-on into a wagon of the real street placed ahead of
+    // him in his lane; the board takes the crash and the run goes on along the cleared road.
+    struct Case {
+        const char* what;
+        int scene;
+        int index;    // of the piece in the scene's sequence
+        float depth;  // where the piece's centre stands
+        int lane;     // the hero's lane
+    };
+    const Case cases[] = {
+        {"a wagon standing beside another", 2, 2, 15.0f, 1},  // C03
+        {"a parked wagon", 2, 6, 14.0f, -1},                  // C05
+        {"a wagon driving at the hero", 2, 6, 5.0f, 0},       // C05
+    };
+    std::vector<std::string> events;
+    RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Profile.progress.guide = "NO";
+        Profile.wallet.hoverboards = 2;
+        Build();
+        PlayToRun();
+        HeroController* hero = PageMainGame::Hero();
+        if (c.lane != 0) {
+            c.lane < 0 ? hero->MoveLeft(true) : hero->MoveRight(true);
+            ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == c.lane; }, 2.0f));
+        }
+        hero->UseSkis();
+        Frames(30);
+        ASSERT_TRUE(Modules.useSkis) << "no hoverboard";
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.index;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes.clear();
+        page->mainCamera->GetComponent<TerrainController>()->ResetTerrain();
+        Frames(1);
+        ASSERT_EQ(Modules.statusGame, StatusGame::play);
+        events.clear();
+        ASSERT_TRUE(FramesUntil([] { return !Modules.useSkis; }, 3.0f)) << "the wagon was never met";
+        float lowest = hero->object().position().y;
+        FramesUntil(
+            [&] {
+                lowest = std::min(lowest, hero->object().position().y);
+                return Modules.statusGame != StatusGame::play;
+            },
+            2.0f);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the run ended after the board took the crash";
+        EXPECT_GT(lowest, -0.5f) << "the hero sank through the road";
+        for (const std::string& e : events) EXPECT_EQ(e.rfind("crash", 0), std::string::npos) << e;
+    }
+    RunEvents::sink = nullptr;
+}
+
+TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStanding) {
+    // Thrown back from the street's side on the hoverboard, the hero touches it again: the board
+    // takes that hit, and the side is still there for the next outward swipe.
+    Profile.wallet.hoverboards = 2;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    hero->UseSkis();
+    Frames(30);
+    ASSERT_TRUE(Modules.useSkis);
+    const auto sides = [&] {
+        int n = 0;
+        for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>(true))
+            n += wall->isWallRight && wall->object().activeInHierarchy();
+        return n;
+    };
+    const int before = sides();
+    ASSERT_GT(before, 0) << "no side beside the road";
+    engine::Vec3 p = hero->object().position();
+    p.x = 7.2f;  // at the side, as the bounce back from it starts
+    hero->object().SetPosition(p);
+    hero->RebornSkis();
+    EXPECT_EQ(sides(), before) << "the board's crash took the street's side away";
+    p.x = 5.0f;
+    hero->object().SetPosition(p);
+    Frames(2);
+    hero->MoveRight(true);
+    float farthest = hero->object().position().x;
+    FramesUntil(
+        [&] {
+            farthest = std::max(farthest, hero->object().position().x);
+            return Modules.statusGame != StatusGame::play;
+        },
+        2.0f);
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+    EXPECT_LT(farthest, 8.0f) << "the outward swipe went through the street's side";
+}
+
+TEST_F(RunEndSceneTest, ThrownBackFromTheStreetsSideWhereTwoPiecesMeetTheStretchBehindIsNoObstacle) {
+    // The side is one wall per piece. Thrown back from it just past a seam, the hero slides a
+    // little along the track into the stretch behind: the side he is leaving, not an obstacle
+    // he is pushed back into.
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    // Where the first piece's stretch of the right side meets the next one's.
+    float seam = 1.0e9f;
+    for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>()) {
+        const auto* box = wall->object().GetComponent<engine::BoxCollider>();
+        if (wall->isWallRight && box && box->bounds().max.z > 0.0f) seam = std::min(seam, box->bounds().max.z);
+    }
+    ASSERT_LT(seam, 100.0f) << "no seam in the street's right side";
+    // Sunk into the side by the swipe, just past the seam, as the bounce back starts.
+    const float y = hero->object().position().y;
+    hero->object().SetPosition(engine::Vec3(7.8f, y, seam + 0.02f));
+    hero->GetCollWhenBack();
+    hero->BackHero(1.0f);
+    hero->object().SetPosition(engine::Vec3(7.8f, y, seam - 0.08f));
+    EXPECT_FALSE(hero->CheckBackIntoBarrier()) << "the side behind the seam counted as an obstacle";
+    EXPECT_EQ(Modules.statusGame, StatusGame::play);
+}
+
+TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
+    // Riding up the left wall on the hoverboard (a ramp's side beside the right lane), the hero
+    // swipes right, towards the street's side: he bounces back off it and stays on the street.
+    Profile.wallet.hoverboards = 2;
+    Build();
+    PlayToRun();
+    HeroController* hero = PageMainGame::Hero();
+    hero->MoveRight(true);
+    ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
+    hero->UseSkis();
+    Frames(30);
+    ASSERT_TRUE(Modules.useSkis);
+    // The ride as a side hit against a ramp starts it: up, the left wall ridden.
+    hero->JumpHero();
+    hero->handleJumpSkisWall = 1;
+    Frames(2);
+    hero->MoveRight(true);
+    float farthest = hero->object().position().x;
+    FramesUntil(
+        [&] {
+            farthest = std::max(farthest, hero->object().position().x);
+            return Modules.statusGame != StatusGame::play;
+        },
+        3.0f);
+    EXPECT_LT(farthest, 8.0f) << "the swipe carried the hero through the street's side";
+    EXPECT_TRUE(HeroController::InWorld(hero->object().position()));
 }
 
 }  // namespace

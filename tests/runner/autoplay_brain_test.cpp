@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ ObstacleAhead High(float front) { return Obstacle(ObstacleKind::high, front, 0.6
 ObstacleAhead Wall(float front) { return Obstacle(ObstacleKind::wall, front, 6.0f, 0.0f, 3.0f); }
 ObstacleAhead Train(float front) { return Obstacle(ObstacleKind::roof, front, 20.0f, 0.0f, 4.0f); }
 ObstacleAhead Cone(float front) { return Obstacle(ObstacleKind::stumble, front, 1.0f, 0.0f, 1.0f); }
+// A ramp up to a wagon's roof, as the street lays them: the ramp's far end where the wagon starts.
+ObstacleAhead Ramp(float front) { return Obstacle(ObstacleKind::roof, front, 10.0f, 0.0f, 4.0f); }
+// The bonus road's ticket standing on a wagon's roof.
+PickUpAhead Ticket(float depth) { return {TypeItems::roadBonus, depth, 4.1f}; }
 
 struct Case {
     std::string name;
@@ -33,11 +38,12 @@ struct Case {
     std::vector<std::vector<PickUpAhead>> pickUps;  // empty, or one list per lane
     HeroSituation hero;
     std::vector<AutoMove> allowed;                  // any of these is a good answer
+    float speed = kSpeed;                           // of the street towards the hero
 };
 
 TrackView View(const Case& c) {
     TrackView v;
-    v.speed = kSpeed;
+    v.speed = c.speed;
     for (int l = 0; l < 3; ++l) {
         v.lanes[static_cast<std::size_t>(l)].obstacles = c.lanes[static_cast<std::size_t>(l)];
         if (!c.pickUps.empty()) v.lanes[static_cast<std::size_t>(l)].pickUps = c.pickUps[static_cast<std::size_t>(l)];
@@ -57,6 +63,14 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
     HeroSituation onRoof = Hero(1);
     onRoof.height = 4.0f;
     HeroSituation offStreet = Hero(-2);
+    HeroSituation onCone = Hero(0);
+    onCone.airborne = true;
+    onCone.height = 1.0f;
+    onCone.landingIn = 0.45f;
+    HeroSituation noJump = Hero(1);
+    noJump.canJump = false;
+    HeroSituation onRoofLeft = Hero(-1);
+    onRoofLeft.height = 4.0f;
     HeroSituation inAir = Hero(0);
     inAir.airborne = true;
     inAir.height = 3.0f;
@@ -73,30 +87,131 @@ TEST(AutoplayBrainTest, MakesTheMoveAGoodPlayerWouldMake) {
                                             {TypeItems::coin, 14, 0.5f}, {TypeItems::coin, 17, 0.5f}, {TypeItems::coin, 20, 0.5f}};
     const std::vector<Case> cases = {
         {"nothing ahead: keep running", {{}, {}, {}}, {}, Hero(0), {AutoMove::none}},
-        {"low barrier in every lane, just ahead: jump", {{Low(5)}, {Low(5)}, {Low(5)}}, {}, Hero(0), {AutoMove::up}},
-        {"low barrier still far: not yet", {{Low(30)}, {Low(30)}, {Low(30)}}, {}, Hero(0), {AutoMove::none}},
-        {"raised bar in every lane, just ahead: roll", {{High(2.5f)}, {High(2.5f)}, {High(2.5f)}}, {}, Hero(0), {AutoMove::down}},
-        {"wall in this lane, the left lane clear: go left", {{}, {Wall(15)}, {Wall(12), Wall(40)}}, {}, Hero(0), {AutoMove::left}},
-        {"wall ahead and a wagon beside on the left: go right", {{Train(-5)}, {Wall(12)}, {}}, {}, Hero(0), {AutoMove::right}},
-        {"two lanes over is the only way: start that way",
-         {{}, {Wall(20)}, {Wall(14)}}, {}, Hero(1), {AutoMove::left}},
-        {"walls in both outer lanes, middle clear: stay", {{Wall(10)}, {}, {Wall(10)}}, {}, Hero(0), {AutoMove::none}},
-        {"coins in the next lane, no danger: go for them", {{}, {}, {}}, {{}, {}, coinLine}, Hero(0), {AutoMove::right}},
-        {"a power-up in the next lane: go for it", {{}, {}, {}}, {{{TypeItems::magnet, 12, 0.5f}}, {}, {}}, Hero(0), {AutoMove::left}},
-        {"coins behind a wall: not worth a crash", {{}, {}, {Wall(3)}}, {{}, {}, coinLine}, Hero(0), {AutoMove::none}},
-        {"a stumble cone ahead and a clear lane: go round", {{}, {Cone(15)}, {Wall(60)}}, {}, Hero(0), {AutoMove::left}},
-        {"rolling under a bar: no change that would stand up", {{}, {High(1)}, {}}, {{}, {}, coinLine}, rolling, {AutoMove::none}},
-        {"on a wagon's roof: the roof is not in the way", {{Wall(10)}, {Wall(10)}, {Train(-10)}}, {}, onRoof, {AutoMove::none}},
-        {"a wagon ahead and no other way: jump onto its roof", {{Wall(10)}, {Train(11)}, {Wall(10)}}, {}, Hero(0), {AutoMove::up}},
-        {"with power shoes a wagon is gone round", {{}, {Train(11)}, {Wall(60)}}, {}, power, {AutoMove::left}},
-        {"in the air above a low barrier: nothing to do", {{Low(1)}, {Low(1)}, {Low(1)}}, {}, inAir, {AutoMove::none}},
-        {"landing just before a low barrier in every lane: jump as the feet touch", {{Low(4)}, {Low(4)}, {Low(4)}}, {}, landing,
+        {"low barrier in every lane, just ahead: jump",
+         {{Low(5)}, {Low(5)}, {Low(5)}},
+         {},
+         Hero(0),
          {AutoMove::up}},
-        {"landing before a low barrier with a clear lane beside: go round or jump", {{}, {Low(5)}, {Wall(50)}}, {}, landing,
+        {"low barrier still far: not yet", {{Low(30)}, {Low(30)}, {Low(30)}}, {}, Hero(0), {AutoMove::none}},
+        {"raised bar in every lane, just ahead: roll",
+         {{High(2.5f)}, {High(2.5f)}, {High(2.5f)}},
+         {},
+         Hero(0),
+         {AutoMove::down}},
+        {"wall in this lane, the left lane clear: go left",
+         {{}, {Wall(15)}, {Wall(12), Wall(40)}},
+         {},
+         Hero(0),
+         {AutoMove::left}},
+        {"wall ahead and a wagon beside on the left: go right",
+         {{Train(-5)}, {Wall(12)}, {}},
+         {},
+         Hero(0),
+         {AutoMove::right}},
+        {"two lanes over is the only way: start that way",
+         {{}, {Wall(20)}, {Wall(14)}},
+         {},
+         Hero(1),
+         {AutoMove::left}},
+        {"walls in both outer lanes, middle clear: stay",
+         {{Wall(10)}, {}, {Wall(10)}},
+         {},
+         Hero(0),
+         {AutoMove::none}},
+        {"coins in the next lane, no danger: go for them",
+         {{}, {}, {}},
+         {{}, {}, coinLine},
+         Hero(0),
+         {AutoMove::right}},
+        {"a power-up in the next lane: go for it",
+         {{}, {}, {}},
+         {{{TypeItems::magnet, 12, 0.5f}}, {}, {}},
+         Hero(0),
+         {AutoMove::left}},
+        {"coins behind a wall: not worth a crash",
+         {{}, {}, {Wall(3)}},
+         {{}, {}, coinLine},
+         Hero(0),
+         {AutoMove::none}},
+        {"a stumble cone ahead and a clear lane: go round",
+         {{}, {Cone(15)}, {Wall(60)}},
+         {},
+         Hero(0),
+         {AutoMove::left}},
+        {"rolling under a bar: no change that would stand up",
+         {{}, {High(1)}, {}},
+         {{}, {}, coinLine},
+         rolling,
+         {AutoMove::none}},
+        {"on a wagon's roof: the roof is not in the way",
+         {{Wall(10)}, {Wall(10)}, {Train(-10)}},
+         {},
+         onRoof,
+         {AutoMove::none}},
+        {"a wagon ahead and no other way: jump onto its roof",
+         {{Wall(10)}, {Train(11)}, {Wall(10)}},
+         {},
+         Hero(0),
+         {AutoMove::up}},
+        {"with power shoes a wagon is gone round",
+         {{}, {Train(11)}, {Wall(60)}},
+         {},
+         power,
+         {AutoMove::left}},
+        {"in the air above a low barrier: nothing to do",
+         {{Low(1)}, {Low(1)}, {Low(1)}},
+         {},
+         inAir,
+         {AutoMove::none}},
+        {"landing just before a low barrier in every lane: jump as the feet touch",
+         {{Low(4)}, {Low(4)}, {Low(4)}},
+         {},
+         landing,
+         {AutoMove::up}},
+        {"landing before a low barrier with a clear lane beside: go round or jump",
+         {{}, {Low(5)}, {Wall(50)}},
+         {},
+         landing,
          {AutoMove::left, AutoMove::up}},
+        {"the street halted after a stumble: jump to get going",
+         {{}, {}, {}},
+         {},
+         Hero(0),
+         {AutoMove::up},
+         0.0f},
+        {"halted, standing on the cone taken from the air (still falling): jump",
+         {{}, {Cone(-0.5f)}, {}},
+         {},
+         onCone,
+         {AutoMove::up},
+         0.0f},
+        {"halted where no jump is allowed: a lane change gets it going",
+         {{}, {}, {}},
+         {},
+         noJump,
+         {AutoMove::left, AutoMove::right},
+         0.0f},
         {"pushed off the street on the left: back onto it", {{}, {}, {}}, {}, offStreet, {AutoMove::right}},
+        {"the bonus road's ticket on a wagon's roof in the next lane: go for it",
+         {{Ramp(20), Train(30)}, {}, {}},
+         {{Ticket(34)}, coinLine, {}},
+         Hero(0),
+         {AutoMove::left}},
+        {"the ticket's ramp just ahead, the other lanes clear: up onto it",
+         {{Ramp(10), Train(20)}, {}, {}},
+         {{Ticket(24)}, coinLine, coinLine},
+         Hero(-1),
+         {AutoMove::up}},
+        {"on the roof with the ticket ahead: stay on it",
+         {{Train(-10)}, {}, {}},
+         {{Ticket(5)}, coinLine, {}},
+         onRoofLeft,
+         {AutoMove::none}},
         {"a wall too near to go round, a hoverboard in stock: ride it",
-         {{Wall(3)}, {Wall(3)}, {Wall(3)}}, {}, withBoard, {AutoMove::hoverboard}},
+         {{Wall(3)}, {Wall(3)}, {Wall(3)}},
+         {},
+         withBoard,
+         {AutoMove::hoverboard}},
     };
     for (const Case& c : cases) {
         AutoplayBrain brain;
@@ -174,6 +289,62 @@ TEST(AutoplayBrainTest, TheErrorRateSpoilsThatShareOfMovesRepeatablyPerSeed) {
     late.errorRate = 0.0f;
     EXPECT_EQ(late.Decide(v, hero, late.lateDelay * 0.5), AutoMove::none);
     EXPECT_EQ(late.Decide(v, hero, late.lateDelay + 0.01), AutoMove::left);
+}
+
+// With a lane to wander to, lanes as good as each other are all run, the outer ones too, in a
+// sequence the seed gives; a lane worse than the one it is in is never wandered to.
+TEST(AutoplayBrainTest, ItWandersToOuterLanesOnlyWhenTheyAreAsGood) {
+    const auto play = [](const TrackView& v, std::uint32_t seed) {
+        AutoplayBrain brain;
+        brain.laneWander = 4.0f;
+        brain.Seed(seed);
+        HeroSituation hero = Hero(0);
+        std::vector<int> lanes;
+        for (int i = 0; i < 1200; ++i) {
+            const AutoMove move = brain.Decide(v, hero, i * 0.1);
+            if (move == AutoMove::left) --hero.lane;
+            if (move == AutoMove::right) ++hero.lane;
+            lanes.push_back(hero.lane);
+        }
+        return lanes;
+    };
+    TrackView open;
+    open.speed = kSpeed;
+    const std::vector<int> lanes = play(open, 1);
+    for (int lane : {-1, 0, 1}) EXPECT_GT(std::count(lanes.begin(), lanes.end(), lane), 100) << "lane " << lane;
+    EXPECT_EQ(std::count_if(lanes.begin(), lanes.end(), [](int l) { return l < -1 || l > 1; }), 0)
+        << "never off the street";
+    EXPECT_EQ(play(open, 1), lanes);
+    EXPECT_NE(play(open, 2), lanes);
+
+    TrackView walled = open;
+    walled.lane(-1).obstacles = {Wall(20)};
+    walled.lane(1).obstacles = {Wall(20)};
+    const std::vector<int> middle = play(walled, 1);
+    EXPECT_EQ(std::count(middle.begin(), middle.end(), 0), static_cast<long>(middle.size()))
+        << "outer lanes walled: stays";
+}
+
+// Wrong moves from an outer lane are often the swipe off the street's side (so its edge is run
+// into), from the middle lane any other move.
+TEST(AutoplayBrainTest, WrongMovesFromAnOuterLaneOftenSwipeOutwards) {
+    TrackView v;
+    v.speed = kSpeed;
+    for (int lane : {-1, 0, 1}) v.lane(lane).obstacles = {Low(5)};
+    for (int lane : {-1, 1}) {
+        AutoplayBrain brain;
+        brain.errorRate = 1.0f;
+        brain.Seed(7);
+        int outward = 0, inward = 0;
+        for (int i = 0; i < 400; ++i) {
+            const AutoMove move = brain.Decide(v, Hero(lane), i * 0.5);
+            outward += move == (lane < 0 ? AutoMove::left : AutoMove::right);
+            inward += move == (lane < 0 ? AutoMove::right : AutoMove::left);
+        }
+        EXPECT_GT(outward, brain.wrongMoves() / 2 - 30) << "lane " << lane;
+        EXPECT_GT(inward, 0) << "lane " << lane;
+        EXPECT_GT(outward, 2 * inward) << "lane " << lane;
+    }
 }
 
 }  // namespace

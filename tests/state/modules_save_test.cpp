@@ -221,6 +221,28 @@ TEST_F(ModulesSaveTest, ResumePointReadsSignedThousandths) {
     }
 }
 
+TEST_F(ModulesSaveTest, NegativeStoredIntegersReadBackWithTheirSign) {
+    engine::QuietLog quiet;
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* logged;  // what the range check reports it read
+    };
+    for (const Case& c : {Case{"SaveIndexRunTerrain", "-3", "holds -3,"}, Case{"SaveIndexTypeTerrain", "-1", "holds -1,"},
+                          Case{"SaveCoin", "-250", "holds -250,"}, Case{"SaveSensitivity", "-7", "holds -7,"}}) {
+        Modules.LoadDataSave();  // the data version, so the resume point is not cleared
+        SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(device.UniqueIdentifier());
+        SaveLoadData::SaveData(c.key, c.text, true);
+        const int warningsBefore = engine::Log::WarningCount();
+        Restart();
+        EXPECT_EQ(engine::Log::WarningCount(), warningsBefore + 1) << c.key;
+        EXPECT_NE(engine::Log::LastLine().find(c.logged), std::string::npos) << engine::Log::LastLine();
+        SaveLoadData::DeleteVar(c.key);
+    }
+    EXPECT_EQ(Profile.resume.piece, 0);
+    EXPECT_EQ(Profile.resume.scene, 0);
+}
+
 TEST_F(ModulesSaveTest, ValueEditedByHandOrCopiedFromAnotherDeviceFallsBackToTheDefault) {
     engine::QuietLog quiet;
     Modules.LoadDataSave();
