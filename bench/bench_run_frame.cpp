@@ -156,7 +156,7 @@ void PrintHeadline() {
     std::printf("chain: %zu pieces, %d objects; status %d, score %.0f, lane %d\n", run.scene.terrain->listShowTerrain.size(),
                 objects, static_cast<int>(zelvaro::Modules.statusGame), static_cast<double>(zelvaro::Modules.scorePlayer),
                 run.scene.heroController->numberLaneOld);
-    std::printf("coins_collected=%d (magnet on: %s)\n", zelvaro::Modules.coinPlayer - coinsBefore, zelvaro::Modules.useMagnet ? "yes" : "no");
+    std::printf("coins_collected=%d (magnet on: %s)\n", zelvaro::Modules.coinPlayer - coinsBefore, zelvaro::Modules.powerUps.On(zelvaro::PowerUp::magnet) ? "yes" : "no");
     std::printf("revives=%d in %d frames\n", run.revives - revivesBefore, kFrames);
     std::printf("frames_allocating=%zu of %d\n", framesAllocating, kFrames);
     std::printf("allocations_mean_per_frame=%.2f\n", static_cast<double>(total) / kFrames);

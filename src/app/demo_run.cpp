@@ -156,14 +156,31 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
 
 }  // namespace
 
+namespace {
+
+// What --demo-power and --demo-bonus hand the hero, in that order.
+std::vector<TypeItems> DemoItemsOf(const DemoRun::Options& demo) {
+    std::vector<TypeItems> items;
+    if (TypeItems item = TypeItems::coin; !demo.power.empty() && ParseTypeItems(demo.power, item)) items.push_back(item);
+    if (demo.bonus) items.push_back(TypeItems::roadBonus);
+    return items;
+}
+
+void GiveDemoItems(engine::World& world, HeroController* hero, std::vector<TypeItems> items, float after) {
+    if (items.empty()) return;
+    auto* giver = world.CreateObject("DemoItems")->AddComponent<DemoItems>();
+    giver->hero = hero;
+    giver->items = std::move(items);
+    giver->at = world.time().time + static_cast<double>(after);  // after the run's start
+}
+
+}  // namespace
+
 bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
                     const Options& demo) {
     const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, true, demo);
     if (!built) return false;
     const RunScene& scene = *built;
-    std::vector<TypeItems> items;
-    if (TypeItems item = TypeItems::coin; !demo.power.empty() && ParseTypeItems(demo.power, item)) items.push_back(item);
-    if (demo.bonus) items.push_back(TypeItems::roadBonus);
     // The automatic player runs into a stumble obstacle after a while and later stops dodging,
     // so that a demo run shows a stumble and ends with a crash.
     if (scene.autopilot && !demo.careful) {
@@ -173,12 +190,7 @@ bool DemoRun::Start(engine::World& world, const std::string& contentDir, bool wi
     scene.StartRun();
     RunEvents::Emit("run_started");
     world.CreateObject("ScoreReporter")->AddComponent<ScoreReporter>();
-    if (!items.empty()) {
-        auto* giver = world.CreateObject("DemoItems")->AddComponent<DemoItems>();
-        giver->hero = scene.heroController;
-        giver->items = std::move(items);
-        giver->at = world.time().time + static_cast<double>(demo.powerAt);  // after the run's start
-    }
+    GiveDemoItems(world, scene.heroController, DemoItemsOf(demo), demo.powerAt);
     return true;
 }
 
@@ -239,8 +251,8 @@ AutoplaySession* DemoRun::AttachAutoplay(engine::World& world, float errorRate, 
 }
 
 bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime, float errorRate,
-                            unsigned seed, int runs, AutoplaySession** session) {
-    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false, DemoRun::Options{});
+                            unsigned seed, int runs, const Options& demo, AutoplaySession** session) {
+    const std::optional<RunScene> built = BuildRun(world, contentDir, windowed, frameTime, false, demo);
     if (!built) return false;
     const RunScene scene = *built;
     engine::SceneObject* player = world.CreateObject("Autoplay");
@@ -276,6 +288,7 @@ bool DemoRun::StartAutoplay(engine::World& world, const std::string& contentDir,
     s->stage.savedCoins = [] { return static_cast<std::int64_t>(SavedCount("SaveCoin", "0")); };
     s->stage.savedBest = [] { return static_cast<std::int64_t>(SavedCount("SaveScore", "100")); };
     if (session && runs > 0) *session = s;
+    GiveDemoItems(world, scene.heroController, DemoItemsOf(demo), demo.powerAt);  // in the first run
     return true;
 }
 

@@ -45,8 +45,9 @@ public:
     /// instead of the demo's: it makes a move wrong or late with chance `errorRate`, drawn from
     /// `seed`. Beside the street stand the game's run-end screens, so run follows run, each
     /// checked (AutoplaySession, put in `session`); with `runs` above 0 that many, else no end.
+    /// `demo` picks the scene and the power-up or bonus road handed over in the first run.
     static bool StartAutoplay(engine::World& world, const std::string& contentDir, bool windowed, float frameTime,
-                              float errorRate, unsigned seed, int runs, AutoplaySession** session);
+                              float errorRate, unsigned seed, int runs, const Options& demo, AutoplaySession** session);
     /// The automatic player on the game itself (`--autoplay` with the game's start-up): it waits
     /// for the menu and plays run after run through taps and swipes, printing the game's events
     /// and the checks' findings; `runs` of them (0: no end). Kept through the scene changes.

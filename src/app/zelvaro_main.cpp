@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
         if (options.autoplayRuns > 0) soak = session;
     } else if (options.autoplay) {
         if (!zelvaro::DemoRun::StartAutoplay(world, zelvaro::ContentDir(), drawn, options.frameTime, options.autoplayError,
-                                             options.seed.value_or(1u), options.autoplayRuns, &soak))
+                                             options.seed.value_or(1u), options.autoplayRuns, demo, &soak))
             return 1;
     }
     if (options.mainScene) {

@@ -1,6 +1,5 @@
 #include "content/cast.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,10 +9,6 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
-
-#ifndef ZELVARO_CONTENT_DIR
-#define ZELVARO_CONTENT_DIR "data"
-#endif
 
 namespace zelvaro {
 
@@ -133,11 +128,6 @@ const CastEntry* CastCatalog::FindHoverboard(std::string_view code) const {
         if (e.code == code) return &e;
     }
     return nullptr;
-}
-
-std::string ContentDir() {
-    if (const char* env = std::getenv("ZELVARO_CONTENT_DIR"); env && *env) return env;
-    return ZELVARO_CONTENT_DIR;
 }
 
 Cast::Cast(std::string contentDir) : dir_(std::move(contentDir)) {

@@ -13,6 +13,7 @@
 #include "engine/animation/animation_library.h"
 #include "engine/math.h"
 #include "engine/render/gltf_model.h"
+#include "state/content_dir.h"
 
 namespace engine {
 class SceneObject;
@@ -66,10 +67,6 @@ struct CastCatalog {
     const CastEntry* FindHero(std::string_view code) const;
     const CastEntry* FindHoverboard(std::string_view code) const;
 };
-
-/// The content folder (holds models/, animations/, cast.json): $ZELVARO_CONTENT_DIR if set,
-/// else the data/ folder of the source tree the game was built from.
-std::string ContentDir();
 
 class Cast {
 public:

@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "content/cast.h"
+#include "content/icons.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider.h"
@@ -19,6 +21,7 @@
 #include "pages/run_scene.h"
 #include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
+#include "runner/power_up_catalog.h"
 #include "runner/type_items.h"
 #include "state/modules.h"
 
@@ -177,6 +180,69 @@ void CheckCast(const std::string& contentDir, const Cast& cast, Models& models, 
     needClips(catalog.chaserClips, "chaser");
 }
 
+// The power-up catalogue: its own rules (PowerUpCatalog::Parse), and that the cast has each
+// model it names on that bone and the clip roles its flights take.
+void CheckPowerUps(const std::string& contentDir, const Cast& cast, ContentReport& report) {
+    const std::string file = contentDir + "/powerups.json";
+    const std::string text = ReadText(file);
+    if (text.empty()) {
+        report.Add(file, 0, "cannot be read");
+        return;
+    }
+    std::vector<PowerUpCatalog::Problem> problems;
+    const PowerUpCatalog catalog = PowerUpCatalog::Parse(text, &problems);
+    // An entry starts at its name (an entry not found, at the list); a field is the first of
+    // that name after it.
+    auto lineOf = [&](const std::string& entry, const std::string& field) {
+        if (entry.empty()) return 1;
+        std::size_t at = 0;
+        int line = LineOf(text, "powerUps", 0, &at);
+        std::smatch named;
+        const std::regex pattern("\"name\"\\s*:\\s*\"" + entry + "\"");
+        if (std::regex_search(text.cbegin() + static_cast<std::ptrdiff_t>(at), text.cend(), named, pattern)) {
+            at += static_cast<std::size_t>(named.position(0));
+            line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        }
+        if (field.empty()) return line;
+        // A field the entry lacks stays at the entry's line.
+        const std::size_t next = text.find("\"name\"", at + 1);
+        std::size_t fieldAt = 0;
+        const int fieldLine = LineOf(text, field, at, &fieldAt);
+        return fieldAt > at && fieldAt < next && text.compare(fieldAt, field.size() + 2, "\"" + field + "\"") == 0 ? fieldLine : line;
+    };
+    for (const PowerUpCatalog::Problem& p : problems) {
+        report.Add(file, lineOf(p.entry, p.field), (p.entry.empty() ? "" : "power-up " + Quote(p.entry) + " ") + p.message);
+    }
+    const CastCatalog& c = cast.catalog();
+    for (const PowerUpInfo& info : catalog.entries()) {
+        const std::string name(PowerUpName(info.kind));
+        for (const PowerUpInfo::Model& model : info.models) {
+            const CastItem* item = c.FindItem(model.item);
+            if (!item) {
+                report.Add(file, lineOf(name, model.item), "power-up " + Quote(name) + " names model " + Quote(model.item) + ", which cast.json has no item of");
+                continue;
+            }
+            for (const SetupItemBody& place : item->setupItem) {
+                if (place.nameBoneAdd == model.bone) continue;
+                report.Add(file, lineOf(name, model.item),
+                           "power-up " + Quote(name) + " puts " + Quote(model.item) + " on bone " + Quote(model.bone) + ", but cast.json puts it on " +
+                               Quote(place.nameBoneAdd) + " of body " + Quote(place.codeBody));
+            }
+        }
+        if (info.timed() && std::find(Icons::Names().begin(), Icons::Names().end(), info.icon) == Icons::Names().end())
+            report.Add(file, lineOf(name, "icon"), "power-up " + Quote(name) + " has icon " + Quote(info.icon) + ", which is no picture of the game's");
+        if (info.clip.empty()) continue;
+        std::vector<std::string> roles;
+        if (info.flies) roles = {"run" + info.clip, "fall" + info.clip};
+        const bool named = std::any_of(c.heroClips.begin(), c.heroClips.end(), [&](const auto& role) { return role.first.find(info.clip) != std::string::npos; });
+        if (!named) report.Add(file, lineOf(name, "clip"), "power-up " + Quote(name) + " has clip " + Quote(info.clip) + ", which no hero clip role of cast.json has");
+        for (const std::string& role : roles) {
+            if (c.heroClips.find(role) == c.heroClips.end())
+                report.Add(file, lineOf(name, "clip"), "power-up " + Quote(name) + " flies with clip role " + Quote(role) + ", which cast.json gives the hero no clip for");
+        }
+    }
+}
+
 }  // namespace
 
 RunnerReach ContentChecker::GameReach(const Cast& cast) {
@@ -265,6 +331,7 @@ ContentReport ContentChecker::Check(const std::string& contentDir) {
     Models models(contentDir + "/models");
     CheckTemplateModels(track, models, report);
     CheckCast(contentDir, *cast, models, report);
+    CheckPowerUps(contentDir, *cast, report);
     return report;
 }
 

@@ -13,7 +13,8 @@ class Cast;
 
 class ContentChecker {
 public:
-    /// Everything in the content folder `contentDir` (track/, models/, animations/, cast.json).
+    /// Everything in the content folder `contentDir` (track/, models/, animations/, cast.json,
+    /// powerups.json).
     static ContentReport Check(const std::string& contentDir);
 
     /// What the run's hero can do: its collider, lane change, roll and jump as the run scene

@@ -376,10 +376,6 @@ void FillResources(engine::World& world, ListResourcesGame& resources) {
     for (int i = 0; i < AllLanguages::kLanguageCount; ++i) resources.listIconLang.push_back("flag_" + std::to_string(i));
     resources.listFontLangA = AllLanguages::listFontLangA;
     resources.listFontLangB = AllLanguages::listFontLangB;
-    // Item icons in the order of the item buttons and timers: hoverboard, power shoes, magnet,
-    // jetpack, x-point, hoverbike.
-    for (const char* name : {"icon_hoverboard", "icon_shoes", "icon_magnet", "icon_jetpack", "icon_xpoint", "icon_hoverbike"})
-        resources.listIconItem.push_back(icons.Get(name));
     // Reward icons by reward kind: coins, keys, hoverboards, head starts, score boosters.
     for (const char* name : {"icon_coin", "icon_key", "icon_hoverboard", "icon_headstart", "icon_scorebooster"})
         resources.listIconBonus.push_back(icons.Get(name));

@@ -40,7 +40,7 @@ HeroSituation Situation(const HeroController& h) {
         // Rough flight times: the rise slows to two thirds of the jump speed, the apex holds a
         // moment, the fall comes down at about 20 units a second. A flight item holds the hero up.
         const float y = h.object().position().y;
-        const bool flight = Modules.useJumper || Modules.useRocket || Modules.useCable;
+        const bool flight = PowerUps::Flying();
         const float rise = h.mesStartJump ? std::max(h.maxHeightJump - y, 0.0f) / std::max(h.speedJump * 0.8f, 1.0f) + 0.2f : 0.0f;
         const float top = h.mesStartJump ? h.maxHeightJump : y;
         // Falling already: from the body's speed down and gravity.
@@ -60,8 +60,8 @@ HeroSituation Situation(const HeroController& h) {
     s.canJump = h.CheckAniAllowJump();
     s.canRoll = h.CheckAniAllowDown();
     s.hoverboards = Profile.wallet.hoverboards;
-    s.onHoverboard = Modules.useSkis;
-    s.powerJump = Modules.usePower;
+    s.onHoverboard = Modules.powerUps.On(PowerUp::hoverboard);
+    s.powerJump = Modules.powerUps.On(PowerUp::sneakers);
     return s;
 }
 

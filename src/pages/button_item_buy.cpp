@@ -26,7 +26,7 @@ void ButtonItemBuy::ClickButton() {
     if (codeItem == "headStart") {
         if (!Modules.allowUseHoverbike) return;
         // During a head start's ride a second one would be spent for nothing: it is kept.
-        if (Modules.useCable) return;
+        if (Modules.powerUps.On(PowerUp::hoverbike)) return;
         if (Profile.progress.guide == "YES") {
             if (Modules.stepGuide != 5) return;
             Modules.stepGuide = 6;
@@ -46,7 +46,7 @@ void ButtonItemBuy::ClickButton() {
             --Profile.wallet.headStarts;
             Profile.wallet.Save(Profile.wallet.headStarts);
             ShowNumber(Profile.wallet.headStarts);
-            if (hero) hero->RunFunctionItem(TypeItems::hoverbike, x, true);
+            if (hero) hero->StartPowerUp(PowerUp::hoverbike, x);  // a head start is a hoverbike ride
             if (Profile.wallet.headStarts <= 0) {
                 Profile.wallet.headStarts = 0;
                 CloseBox(&object());

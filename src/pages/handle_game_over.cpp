@@ -24,6 +24,15 @@ void Show(const ObjectRef& ref, bool active) {
     if (ref) ref->SetActive(active);
 }
 
+// Keys, boards, head starts and boosters picked up count at once but are saved by nothing of
+// the run itself: they are booked with its coins, or the next launch would not have them.
+void SavePickedUp() {
+    Profile.wallet.Save(Profile.wallet.keys);
+    Profile.wallet.Save(Profile.wallet.hoverboards);
+    Profile.wallet.Save(Profile.wallet.headStarts);
+    Profile.wallet.Save(Profile.wallet.scoreBoosters);
+}
+
 }  // namespace
 
 HeroController* RunEnd::Hero() {
@@ -137,6 +146,7 @@ void RunEnd::HandleGameOver() {
         Modules.showScorePlay = true;
         Profile.wallet.coins += Modules.coinPlayer;
         Profile.wallet.Save(Profile.wallet.coins);
+        SavePickedUp();
         newBest = Modules.scorePlayer > Profile.progress.bestScore;
         if (newBest) {
             Profile.progress.bestScore = Modules.scorePlayer;
@@ -165,6 +175,7 @@ void RunEnd::BookRunGoneHome() {
     }
     Profile.wallet.coins += Modules.coinPlayer;
     Profile.wallet.Save(Profile.wallet.coins);
+    SavePickedUp();
 }
 
 }  // namespace zelvaro

@@ -106,11 +106,6 @@ void PageMainGame::Wake() {
     Modules.bonusFirstBox = bonusFirstBox;
     Modules.resultOnlineBox = resultOnlineBox;
     Modules.parentResultOnline = parentResultOnline;
-    Modules.itemShoeLeft = itemShoeLeft;
-    Modules.itemShoeRight = itemShoeRight;
-    Modules.itemMagnet = itemMagnet;
-    Modules.itemRocket = itemRocket;
-    Modules.itemCable = itemCable;
     Modules.UpdateValueSensitivity();
     ChangeAllLanguage();
 }

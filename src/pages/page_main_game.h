@@ -63,7 +63,6 @@ public:
     ObjectRef policeCar;
     ObjectRef pointStartEnemyLeft, pointPoliceCar, parentCam;
     ObjectRef parSpeedFly, parReborn, parSkisCollider;
-    ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     /// The pause button (carries a ButtonStatus).
     ObjectRef buttonPause;
     /// The main camera (track streamer, camera controller, fog, the menu camera's animator).

@@ -247,7 +247,7 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
         // FIXME(item panels): the hoverboard's panel closes and removes it; until the panels
         // exist, losing it removes it here.
         h.onLoseSkis = [hero = h.HandleAs<HeroController>()] {
-            if (hero) hero->RemoveSkisItem(true);
+            if (hero) hero->EndPowerUp(PowerUp::hoverboard, true);
         };
         h.onChaserCatch = [enemy] {
             if (enemy) enemy->SetNearFarPoint(false);

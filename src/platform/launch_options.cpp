@@ -257,6 +257,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
         error = "--demo-scene, --demo-power, --demo-bonus and --demo-careful steer the demo run: add --demo-run";
         return std::nullopt;
     }
+    if (o.autoplay && o.demoCareful) {
+        error = "--demo-careful steers the demo's own player, and --autoplay plays instead of it";
+        return std::nullopt;
+    }
     if (o.headless) {
         error = HeadlessConflict(o, sizeGiven);
         if (!error.empty()) return std::nullopt;

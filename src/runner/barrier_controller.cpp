@@ -51,7 +51,7 @@ void BarrierController::CallStart() {
             return;
         }
     }
-    if ((Modules.useRocket || Modules.useCable) && lengthBarrier <= 3.0f) {
+    if ((Modules.powerUps.On(PowerUp::jetpack) || Modules.powerUps.On(PowerUp::hoverbike)) && lengthBarrier <= 3.0f) {
         self.SetActive(false);
         return;
     }

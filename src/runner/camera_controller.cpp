@@ -33,7 +33,7 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 }
 
 bool LowSpaceApplies() {
-    if (Modules.useJumper || Modules.useRocket || Modules.useCable) return false;
+    if (PowerUps::Flying()) return false;
     if (Modules.statusGame == StatusGame::flyScene) return false;
     // The hoverbike is refused exactly where something is overhead (a ceiling or a tunnel).
     return !Modules.allowUseHoverbike;

@@ -29,8 +29,6 @@ using engine::Vec3;
 
 namespace {
 
-bool FlyingItem() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
-
 const char* FallingName(TypeFalling t) {
     switch (t) {
     case TypeFalling::front: return "front";
@@ -161,7 +159,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
     const BarrierInformation* bar = nullptr;
     typeCollider = ClassifyContact(collision, bar);
     if (typeCollider == TypeCollider::bottom) checkEnterExitCol = collision.other;
-    if (FlyingItem()) return;  // the flying hero ignores what he touches
+    if (PowerUps::Flying()) return;  // the flying hero ignores what he touches
     if (typeCollider != TypeCollider::bottom)
         RunEvents::Emit("contact kind=%s lane=%d", ColliderName(typeCollider), numberLaneOld);
 
@@ -184,7 +182,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         const bool leavingWall = bar && (left ? bar->isWallLeft : bar->isWallRight) && (left ? sightCheckBack > 0 : sightCheckBack < 0);
         if (!doneBackHero && leavingWall) break;
         if (!doneBackHero) {
-            if (Modules.useSkis) {
+            if (Modules.powerUps.On(PowerUp::hoverboard)) {
                 RebornSkis();
             } else {
                 ColliderWithBarrier(TypeFalling::backScene);
@@ -194,10 +192,10 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         // A wall ride ignores what it rides along, but not the street's side: a swipe across to
         // it during the ride would carry the hero through it.
         if (handleJumpSkisWall != 0 && !(bar && bar->StreetSide())) break;
-        if (bar && bar->supportSkis && Modules.useSkis) {
+        if (bar && bar->supportSkis && Modules.powerUps.On(PowerUp::hoverboard)) {
             JumpHero();
             handleJumpSkisWall = left ? 1 : 2;
-            const TypeAniRun role = Modules.useMagnet ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
+            const TypeAniRun role = Modules.powerUps.On(PowerUp::magnet) ? (left ? TypeAniRun::wallLeftSkisMagnet : TypeAniRun::wallRightSkisMagnet)
                                                       : (left ? TypeAniRun::wallLeftSkis : TypeAniRun::wallRightSkis);
             CallAniNew(PickClip(role), role, false, 1.0f, 0.0f, -1.0f);
             if (engine::SceneObject* board = skisNow.get()) {
@@ -214,7 +212,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
         break;
     }
     case TypeCollider::front:
-        if (Modules.useSkis) {
+        if (Modules.powerUps.On(PowerUp::hoverboard)) {
             RebornSkis();
         } else if (bar) {
             Play(Modules.audioColliderDie);
@@ -233,16 +231,16 @@ void HeroController::ColliderObjectSlowSpeed() {
     Modules.distanceEnemy -= 1;
     RunEvents::Emit("stumble chaser=%d", Modules.distanceEnemy);
     if (Modules.distanceEnemy <= 0) {
-        if (!Modules.useSkis) {
+        if (!Modules.powerUps.On(PowerUp::hoverboard)) {
             ColliderWithBarrier(TypeFalling::policeCatch);
         } else {
             if (onLoseSkis) onLoseSkis();
-            Modules.useSkis = false;
+            Modules.powerUps.Set(PowerUp::hoverboard, false);
             Modules.distanceEnemy = 2;
             statusHero = StatusHero::run;
             RunEvents::Emit("hoverboard_lost");
         }
-    } else if (!FlyingItem()) {
+    } else if (!PowerUps::Flying()) {
         Modules.speedAddMoreUse = Modules.speedSlowCollider;
         CancelInvoke(&HeroController::UpdateFarEnemy);
         Invoke(&HeroController::UpdateFarEnemy, static_cast<float>(Modules.timeFarEnemy));
@@ -274,7 +272,7 @@ bool HeroController::CheckBackIntoBarrier() {
         const auto* c = o->GetComponent<engine::Collider>();
         if (!c || !c->enabled() || !c->bounds().Contains(p)) continue;
         listCollCheck.clear();
-        if (Modules.useSkis) {
+        if (Modules.powerUps.On(PowerUp::hoverboard)) {
             RebornSkis();
         } else {
             ColliderWithBarrier(TypeFalling::backScene);
@@ -395,7 +393,7 @@ void HeroController::RebornSkis() {
     // and push him down through the road.
     ClearRestartLane(Modules.rangeReborn * Modules.speedGame);
     if (onLoseSkis) onLoseSkis();
-    Modules.useSkis = false;
+    Modules.powerUps.Set(PowerUp::hoverboard, false);
     Modules.distanceEnemy = 2;
     statusHero = StatusHero::run;
     RunEvents::Emit("hoverboard_crash cleared=%.1f", static_cast<double>(Modules.rangeReborn * Modules.speedGame));
@@ -451,15 +449,12 @@ void HeroController::EnterBonusRoad() {
 void HeroController::SetAniAddBonus() {
     // Nothing carries onto the sky road: the panels close and each power-up is taken off with
     // its model (a magnet left on would go on pulling) and its share of the multiplier.
-    for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint, TypeItems::jetpack,
-                           TypeItems::hoverbike})
-        RemoveProgress(kind);
-    if (Modules.useSkis) RemoveSkisItem(false);
-    if (Modules.usePower) RemovePowerItem();
-    if (Modules.useMagnet) RemoveMagnetItem(false);
-    RemoveXPointItem();
-    if (Modules.useCable) RemoveCableItem(false);
-    if (Modules.useRocket) RemoveRocketItem(false);
+    for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+        if (info.timed()) RemoveProgress(info.kind);
+    }
+    for (PowerUp kind : {PowerUp::hoverboard, PowerUp::sneakers, PowerUp::magnet, PowerUp::scoreMultiplier, PowerUp::hoverbike, PowerUp::jetpack}) {
+        if (PowerUps::On(kind)) powerUps.End(*this, kind, false);
+    }
     typeAniRun = TypeAniRun::runNormal;
     CallAniNew(PickClip(TypeAniRun::runBonus), TypeAniRun::runBonus, false, 1.0f, 0.0f, -1.0f);
 }

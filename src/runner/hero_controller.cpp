@@ -30,7 +30,6 @@ using engine::Vec3;
 
 namespace {
 
-bool Flying() { return Modules.useJumper || Modules.useRocket || Modules.useCable; }
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
 }
@@ -92,6 +91,8 @@ Vec3 HeroController::RayOrigin() const {
     return object().position() + Vec3(0.0f, 1.0f, 0.0f);
 }
 
+void HeroController::FixedUpdate() { powerUps.Tick(*this); }
+
 void HeroController::Update() {
     if (onlyShowMenu > 0 || Modules.statusGame == StatusGame::stop) return;
     ReturnRunBasic();
@@ -128,11 +129,11 @@ void HeroController::MoveLeft(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 1;
         return;
     }
-    if (numberLaneOld < 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (numberLaneOld < 0 && (GuideActive() || Modules.useBonus || PowerUps::Flying())) return;
     if (GuideActive() && Modules.stepGuide == 0) AdvanceGuide(0);
     Sound(0);
     MoveHero(true);
-    if (!doneJumpHero && !Flying()) return;
+    if (!doneJumpHero && !PowerUps::Flying()) return;
     if (checkFalling) return;
     PlaySideClip(true);
 }
@@ -143,11 +144,11 @@ void HeroController::MoveRight(bool checkMoreMove) {
         if (checkMoreMove) addMoreMove = 2;
         return;
     }
-    if (numberLaneOld > 0 && (GuideActive() || Modules.useBonus || Flying())) return;
+    if (numberLaneOld > 0 && (GuideActive() || Modules.useBonus || PowerUps::Flying())) return;
     if (GuideActive() && Modules.stepGuide == 1) AdvanceGuide(1);
     Sound(0);
     MoveHero(false);
-    if (!doneJumpHero && !Flying()) return;
+    if (!doneJumpHero && !PowerUps::Flying()) return;
     if (checkFalling) return;
     PlaySideClip(false);
 }
@@ -225,11 +226,11 @@ void HeroController::AutoControlLast() {
 // ---- jump -----------------------------------------------------------------------------------------
 
 bool HeroController::CheckAniAllowJump() const {
-    if (Flying()) return false;
+    if (PowerUps::Flying()) return false;
     return !IsJumpClip(mesAniRunNow);
 }
 
-bool HeroController::CheckAniAllowDown() const { return !Flying(); }
+bool HeroController::CheckAniAllowDown() const { return !PowerUps::Flying(); }
 
 void HeroController::MoveUp(bool checkMoreMove) {
     if (!Modules.InPlay()) return;
@@ -251,7 +252,7 @@ void HeroController::PlayJumpClip() {
         float powerSpeed;
         bool powerLoop;
     };
-    const bool power = Modules.usePower;
+    const bool power = Modules.powerUps.On(PowerUp::sneakers);
     Row row;
     switch (typeAniRun) {
     case T::runNormal: row = {T::jumpNormal, T::jumpPower, 2.0f, true}; break;
@@ -289,7 +290,7 @@ void HeroController::JumpHero() {
         Modules.startBonusRoad = false;
         if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
         kind = "bonus";
-    } else if (Modules.useJumper) {
+    } else if (Modules.powerUps.On(PowerUp::trampoline)) {
         speedJump = numSpeedAct * speedJumpJumper;
         maxHeightJump = jumpJumperHeight;
         timeLerpJump = 0.03f;
@@ -297,21 +298,21 @@ void HeroController::JumpHero() {
         countTimeFallJumper = 0.0f;
         Modules.PlayAudioClipFree(Modules.audioTrapoline, false);
         kind = "jumper";
-    } else if (Modules.useRocket) {
+    } else if (Modules.powerUps.On(PowerUp::jetpack)) {
         speedJump = numSpeedAct * speedJumpRocket;
         maxHeightJump = jumpRocketHeight;
         timeLerpJump = 0.02f;
         kinematic();
         Modules.PlayAudioClipFree(Modules.audioRocket, false);
         kind = "rocket";
-    } else if (Modules.useCable) {
+    } else if (Modules.powerUps.On(PowerUp::hoverbike)) {
         speedJump = numSpeedAct * speedJumpCable;
         maxHeightJump = jumpCableHeight;
         timeLerpJump = 0.02f;
         kinematic();
         Modules.PlayAudioClipFree(Modules.audioCable, false);
         kind = "cable";
-    } else if (Modules.usePower) {
+    } else if (Modules.powerUps.On(PowerUp::sneakers)) {
         bool roomAbove = true;
         if (auto* physics = world().FindSystem<engine::PhysicsWorld>()) {
             const auto hit = physics->Raycast(RayOrigin(), Vec3(0, 1, 0), engine::PhysicsWorld::infinity, groundMask);
@@ -333,7 +334,7 @@ void HeroController::JumpHero() {
     timeBeginJump = 1.0f;
     addMoreMove = 0;
     mesStartJump = true;
-    cameraFollowTime = Flying() ? timeLerpJump * p.y : timeLerpJump;
+    cameraFollowTime = PowerUps::Flying() ? timeLerpJump * p.y : timeLerpJump;
     RunEvents::Emit("jump kind=%s lane=%d apex=%.3f", kind, numberLaneOld, static_cast<double>(maxHeightJump));
 }
 
@@ -352,8 +353,8 @@ void HeroController::RunJumpHero() {
         SetFallJumpHero();
         return;
     }
-    const bool climbing = (Modules.useJumper && next.y < jumpJumperHeight) || (Modules.useRocket && next.y < jumpRocketHeight) ||
-                          (Modules.useCable && next.y < jumpCableHeight);
+    const bool climbing = (Modules.powerUps.On(PowerUp::trampoline) && next.y < jumpJumperHeight) || (Modules.powerUps.On(PowerUp::jetpack) && next.y < jumpRocketHeight) ||
+                          (Modules.powerUps.On(PowerUp::hoverbike) && next.y < jumpCableHeight);
     if (climbing) {
         cameraFollowTime = timeLerpJump * next.y;
         cameraPitch = std::max(0.0f, cameraPitch - 70.0f * DeltaTime());
@@ -373,15 +374,15 @@ void HeroController::SetFallJumpHero() {
         return;
     }
     RemoveSpeedSlow();
-    if (holdsFlight && holdsFlight()) return;
+    if (powerUps.HoldsFlight()) return;
     if (Modules.statusGame == StatusGame::bonusEffect && !overBonusRoad && !BonusApex()) return;  // the bonus road takes over
     const float dt = DeltaTime();
-    if (Modules.useJumper) {
+    if (Modules.powerUps.On(PowerUp::trampoline)) {
         if (countTimeFallJumper < timeFallJumper) {
             countTimeFallJumper += dt;
             return;
         }
-    } else if (Modules.usePower) {
+    } else if (Modules.powerUps.On(PowerUp::sneakers)) {
         if (countTimeFallPower < timeFallPower) {
             countTimeFallPower += dt;
             return;
@@ -395,20 +396,16 @@ void HeroController::SetFallJumpHero() {
         oldPointBefore = Vec3(static_cast<float>(numberLaneOld) * moveLeftRight, p.y, p.z);
         AddForceHero(7.0f);
         // A flight ends with its fall clip; the power-up takes its item away (onFlightOver).
-        auto endFlight = [&](bool& flag, TypeAniRun fallRole) {
-            flag = false;
-            CallAniNew(PickClip(fallRole), fallRole, false, 1.0f, 0.0f, -1.0f);
+        for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+            if (!info.flies || !PowerUps::On(info.kind)) continue;
+            Modules.powerUps.Set(info.kind, false);
+            const TypeAniRun fall = TypeAniRunNamed("fall" + info.clip);
+            CallAniNew(PickClip(fall), fall, false, 1.0f, 0.0f, -1.0f);
             EndFlightItems();
             if (onFlightOver) onFlightOver();
             ResetCameraFollow();
             ResetCameraPitch();
-        };
-        if (Modules.useJumper) {
-            endFlight(Modules.useJumper, TypeAniRun::fallJumper);
-        } else if (Modules.useRocket) {
-            endFlight(Modules.useRocket, TypeAniRun::fallRocket);
-        } else if (Modules.useCable) {
-            endFlight(Modules.useCable, TypeAniRun::fallCable);
+            break;
         }
     } else {
         countTimeFallNormal += dt;
@@ -477,7 +474,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 // ---- falling and landing --------------------------------------------------------------------------
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-    if (FlyOrBonusEffect() || Flying() || !doneJumpHero) return false;
+    if (FlyOrBonusEffect() || PowerUps::Flying() || !doneJumpHero) return false;
     SetRigibodyNormal();
     if (addFore) AddForceHero(7.0f);
     if (checkDown && !CheckNearGround(5.5f) && !isDown) {
@@ -593,7 +590,7 @@ void HeroController::SetDoneBackHero() {
     handleJumpSkisWall = 0;
     mesStartBack = false;
     doneBackHero = true;
-    if (FlyOrBonusEffect() || Flying()) return;
+    if (FlyOrBonusEffect() || PowerUps::Flying()) return;
     Vec3 p = object().position();
     p.x = oldPointBefore.x;
     object().SetPosition(p);
@@ -707,7 +704,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 void HeroController::UseSkis() {
     if (!Modules.InPlay()) return;
     if (GuideActive()) {
-        const bool usable = Profile.wallet.hoverboards > 0 && !Modules.useSkis;
+        const bool usable = Profile.wallet.hoverboards > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
@@ -735,7 +732,7 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
-        if (Profile.wallet.hoverboards < 1 || Modules.useSkis) {
+        if (Profile.wallet.hoverboards < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
             // No hoverboard to call: the step could never be done, so the guide goes past it.
             Modules.stepGuide = 4;
             RunEvents::Emit("guide step=4 skipped=no_hoverboard");

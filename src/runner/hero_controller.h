@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/math.h"
 #include "runner/barrier_information.h"
 #include "runner/hero_types.h"
+#include "runner/power_ups.h"
 #include "runner/type_items.h"
 
 namespace engine {
@@ -97,7 +99,7 @@ public:
     std::array<std::vector<engine::ClipRef>, kTypeAniRunCount> clips;
     void SetClip(TypeAniRun role, engine::ClipRef clip) { clips[static_cast<int>(role)] = {std::move(clip)}; }
 
-    // ---- hooks filled in by the Parts above (power-ups, chaser, pages) --------------------------
+    // ---- hooks filled in by the code above (chaser, camera, pages) -----------------------------
     /// The double tap once the tutorial allows it (the hoverboard power-up).
     std::function<void()> onUseSkis;
     /// After `timeFarEnemy` seconds of a run (the chaser falls back).
@@ -112,8 +114,6 @@ public:
     std::function<void()> onFlightOver;
     /// The balloon has risen: its flight starts (`FlyBalloon`).
     std::function<void()> onFlyBalloon;
-    /// An in-run item panel holds the hero at flight height (jetpack or hoverbike shown).
-    std::function<bool()> holdsFlight;
 
     // ---- moves --------------------------------------------------------------------------------
     void MoveLeft(bool checkMoreMove);
@@ -143,7 +143,7 @@ public:
     void SetupShowMenu(int indexValue);
     float CallAniMenu(const engine::ClipRef& aniClip, float speedAni, bool loopAni);
 
-    // ---- operations used by other Parts ---------------------------------------------------------
+    // ---- operations the chaser, the collisions and the pages use --------------------------------
     void JumpHero();
     void BackHero(float timeMore);
     void HandleBackHero(float timeMore);
@@ -184,17 +184,20 @@ public:
     bool isFlying = false, mesFlyBalloon = false;
     /// The balloon has let the hero drop: the next landing ends the flight.
     bool balloonLanding = false;
-    /// The flight under way (jetpack, trampoline or hoverbike), coin when none.
-    TypeItems flightItem = TypeItems::coin;
+    /// Starts, times and ends the power-ups.
+    PowerUps powerUps;
+    /// The flight under way (jetpack, trampoline or hoverbike), if any.
+    std::optional<PowerUp> flight;
     /// Attaches the model of that name ("Skis", "Magnet" …) to the hero's bones; the content
     /// layer fills it in. Unset: a copy of `itemTemplate` (or an empty object) under the hero.
     std::function<engine::SceneObject*(engine::SceneObject& hero, const std::string& nameItem,
                                        engine::SceneObject* itemTemplate, bool autoScale)>
         attachModel;
-    /// An in-run item panel opens for a timed power-up (kind, icon index).
-    std::function<void(TypeItems, int)> onItemPanel;
+    /// An in-run item panel opens (or starts again) for a timed power-up; its icon and time are
+    /// the catalogue's.
+    std::function<void(PowerUp)> onItemPanel;
     /// Every in-run item panel of a kind closes.
-    std::function<void(TypeItems)> onRemoveProgress;
+    std::function<void(PowerUp)> onRemoveProgress;
     /// A challenge letter or mission item counted (the panels refresh).
     std::function<void()> onMissionsChanged;
     /// The challenge letter being eaten: its text and its place in the list.
@@ -208,14 +211,15 @@ public:
     void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
     /// The hoverboard ride from stock, when the rules allow it.
     void UseSkisItem();
-    void RemoveSkisItem(bool setAni);
-    void RemovePowerItem();
-    void RemoveMagnetItem(bool setAni);
-    void RemoveXPointItem();
-    void RemoveRocketItem(bool setAni);
-    void RemoveJumperItem(bool setAni);
-    void RemoveCableItem(bool setAni);
-    void RemoveProgress(TypeItems codeItem);
+    /// Starts a power-up (a pick-up at x, or an item used from its button).
+    void StartPowerUp(PowerUp kind, float x) { powerUps.Start(*this, kind, x); }
+    /// Ends a power-up if it is on (`setAni`: with what its end looks like).
+    void EndPowerUp(PowerUp kind, bool setAni) { powerUps.End(*this, kind, setAni); }
+    /// The ride's run style and clip once the board is on.
+    void RideSkis();
+    /// The balloon pick-up at `pointXItems`: the rise into the sky scene.
+    void StartBalloon(float pointXItems);
+    void RemoveProgress(PowerUp kind);
     /// The board hidden for a flight is under the feet again (gone if it was lost meanwhile).
     void ShowHiddenSkis();
     void ResetItemUse();
@@ -223,9 +227,6 @@ public:
     void CreateEffectItemFly(float speedMore);
     void RemoveEffectItemFly();
     void SetLaneFollowItem(float pointItems);
-    void SetAniAddRocket();
-    void SetAniAddCable();
-    void SetAniAddJumper();
     void SetAniAddBalloon();
     void SetAniAddMagnet();
     void SetAniRemoveMagnet();
@@ -333,13 +334,13 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnContactBegin(const engine::Collision& collision) override;
     void OnContactEnd(const engine::Collision& collision) override;
     void OnCopied(const engine::CopyMap& map) override;
 
 private:
-    /// Ends a flight another one replaces: clears its flag, takes its model off, says so.
-    void CancelFlight(bool& flag, const char* model, const char* kind);
+    friend class PowerUps;
     void PlaySideClip(bool left);
     void PlayJumpClip();
     void PlayRunClip(TypeAniRun role);

@@ -28,12 +28,6 @@ using engine::Vec3;
 namespace {
 
 
-// The model pulls coins as a magnet of that type (added once per attached copy).
-void AddMagnet(engine::SceneObject* model, TypeMagnet type) {
-    if (!model || model->GetComponent<MagnetController>()) return;
-    model->AddComponent<MagnetController>()->typeMagnet = type;
-}
-
 void CollidersEnabled(engine::SceneObject& o, bool enabled) {
     for (engine::Collider* c : o.GetComponents<engine::Collider>()) c->SetEnabled(enabled);
 }
@@ -109,7 +103,6 @@ void HeroController::EatItem(ItemInformation& item) {
 // ---- item effects ---------------------------------------------------------------------------------
 
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-    const auto started = [&](const char* what) { RunEvents::Emit("power_up start kind=%s", what); };
     switch (codeItem) {
     case TypeItems::coin:
         Modules.coinPlayer += 1;
@@ -123,7 +116,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         if (useBuy) {
             Modules.xPointPlayer += 1;
             UpdateXPoint();
-            started("scoreBooster");
+            RunEvents::Emit("power_up start kind=scoreBooster");
         } else if (Profile.wallet.scoreBoosters < Wallet::kMaxScoreBoosters) {
             Profile.wallet.scoreBoosters += 1;
         }
@@ -155,111 +148,30 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         }
         if (onMissionsChanged) onMissionsChanged();
         break;
-    case TypeItems::sneaker:
-        if (!Modules.usePower) {
-            AddMagnet(SetModelUseItem(Modules.itemShoeLeft.get(), "ShoeLeft", true), TypeMagnet::sneaker);
-            SetModelUseItem(Modules.itemShoeRight.get(), "ShoeRight", true);
-        }
-        Modules.usePower = true;
-        if (onItemPanel) onItemPanel(TypeItems::sneaker, 1);
-        started("sneaker");
-        break;
-    case TypeItems::magnet:
-        if (!Modules.useMagnet) AddMagnet(SetModelUseItem(Modules.itemMagnet.get(), "Magnet", false), TypeMagnet::magnet);
-        Modules.useMagnet = true;
-        if (onItemPanel) onItemPanel(TypeItems::magnet, 2);
-        SetAniAddMagnet();
-        started("magnet");
-        break;
-    case TypeItems::jetpack:
-        if (Modules.useRocket) break;
-        SetModelUseItem(Modules.itemRocket.get(), "Rocket", false);
-        SetLaneFollowItem(pointXItems);
-        Modules.distanceEnemy = 2;
-        Modules.useRocket = true;
-        if (onItemPanel) onItemPanel(TypeItems::jetpack, 3);
-        CreateEffectItemFly(1.0f);
-        SetAniAddRocket();
-        started("jetpack");
-        flightItem = TypeItems::jetpack;
-        JumpHero();
-        break;
-    case TypeItems::trampoline:
-        SetLaneFollowItem(pointXItems);
-        Modules.distanceEnemy = 2;
-        Modules.useJumper = true;
-        CreateEffectItemFly(0.75f);
-        SetAniAddJumper();
-        started("trampoline");
-        flightItem = TypeItems::trampoline;
-        JumpHero();
-        break;
-    case TypeItems::hoverbike:
-        if (Modules.useCable) break;
-        SetModelUseItem(Modules.itemCable.get(), "Cable", false);
-        SetLaneFollowItem(pointXItems);
-        Modules.distanceEnemy = 2;
-        Modules.useCable = true;
-        if (onItemPanel) onItemPanel(TypeItems::hoverbike, 5);
-        CreateEffectItemFly(1.0f);
-        SetAniAddCable();
-        started("hoverbike");
-        flightItem = TypeItems::hoverbike;
-        JumpHero();
-        break;
-    case TypeItems::xpoint:
-        if (!Modules.useXPoint) {
-            Modules.numberXpoint = Modules.xPointPlayer;
-            Modules.xPointPlayer += Modules.numberXpoint;
-            UpdateXPoint();
-            started("xpoint");
-        }
-        Modules.useXPoint = true;
-        if (onItemPanel) onItemPanel(TypeItems::xpoint, 4);
-        break;
-    case TypeItems::balloon:
-        SetLaneFollowItem(pointXItems);
-        RemoveEffectItemFly();
-        // A lane change or bounce-back cut short here would otherwise block moves after landing.
-        ResetStatus();
-        Modules.distanceEnemy = 2;
-        Modules.statusGame = StatusGame::flyScene;
-        SetAniAddBalloon();
-        if (onCameraRaise) onCameraRaise(Vec3(0.0f, 3.0f, 0.0f));
-        if (HighItemsController* sky = HighItemsController::instance()) sky->ResetAllItems();
-        if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
-        balloonLanding = false;
-        started("balloon");
-        // The flight waits for the rising clip's end; a hero without that clip rises at once
-        // (nothing else would ever start it, and the run would stand still in flyScene).
-        if (!PickClip(TypeAniRun::balloonUp)) {
-            CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
-            onFlyBalloon();
-        }
-        break;
     case TypeItems::roadBonus:
         SetLaneFollowItem(pointXItems);
         EnterBonusRoad();
         break;
     case TypeItems::boxBonus: EatBonusBox(); break;
-    default: break;  // gates and tunnels have their own owners
+    default:
+        // The power-ups (gates and tunnels have their own owners).
+        if (const PowerUpInfo* power = PowerUps::Catalog().FindItem(codeItem)) powerUps.Start(*this, power->kind, pointXItems);
+        break;
     }
 }
 
 void HeroController::UseSkisItem() {
     if (!Modules.InPlay() || Modules.useBonus) return;
-    if (Modules.useSkis || Modules.useRocket || Modules.useJumper || Modules.useCable) return;
+    if (PowerUps::On(PowerUp::hoverboard) || PowerUps::Flying()) return;
     if (Profile.wallet.hoverboards < 1) return;
     if (Profile.progress.guide == "YES" && Modules.stepGuide != 5) return;
     Modules.PlayAudioClipFree(Modules.audioUpSkis, false);
-    if (onItemPanel) onItemPanel(TypeItems::hoverboard, 0);
-    Modules.useSkis = true;
     Profile.wallet.hoverboards -= 1;
     Profile.wallet.Save(Profile.wallet.hoverboards);
-    engine::SceneObject* board = SetModelUseItem(mySkis.get(), "Skis", true);
-    skisNow = board ? board->handle() : engine::Handle<engine::SceneObject>();
-    AddMagnet(board, TypeMagnet::hoverboard);
-    RunEvents::Emit("power_up start kind=hoverboard");
+    powerUps.Start(*this, PowerUp::hoverboard, object().position().x);
+}
+
+void HeroController::RideSkis() {
     const bool magnet = typeAniRun == TypeAniRun::runMagnet || typeAniRun == TypeAniRun::runSkisMagnet;
     typeAniRun = magnet ? TypeAniRun::runSkisMagnet : TypeAniRun::runSkis;
     if (engine::ClipRef call = PickClip(TypeAniRun::callSkis)) {
@@ -271,70 +183,34 @@ void HeroController::UseSkisItem() {
     ResetDown(false, false);
 }
 
+void HeroController::StartBalloon(float pointXItems) {
+    SetLaneFollowItem(pointXItems);
+    RemoveEffectItemFly();
+    // A lane change or bounce-back cut short here would otherwise block moves after landing.
+    ResetStatus();
+    Modules.distanceEnemy = 2;
+    Modules.statusGame = StatusGame::flyScene;
+    SetAniAddBalloon();
+    if (onCameraRaise) onCameraRaise(Vec3(0.0f, 3.0f, 0.0f));
+    if (HighItemsController* sky = HighItemsController::instance()) sky->ResetAllItems();
+    if (!onFlyBalloon) onFlyBalloon = [this] { FlyBalloon(); };
+    balloonLanding = false;
+    RunEvents::Emit("power_up start kind=balloon");
+    // The flight waits for the rising clip's end; a hero without that clip rises at once
+    // (nothing else would ever start it, and the run would stand still in flyScene).
+    if (!PickClip(TypeAniRun::balloonUp)) {
+        CallAniNew(PickClip(TypeAniRun::balloonDriver), TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules.maxSpeedAni);
+        onFlyBalloon();
+    }
+}
+
 // ---- ends -----------------------------------------------------------------------------------------
-
-void HeroController::RemoveSkisItem(bool setAni) {
-    if (Modules.useSkis) RunEvents::Emit("power_up end kind=hoverboard");
-    Modules.useSkis = false;
-    RemoveModelUseItem("Skis");
-    skisNow = {};
-    skisHide = {};
-    if (setAni) SetAniRemoveSkis();
-}
-
-void HeroController::RemovePowerItem() {
-    if (Modules.usePower) RunEvents::Emit("power_up end kind=sneaker");
-    Modules.usePower = false;
-    RemoveModelUseItem("ShoeLeft");
-    RemoveModelUseItem("ShoeRight");
-}
-
-void HeroController::RemoveMagnetItem(bool setAni) {
-    if (Modules.useMagnet) RunEvents::Emit("power_up end kind=magnet");
-    Modules.useMagnet = false;
-    RemoveModelUseItem("Magnet");
-    if (setAni) SetAniRemoveMagnet();
-}
-
-void HeroController::RemoveXPointItem() {
-    if (!Modules.useXPoint) return;
-    Modules.xPointPlayer -= Modules.numberXpoint;
-    UpdateXPoint();
-    Modules.useXPoint = false;
-    RunEvents::Emit("power_up end kind=xpoint");
-}
-
-void HeroController::RemoveRocketItem(bool setAni) {
-    flightItem = TypeItems::coin;
-    if (Modules.useRocket) RunEvents::Emit("power_up end kind=jetpack");
-    Modules.useRocket = false;
-    RemoveModelUseItem("Rocket");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::RemoveJumperItem(bool setAni) {
-    flightItem = TypeItems::coin;
-    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
-    Modules.useJumper = false;
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::RemoveCableItem(bool setAni) {
-    flightItem = TypeItems::coin;
-    if (Modules.useCable) RunEvents::Emit("power_up end kind=hoverbike");
-    Modules.useCable = false;
-    RemoveModelUseItem("Cable");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
 
 void HeroController::ShowHiddenSkis() {
     engine::SceneObject* board = skisHide.get();
     skisHide = {};
     if (!board) return;
-    if (!Modules.useSkis) {
+    if (!PowerUps::On(PowerUp::hoverboard)) {
         RemoveModelUseItem("Skis");  // lost while hidden: it no longer counts
         return;
     }
@@ -342,25 +218,30 @@ void HeroController::ShowHiddenSkis() {
     skisNow = board->handle();
 }
 
-void HeroController::RemoveProgress(TypeItems codeItem) {
-    if (onRemoveProgress) onRemoveProgress(codeItem);
+void HeroController::RemoveProgress(PowerUp kind) {
+    if (onRemoveProgress) onRemoveProgress(kind);
 }
 
 void HeroController::EndFlightItems() {
     // The fall at the apex has already cleared the flight's flag and played its fall clip.
-    if (flightItem != TypeItems::coin) RunEvents::Emit("power_up end kind=%s", TypeItemsName(flightItem).data());
-    flightItem = TypeItems::coin;
-    RemoveModelUseItem("Rocket");
-    RemoveModelUseItem("Cable");
+    if (flight) RunEvents::Emit("power_up end kind=%s", PowerUps::Catalog().Find(*flight)->EventName().data());
+    flight.reset();
+    for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+        if (!info.flies) continue;
+        for (const PowerUpInfo::Model& m : info.models) RemoveModelUseItem(m.item);
+    }
     RemoveEffectItemFly();
     SetAniAfterFall();
 }
 
 void HeroController::ResetItemUse() {
-    for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"}) RemoveModelUseItem(name);
+    for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+        for (const PowerUpInfo::Model& m : info.models) RemoveModelUseItem(m.item);
+    }
+    RemoveModelUseItem("Parasol");  // the balloon's copy
     skisNow = {};
     skisHide = {};
-    if (Modules.useXPoint) {
+    if (PowerUps::On(PowerUp::scoreMultiplier)) {
         Modules.xPointPlayer -= Modules.numberXpoint;
         UpdateXPoint();
     }
@@ -374,7 +255,7 @@ void HeroController::UpdateXPoint() {
 // ---- flights --------------------------------------------------------------------------------------
 
 void HeroController::CreateEffectItemFly(float speedMore) {
-    Modules.speedAddMoreUse = Modules.speedAddUseRocket * speedMore;
+    Modules.speedAddMoreUse = speedMore;
     if (engine::SceneObject* par = Modules.parSpeedFly.get()) {
         if (auto* ps = par->GetComponent<engine::ParticleSystem>()) ps->Play();
     }
@@ -406,52 +287,13 @@ void HeroController::SetLaneFollowItem(float pointItems) {
     oldPointBefore = p;
 }
 
-void HeroController::CancelFlight(bool& flag, const char* model, const char* kind) {
-    if (!flag) return;
-    flag = false;
-    RemoveModelUseItem(model);
-    RunEvents::Emit("power_up end kind=%s", kind);
-}
-
-void HeroController::SetAniAddRocket() {
-    RemoveProgress(TypeItems::hoverbike);
-    if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    CancelFlight(Modules.useCable, "Cable", "hoverbike");
-    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
-    Modules.useJumper = false;
-    typeAniRun = Modules.useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
-    PlayRunClip(typeAniRun);
-}
-
-void HeroController::SetAniAddCable() {
-    RemoveProgress(TypeItems::jetpack);
-    if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    CancelFlight(Modules.useRocket, "Rocket", "jetpack");
-    if (Modules.useJumper) RunEvents::Emit("power_up end kind=trampoline");
-    Modules.useJumper = false;
-    typeAniRun = Modules.useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
-    PlayRunClip(typeAniRun);
-}
-
-void HeroController::SetAniAddJumper() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
-    if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    CancelFlight(Modules.useCable, "Cable", "hoverbike");
-    CancelFlight(Modules.useRocket, "Rocket", "jetpack");
-    typeAniRun = TypeAniRun::runJumper;
-    CallAniNew(PickClip(TypeAniRun::runJumper), TypeAniRun::runJumper, false, 1.0f, 0.0f, -1.0f);
-    ResetDown(false, false);
-}
-
 void HeroController::SetAniAddBalloon() {
-    RemoveProgress(TypeItems::jetpack);
-    RemoveProgress(TypeItems::hoverbike);
+    RemoveProgress(PowerUp::jetpack);
+    RemoveProgress(PowerUp::hoverbike);
     if (engine::SceneObject* s = HideModelUseItem("Skis")) skisHide = s->handle();
-    for (auto [flag, kind] : {std::pair{&Modules.useCable, "hoverbike"}, std::pair{&Modules.useRocket, "jetpack"},
-                              std::pair{&Modules.useJumper, "trampoline"}}) {
-        if (*flag) RunEvents::Emit("power_up end kind=%s", kind);
-        *flag = false;
+    for (PowerUp kind : {PowerUp::hoverbike, PowerUp::jetpack, PowerUp::trampoline}) {
+        if (PowerUps::On(kind)) RunEvents::Emit("power_up end kind=%s", PowerUps::Catalog().Find(kind)->EventName().data());
+        Modules.powerUps.Set(kind, false);
     }
     RemoveModelUseItem("Cable");
     RemoveModelUseItem("Rocket");
@@ -504,23 +346,20 @@ void HeroController::SetAniRemoveSkis() {
 
 void HeroController::SetAniAfterFall() {
     using T = TypeAniRun;
-    if (Modules.useSkis) typeAniRun = Modules.useMagnet ? T::runSkisMagnet : T::runSkis;
-    else typeAniRun = Modules.useMagnet ? T::runMagnet : T::runNormal;
+    const bool magnet = PowerUps::On(PowerUp::magnet);
+    if (PowerUps::On(PowerUp::hoverboard)) typeAniRun = magnet ? T::runSkisMagnet : T::runSkis;
+    else typeAniRun = magnet ? T::runMagnet : T::runNormal;
 }
 
 void HeroController::SetAniRemoveJumperRocketCable() {
-    using T = TypeAniRun;
-    T fall = T::none;
-    switch (typeAniRun) {
-    case T::runRocket:
-    case T::runRocketMagnet: fall = T::fallRocket; break;
-    case T::runJumper: fall = T::fallJumper; break;
-    case T::runCable:
-    case T::runCableMagnet: fall = T::fallCable; break;
-    default: break;
-    }
-    if (fall != T::none) {
+    // The fall clip of the flight whose run style is on (runRocket or runRocketMagnet: fallRocket).
+    const std::string_view now = kTypeAniRunNames[static_cast<std::size_t>(typeAniRun)];
+    for (const PowerUpInfo& info : PowerUps::Catalog().entries()) {
+        const std::string run = "run" + info.clip;
+        if (!info.flies || (now != run && now != run + "Magnet")) continue;
+        const TypeAniRun fall = TypeAniRunNamed("fall" + info.clip);
         if (engine::ClipRef clip = PickClip(fall)) CallAniNew(clip, fall, false, 1.0f, 0.0f, -1.0f);
+        break;
     }
     SetAniAfterFall();
 }

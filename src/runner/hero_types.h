@@ -38,6 +38,14 @@ inline constexpr std::array<std::string_view, kTypeAniRunCount> kTypeAniRunNames
     "dieCatch",
 };
 
+/// The role of that content name; none for an unknown name.
+inline constexpr TypeAniRun TypeAniRunNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kTypeAniRunNames.size(); ++i) {
+        if (kTypeAniRunNames[i] == name) return static_cast<TypeAniRun>(i);
+    }
+    return TypeAniRun::none;
+}
+
 /// What one contact of the hero means. top is never assigned.
 enum class TypeCollider : std::int32_t { top = 0, bottom, right, left, front, slower };
 

@@ -1,4 +1,5 @@
 #include "runner/high_items_controller.h"
+#include "runner/power_ups.h"
 
 #include <array>
 #include <cmath>
@@ -88,7 +89,7 @@ void HighItemsController::Place(engine::SceneObject& item, float x) {
 
 void HighItemsController::FixedUpdate() {
     if (Modules.statusGame != StatusGame::play) return;
-    if (!(Modules.useJumper || Modules.useRocket || Modules.useCable)) {
+    if (!PowerUps::Flying()) {
         if (!lockAllItem) {
             ResetAllItems();
             lockAllItem = true;
@@ -122,7 +123,7 @@ void HighItemsController::FixedUpdate() {
     runCoinLane += 1;
     oldIndexCoins = index;
 
-    if (runCoinLane == RoundToInt(rangeChange.x * 0.5f) && (GameRandom::Range(0, 100) < percentItems || Modules.useJumper))
+    if (runCoinLane == RoundToInt(rangeChange.x * 0.5f) && (GameRandom::Range(0, 100) < percentItems || Modules.powerUps.On(PowerUp::trampoline)))
         PlaceItems();
     if (runCoinLane >= totalCoinLane) {
         oldLane = indexLane;
@@ -140,13 +141,13 @@ void HighItemsController::PlaceItems() {
     for (std::size_t i = 0; i < listItems.size() && count < kMax; ++i) {
         engine::SceneObject* o = listItems[i].get();
         if (!o || o->activeSelf()) continue;
-        if (!Modules.useJumper) {
+        if (!Modules.powerUps.On(PowerUp::trampoline)) {
             const auto* info = o->GetComponent<ItemInformation>();
             if (info && (info->typeItem == TypeItems::jetpack || info->typeItem == TypeItems::hoverbike)) continue;
         }
         candidates[count++] = i;
     }
-    const bool two = Modules.useJumper || GameRandom::Range(0, 2) == 0;
+    const bool two = Modules.powerUps.On(PowerUp::trampoline) || GameRandom::Range(0, 2) == 0;
     std::array<int, 2> lanes{};
     std::size_t laneCount = 0;
     if (two) {

@@ -112,7 +112,7 @@ void ItemInformation::CallStart() {
             return;
         }
     }
-    if ((Modules.useRocket || Modules.useCable) && !heightItem) {
+    if ((Modules.powerUps.On(PowerUp::jetpack) || Modules.powerUps.On(PowerUp::hoverbike)) && !heightItem) {
         self.SetActive(false);
         return;
     }
@@ -154,9 +154,9 @@ void ItemInformation::FixedUpdate() {
 
 void ItemInformation::UpdateShowItems() {
     if (!checkShowItems || pulled) return;
-    const bool flying = Modules.useRocket || Modules.useCable;
+    const bool flying = Modules.powerUps.On(PowerUp::jetpack) || Modules.powerUps.On(PowerUp::hoverbike);
     if (!heightItem && flying) return;
-    if (heightItem && !(flying || Modules.useJumper)) return;
+    if (heightItem && !(flying || Modules.powerUps.On(PowerUp::trampoline))) return;
     const float z = object().position().z;
     const engine::SceneObject* hero = Modules.mainCharacter.get();
     const float heroZ = hero ? hero->position().z : 0.0f;

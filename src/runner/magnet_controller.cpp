@@ -33,8 +33,8 @@ void MagnetController::FixedUpdate() {
     const double now = world().time().time;
     if (oldTime >= 0.0 && now - oldTime < 0.1) return;
     oldTime = now;
-    if (typeMagnet == TypeMagnet::sneaker && Modules.useMagnet) return;
-    if (typeMagnet == TypeMagnet::hoverboard && (Modules.useMagnet || Modules.usePower)) return;
+    if (typeMagnet == TypeMagnet::sneaker && Modules.powerUps.On(PowerUp::magnet)) return;
+    if (typeMagnet == TypeMagnet::hoverboard && (Modules.powerUps.On(PowerUp::magnet) || Modules.powerUps.On(PowerUp::sneakers))) return;
     engine::SceneObject* hero = Modules.mainCharacter.get();
     engine::SceneObject* follow = typeMagnet == TypeMagnet::magnet ? &object() : hero;
     if (!follow) return;

@@ -2,24 +2,18 @@
 
 #include <cmath>
 
+#include "runner/power_up_catalog.h"
 #include "state/modules.h"
 #include "state/profile.h"
 
 namespace zelvaro::PowerUpTime {
 
-engine::Vec2 GetTimeItemUse(TypeItems codeItem) {
-    engine::Vec2 t = Modules.timeUseSkis;
-    int level = Profile.progress.Level(UpgradeKind::hoverboard);
-    switch (codeItem) {
-    case TypeItems::sneaker: t = Modules.timeUsePower, level = Profile.progress.Level(UpgradeKind::sneaker); break;
-    case TypeItems::magnet: t = Modules.timeUseMagnet, level = Profile.progress.Level(UpgradeKind::magnet); break;
-    case TypeItems::jetpack: t = Modules.timeUseRocket, level = Profile.progress.Level(UpgradeKind::jetpack); break;
-    case TypeItems::xpoint: t = Modules.timeUseXPoint, level = Profile.progress.Level(UpgradeKind::xpoint); break;
-    case TypeItems::hoverbike: t = Modules.timeUseCable, level = Profile.progress.Level(UpgradeKind::hoverbike); break;
-    default: break;
-    }
-    const float add = Modules.timeAddPerLevel * static_cast<float>(level);
-    return engine::Vec2(t.x + add, t.y + add);
+int UpgradeLevel(PowerUp kind) { return Profile.progress.Level(kind); }
+
+engine::Vec2 GetTimeItemUse(PowerUp kind) {
+    const PowerUpInfo* info = PowerUpCatalog::Shared().Find(kind);
+    if (!info || !info->timed()) return engine::Vec2(0.0f, 0.0f);
+    return info->Duration(UpgradeLevel(kind));
 }
 
 int SecondsToTimePerFrame(int seconds, float stepTime) {

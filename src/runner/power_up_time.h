@@ -1,13 +1,16 @@
 #pragma once
-// How long a timed power-up lasts: a range of seconds that grows with its upgrade level, and the
-// conversion of a drawn duration into physics steps (the item panel counts steps).
+// How long a timed power-up lasts: the catalogue's range of seconds grown by its upgrade level,
+// and the conversion of a drawn duration into physics steps (the item timer counts steps).
 #include "engine/math.h"
-#include "runner/type_items.h"
+#include "state/power_up.h"
 
 namespace zelvaro::PowerUpTime {
 
-/// The (shortest, longest) duration in seconds of a power-up at its current upgrade level.
-engine::Vec2 GetTimeItemUse(TypeItems codeItem);
+/// The player's upgrade level of a power-up (0 for kinds without upgrades).
+int UpgradeLevel(PowerUp kind);
+/// The (shortest, longest) duration in seconds of a power-up at its current upgrade level;
+/// (0, 0) for a kind without a timer.
+engine::Vec2 GetTimeItemUse(PowerUp kind);
 /// Whole physics steps covering `seconds` (rounded up).
 int SecondsToTimePerFrame(int seconds, float stepTime = 0.02f);
 

@@ -59,7 +59,6 @@ void ListResourcesGame::HandOver() {
     AllLanguages::listFontLangB = listFontLangB;
 
     GameModules& m = Modules;
-    m.listIconItem = listIconItem;
     m.listIconBonus = listIconBonus;
     m.listMissions = listMissions;
     m.listChallenge = listChallenge;

@@ -16,7 +16,7 @@ class ListResourcesGame : public engine::Component {
 public:
     std::vector<std::string> listIconLang;
     std::vector<FontChoice> listFontLangA, listFontLangB;
-    std::vector<PictureRef> listIconItem, listIconBonus;
+    std::vector<PictureRef> listIconBonus;
     std::vector<ListMissionsClass> listMissions;
     std::vector<ListChallengeClass> listChallenge;
     PictureRef iconHeadStart, iconScoreBooster, iconAvatarNull;

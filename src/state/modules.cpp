@@ -44,7 +44,8 @@ void GameModules::ResetGame() {
     scorePlayer = 0.0f;
     xPointPlayer = 1;
     numberXpoint = 1;
-    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    powerUps.Clear();
+    useBonus = false;
     allowUseHoverbike = true;
     distanceEnemy = 1;
     timeSaveMe = 0;
@@ -94,7 +95,8 @@ void GameModules::ResetGame() {
 void GameModules::RebornGame() {
     statusGame = StatusGame::play;
     speedAddMoreUse = 1.0f;
-    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    powerUps.Clear();
+    useBonus = false;
     distanceEnemy = 2;
     timeSaveMe += 1;
     Hide(panelCrackGlass);

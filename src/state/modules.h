@@ -16,6 +16,7 @@
 #include "engine/texture.h"
 #include "platform/device.h"
 #include "state/all_languages.h"
+#include "state/power_up.h"
 #include "state/status_game.h"
 
 namespace zelvaro {
@@ -63,16 +64,10 @@ public:
     /// The run is in play: the hero moves and takes input.
     bool InPlay() const { return statusGame == StatusGame::play; }
 
-    // ---- power-up flags and durations ---------------------------------------------------------
-    bool useSkis = false, usePower = false, useMagnet = false, useRocket = false;
-    bool useJumper = false, useXPoint = false, useCable = false, useBonus = false;
-    engine::Vec2 timeUseSkis{10.0f, 12.0f};
-    engine::Vec2 timeUsePower{5.0f, 10.0f};
-    engine::Vec2 timeUseMagnet{5.0f, 10.0f};
-    engine::Vec2 timeUseRocket{5.0f, 10.0f};
-    engine::Vec2 timeUseXPoint{5.0f, 10.0f};
-    engine::Vec2 timeUseCable{5.0f, 10.0f};
-    float timeAddPerLevel = 3.0f;
+    // ---- power-ups and the bonus road ----------------------------------------------------------
+    /// The power-ups on in this run (what each does and how long: data/powerups.json).
+    PowerUpSet powerUps;
+    bool useBonus = false;
     bool allowUseHoverbike = true;
 
     // ---- speeds and distances -----------------------------------------------------------------
@@ -81,7 +76,6 @@ public:
     float moreSpeedAni = 0.0f;
     float maxSpeedAni = 1.75f;
     float speedSlowCollider = 0.0f;
-    float speedAddUseRocket = 2.0f;
     float speedAddMoreUse = 1.0f;
     int timeFarEnemy = 5;
     float rangeReborn = 100.0f;
@@ -130,7 +124,6 @@ public:
     engine::Vec2 numberKeyBonus{1.0f, 2.0f};
 
     // ---- missions and challenge ---------------------------------------------------------------
-    std::vector<PictureRef> listIconItem;
     std::vector<PictureRef> listIconBonus;
     std::vector<ListMissionsClass> listMissions;
     std::vector<ListChallengeClass> listChallenge;
@@ -171,7 +164,6 @@ public:
 
     // ---- scene references (set when the main scene starts) -----------------------------------
     ObjectRef mainCharacter;
-    ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
     ObjectRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
     ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight, panelEffectAddPoint, panelHighScoreNow,
         panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass,

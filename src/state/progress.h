@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "state/saved_value.h"
-#include "state/upgrade_kind.h"
+#include "state/power_up.h"
 
 namespace zelvaro {
 
@@ -16,7 +16,8 @@ struct Progress {
     std::string boardCode = "001";
     std::vector<std::string> ownedHeroes{"001"};
     std::vector<std::string> ownedBoards{"001"};
-    std::array<int, kUpgradeKindCount> upgradeLevels{};
+    /// The upgrade level of each power-up; the trampoline and the balloon have none (0).
+    std::array<int, kPowerUpCount> upgradeLevels{};
     /// "YES" while the guide run is still to be played.
     std::string guide = "YES";
     /// The first-time save-me bonus given (1), the highest race-win bonus granted, races won.
@@ -28,8 +29,8 @@ struct Progress {
 
     static constexpr int kMaxUpgradeLevel = 10;
 
-    int& Level(UpgradeKind kind) { return upgradeLevels[static_cast<int>(kind)]; }
-    int Level(UpgradeKind kind) const { return upgradeLevels[static_cast<int>(kind)]; }
+    int& Level(PowerUp kind) { return upgradeLevels[static_cast<int>(kind)]; }
+    int Level(PowerUp kind) const { return upgradeLevels[static_cast<int>(kind)]; }
 
     /// Its saved values: one row per key of the save store.
     SavedValues Saved() {
@@ -38,12 +39,12 @@ struct Progress {
             {"SaveScore", &bestScore, F::wholeScore, "100"},
             {"SaveBodyHero", &heroCode, F::text, "001"},
             {"SaveSkisHero", &boardCode, F::text, "001"},
-            {"SaveLevelRocket", &Level(UpgradeKind::jetpack), F::count, "0", 0, kMaxUpgradeLevel},
-            {"SaveLevelPower", &Level(UpgradeKind::sneaker), F::count, "0", 0, kMaxUpgradeLevel},
-            {"SaveLevelMagnet", &Level(UpgradeKind::magnet), F::count, "0", 0, kMaxUpgradeLevel},
-            {"SaveLevelXPoint", &Level(UpgradeKind::xpoint), F::count, "0", 0, kMaxUpgradeLevel},
-            {"SaveLevelCable", &Level(UpgradeKind::hoverbike), F::count, "0", 0, kMaxUpgradeLevel},
-            {"SaveLevelSkis", &Level(UpgradeKind::hoverboard), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelRocket", &Level(PowerUp::jetpack), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelPower", &Level(PowerUp::sneakers), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelMagnet", &Level(PowerUp::magnet), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelXPoint", &Level(PowerUp::scoreMultiplier), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelCable", &Level(PowerUp::hoverbike), F::count, "0", 0, kMaxUpgradeLevel},
+            {"SaveLevelSkis", &Level(PowerUp::hoverboard), F::count, "0", 0, kMaxUpgradeLevel},
             {"SaveHeroUnlock", &ownedHeroes, F::codes, "001"},
             {"SaveSkisUnlock", &ownedBoards, F::codes, "001"},
             {"SaveGameGuide", &guide, F::text, "YES"},

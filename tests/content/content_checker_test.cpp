@@ -217,6 +217,7 @@ protected:
         fs::create_directories(dir / "track");
         fs::create_directory_symlink(fs::path(ContentDir()) / "models", dir / "models");
         fs::create_directory_symlink(fs::path(ContentDir()) / "animations", dir / "animations");
+        fs::copy_file(fs::path(ContentDir()) / "powerups.json", dir / "powerups.json");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -278,6 +279,8 @@ TEST_F(ContentFolder, EachStructuralFaultIsFoundOnceAtItsFileAndLine) {
         {track + "scenes.txt:6", "scene 2 has 2 usable pieces"},
         {track + "scenes.txt:1", "there is 1 normal scene"},
         {dir.string() + "/cast.json:" + std::to_string(LineOf(cast, "HandQ")), "bone 'HandQ'"},
+        // The power-up catalogue still says where the magnet goes.
+        {dir.string() + "/powerups.json:" + std::to_string(LineOf(Read(dir / "powerups.json"), "\"Magnet\"")), "puts 'Magnet' on bone 'HandR', but cast.json puts it on 'HandQ'"},
     };
     std::string all;
     for (const ContentFinding& f : report.findings) all += f.Text() + "\n";
@@ -373,6 +376,73 @@ TEST_F(ContentFolder, AnUnfairPieceOfTheShippedTrackIsNamedByItsLine) {
     EXPECT_EQ(f.line, LineOf(pieces, "piece A05"));
     EXPECT_EQ(f.message.rfind("piece 'A05' cannot be got through", 0), 0u) << f.message;
     EXPECT_NE(f.message.find("no lane is passable"), std::string::npos) << f.message;
+}
+
+// Broken power-up catalogues beside the shipped track and cast: each fault is found, in
+// powerups.json, at the line of the entry or field at fault, and nothing else is.
+TEST_F(ContentFolder, EachFaultOfThePowerUpCatalogueIsNamedByItsEntryAndLine) {
+    for (const char* name : {"templates.txt", "pieces.txt", "scenes.txt"}) fs::copy_file(fs::path(ContentDir()) / "track" / name, dir / "track" / name);
+    fs::copy_file(fs::path(ContentDir()) / "cast.json", dir / "cast.json");
+    const std::string shipped = Read(fs::path(ContentDir()) / "powerups.json");
+    struct Finding {
+        const char* at;    // the line holding this text after the entry's name (first line if null)
+        const char* what;  // a part of the message
+    };
+    const struct {
+        const char* name;
+        const char* entry;  // the edit is made after the first '"entry"'
+        const char* from;
+        const char* to;
+        std::vector<Finding> findings;
+    } cases[] = {
+        {"a missing field", "magnet", "\"secondsPerLevel\": 3, ", "", {{"\"magnet\"", "power-up 'magnet' has no 'secondsPerLevel'"}}},
+        {"a time range upside down", "jetpack", "[5, 10]", "[10, 5]", {{"\"seconds\"", "'jetpack' 'seconds' is not a shortest and a longest"}}},
+        {"a price too few", "hoverbike", "128000, 256000", "128000", {{"\"prices\"", "'hoverbike' 'prices' is not one rising price"}}},
+        {"prices falling", "sneakers", "4000, 8000", "8000, 4000", {{"\"prices\"", "'sneakers' 'prices' is not one rising price"}}},
+        {"no such kind", "jetpack", "\"jetpack\", \"item\"", "\"rocket\", \"item\"",
+         {{"\"rocket\"", "'rocket' 'name' is no kind of power-up"}, {"\"powerUps\"", "'jetpack' is not in the catalogue"}}},
+        {"no such pick-up", "balloon", "\"item\": \"balloon\"", "\"item\": \"baloon\"", {{"\"item\"", "'balloon' 'item' baloon is no kind of pick-up"}}},
+        {"an icon twice", "hoverbike", "\"icon_hoverbike\"", "\"icon_jetpack\"", {{"\"icon\"", "'hoverbike' shares icon icon_jetpack with jetpack"}}},
+        {"no such icon", "magnet", "\"icon_magnet\"", "\"icon_magnets\"", {{"\"icon\"", "'magnet' has icon 'icon_magnets', which is no picture"}}},
+        {"a flight without its speed", "trampoline", "\"flySpeed\": 1.5, ", "", {{"\"trampoline\"", "'trampoline' has no 'flySpeed'"}}},
+        {"a model the cast lacks", "jetpack", "\"Rocket\"", "\"Rockets\"", {{"\"Rockets\"", "'jetpack' names model 'Rockets', which cast.json"}}},
+        {"a bone the cast does not use", "magnet", "\"HandR\"", "\"HandL\"", {{"\"Magnet\"", "puts 'Magnet' on bone 'HandL', but cast.json puts it on 'HandR'"}}},
+        {"a flight's clips missing", "trampoline", "\"Jumper\"", "\"Jumpy\"",
+         {{"\"clip\"", "'trampoline' has clip 'Jumpy', which no hero clip role"}, {"\"clip\"", "clip role 'runJumpy'"}, {"\"clip\"", "clip role 'fallJumpy'"}}},
+        {"not a catalogue", "about", "\"powerUps\"", "\"powerups\"", {{nullptr, "not a JSON object with a list 'powerUps'"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = shipped;
+        const std::size_t entry = text.find(std::string("\"") + c.entry + "\"");
+        ASSERT_NE(entry, std::string::npos);
+        const std::size_t at = text.find(c.from, entry);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        Write("powerups.json", text);
+
+        const ContentReport report = ContentChecker::Check(dir.string());
+        std::string all;
+        for (const ContentFinding& f : report.findings) all += f.Text() + "\n";
+        // Expected lines are looked for from the start of the edited entry's first line on.
+        const std::size_t entryLine = text.rfind('\n', text.find(std::string("\"") + c.entry + "\"")) + 1;
+        for (const Finding& e : c.findings) {
+            int line = 1;
+            if (e.at) {
+                std::size_t place = text.find(e.at, entryLine);
+                if (place == std::string::npos) place = text.find(e.at);  // the list's own line
+                ASSERT_NE(place, std::string::npos) << e.at;
+                line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(place), '\n'));
+            }
+            const auto n = std::count_if(report.findings.begin(), report.findings.end(), [&](const ContentFinding& f) {
+                return f.file == (dir / "powerups.json").string() && f.line == line && f.message.find(e.what) != std::string::npos;
+            });
+            EXPECT_EQ(n, 1) << "line " << line << ": " << e.what << "\nfound:\n" << all;
+        }
+        EXPECT_EQ(report.findings.size(), c.findings.size()) << all;
+    }
+    Write("powerups.json", shipped);
+    EXPECT_TRUE(ContentChecker::Check(dir.string()).ok()) << "the shipped catalogue passes";
 }
 
 }  // namespace

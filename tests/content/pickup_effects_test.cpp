@@ -144,7 +144,7 @@ TEST_F(BoardSparksTest, AWallRideOnABoardSpraysSparksFromTheWallSide) {
     hero->mySkis = board->handle();
     Profile.wallet.hoverboards = 3;
     hero->UseSkisItem();
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     engine::SceneObject* ridden = hero->skisNow.get();
     ASSERT_NE(ridden, nullptr);
     auto* sparks = ridden->GetComponent<PlaySparksSkis>();

@@ -76,6 +76,7 @@ protected:
         std::ofstream(dir / "content/track/pieces.txt") << kPieces;
         std::ofstream(dir / "content/track/scenes.txt") << kScenes;
         std::filesystem::create_directory_symlink(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/models", dir / "content/models");
+        std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/powerups.json", dir / "content/powerups.json");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

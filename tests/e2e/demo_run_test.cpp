@@ -150,9 +150,16 @@ TEST_F(DemoRunTest, DemoOptionsChooseTheSceneAPowerUpAndTheBonusRoad) {
     EXPECT_EQ(Count(careful, " stumble"), 0);
     EXPECT_EQ(Count(careful, " crash kind="), 0);
 
-    for (const char* refused : {"--demo-scene 9", "--demo-power rocket", "--demo-power coin"}) {
+    for (const char* refused : {"--demo-scene 9", "--demo-power rocket", "--demo-power coin", "--autoplay --demo-careful"}) {
         Run(7, "refused", 1, refused, 2);
     }
+
+    // The input-driving player on the demo street takes the same scene and hand-over.
+    const std::string played = Run(7, "played", 8, "--autoplay --demo-scene 2 --demo-power jetpack");
+    EXPECT_GT(Count(played, "piece_placed scene=2 "), 4) << played;
+    EXPECT_EQ(Count(played, "scene=0 "), 0);
+    EXPECT_EQ(Count(played, " demo_item kind=jetpack"), 1);
+    EXPECT_EQ(Count(played, "power_up start kind=jetpack"), 1);
 }
 
 }  // namespace
@@ -167,6 +174,7 @@ TEST_F(DemoRunTest, ABrokenPieceIsRefusedByFileAndLineAndTheGameRunsWithoutIt) {
     for (const char* name : {"templates.txt", "pieces.txt", "scenes.txt"}) {
         std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/track" / name, content / "track" / name);
     }
+    std::filesystem::copy_file(std::filesystem::path(ZELVARO_SOURCE_DIR) / "data/powerups.json", content / "powerups.json");
     {
         std::ofstream pieces(content / "track/pieces.txt", std::ios::app);
         pieces << "\npiece A02\n  length 40\n";  // a second A02 is refused, the first one stays

@@ -307,7 +307,11 @@ TEST_F(WholeGame, FromTheLoadingBarToTheScorePageAndWhatTheNextLaunchesShow) {
         ASSERT_EQ(again.exitCode, 0) << again.log;
         const UiDump m = ParseUiDump(again.uiDumps.at("menu"));
         EXPECT_EQ(Number(m, "TextTotalCoin/Value"), 5000 + coins);
-        EXPECT_EQ(Number(m, "TextTotalKeys/Value"), keysBefore);
+        // Keys the first run picked up were booked with it.
+        long keysPicked = 0;
+        for (std::size_t at = game.out.find("pickup kind=key "); at != std::string::npos; at = game.out.find("pickup kind=key ", at + 1))
+            ++keysPicked;
+        EXPECT_EQ(Number(m, "TextTotalKeys/Value"), keysBefore + keysPicked);
         // The run's "high score" panel counts down to the saved best.
         const UiDump h = ParseUiDump(again.uiDumps.at("hud"));
         const auto left = Number(h, "panelHighScoreNow/TextDistance"), now = Number(h, "TextScorePlay");

@@ -471,12 +471,12 @@ TEST_F(MainPageTest, AfterEveryFlightTheCameraLooksDownOnTheStreetAgain) {
     struct Flight {
         const char* name;
         TypeItems kind;
-        const bool* flag;
+        std::optional<PowerUp> flight;
     };
-    const Flight flights[] = {{"trampoline", TypeItems::trampoline, &Modules.useJumper},
-                              {"jetpack", TypeItems::jetpack, &Modules.useRocket},
-                              {"hoverbike", TypeItems::hoverbike, &Modules.useCable},
-                              {"balloon", TypeItems::balloon, nullptr}};
+    const Flight flights[] = {{"trampoline", TypeItems::trampoline, PowerUp::trampoline},
+                              {"jetpack", TypeItems::jetpack, PowerUp::jetpack},
+                              {"hoverbike", TypeItems::hoverbike, PowerUp::hoverbike},
+                              {"balloon", TypeItems::balloon, std::nullopt}};
     for (const Flight& f : flights) {
         SCOPED_TRACE(f.name);
         PlayToRun();
@@ -488,7 +488,7 @@ TEST_F(MainPageTest, AfterEveryFlightTheCameraLooksDownOnTheStreetAgain) {
         float lowest = before;
         const auto flying = [&] {
             lowest = std::min(lowest, pitch());
-            return (f.flag && *f.flag) || Modules.statusGame == StatusGame::flyScene || Hero()->statusHero != StatusHero::run ||
+            return (f.flight && Modules.powerUps.On(*f.flight)) || Modules.statusGame == StatusGame::flyScene || Hero()->statusHero != StatusHero::run ||
                    Hero()->checkFalling;
         };
         Frames(2);
@@ -650,7 +650,7 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
             icon->object().GetComponent<engine::ui::Button>()->Click();
             EXPECT_EQ(Modules.stepGuide, 6) << "a tap on the icon presses the head start";
             EXPECT_EQ(Profile.wallet.headStarts, c.headStarts - 1) << "and spends it";
-            EXPECT_TRUE(Modules.useCable) << "the head start rides";
+            EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverbike)) << "the head start rides";
         } else {
             // Waiting on: after a while the step ends as if pressed, and nothing is spent.
             ASSERT_TRUE(FramesUntil([] { return Profile.progress.guide == "NO"; }, 12.0f)) << "the guide waits for ever";
@@ -679,7 +679,7 @@ TEST_F(MainPageTest, TheItemButtonsHaveKeys) {
     Modules.SetAllowHoverbike(true);  // no roof above
     Press(Key::q);
     EXPECT_EQ(Profile.wallet.headStarts, 1) << "Q presses the head start";
-    EXPECT_TRUE(Modules.useCable);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverbike));
 }
 
 TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {

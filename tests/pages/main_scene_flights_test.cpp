@@ -81,7 +81,7 @@ protected:
     HeroController& Hero() const { return *PageMainGame::Hero(); }
     /// Back on the street on its feet, no flight, no bonus road.
     static bool Running(const HeroController& h) {
-        return Modules.statusGame == StatusGame::play && !Modules.useRocket && !Modules.useJumper && !Modules.useCable &&
+        return Modules.statusGame == StatusGame::play && !Modules.powerUps.On(PowerUp::jetpack) && !Modules.powerUps.On(PowerUp::trampoline) && !Modules.powerUps.On(PowerUp::hoverbike) &&
                !Modules.useBonus && h.doneJumpHero && !h.checkFalling && h.statusHero == StatusHero::run;
     }
 
@@ -205,7 +205,7 @@ TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
     HeroController& hero = Hero();
     hero.UseSkis();
     Frames(30);
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     engine::SceneObject* board = hero.FindModel("Skis");
     ASSERT_TRUE(board && board->activeSelf()) << "no board under the hero";
     const std::size_t from = events.size();
@@ -213,7 +213,7 @@ TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
     Frames(2);
     EXPECT_FALSE(board->activeSelf()) << "the board shows in flight";
     ASSERT_TRUE(UntilLanded(from)) << "the flight never ended on the street";
-    ASSERT_TRUE(Modules.useSkis) << "the board was lost";
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard)) << "the board was lost";
     EXPECT_EQ(hero.FindModel("Skis"), board);
     EXPECT_TRUE(board->activeSelf()) << "the board still counts but is not shown";
     EXPECT_EQ(hero.skisNow.get(), board);
@@ -238,13 +238,13 @@ TEST_F(MainSceneFlightsTest, ASecondHeadStartDuringTheRideIsKeptForTheNextOne) {
     ASSERT_EQ(Count("power_up start kind=hoverbike", first), 1);
     EXPECT_EQ(Profile.wallet.headStarts, 1);
     Frames(10);
-    ASSERT_TRUE(Modules.useCable) << "the ride is already over";
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverbike)) << "the ride is already over";
     button->ClickButton();
     EXPECT_EQ(Profile.wallet.headStarts, 1) << "spent on a ride under way";
     EXPECT_EQ(count(), "1");
     EXPECT_TRUE(button->object().activeSelf());
 
-    ASSERT_TRUE(FramesUntil([&] { return Saw("power_up end kind=hoverbike", first) && !Modules.useCable && Modules.allowUseHoverbike; },
+    ASSERT_TRUE(FramesUntil([&] { return Saw("power_up end kind=hoverbike", first) && !Modules.powerUps.On(PowerUp::hoverbike) && Modules.allowUseHoverbike; },
                             20.0f))
         << "the ride never ended";
     const std::size_t second = events.size();

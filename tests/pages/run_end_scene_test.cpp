@@ -367,7 +367,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         }
         hero->UseSkis();
         Frames(30);
-        ASSERT_TRUE(Modules.useSkis) << "no hoverboard";
+        ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard)) << "no hoverboard";
         Profile.resume.scene = c.scene;
         Profile.resume.piece = c.index;
         Profile.resume.pieceDepth = c.depth;
@@ -376,7 +376,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         Frames(1);
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
         events.clear();
-        ASSERT_TRUE(FramesUntil([] { return !Modules.useSkis; }, 3.0f)) << "the wagon was never met";
+        ASSERT_TRUE(FramesUntil([] { return !Modules.powerUps.On(PowerUp::hoverboard); }, 3.0f)) << "the wagon was never met";
         float lowest = hero->object().position().y;
         FramesUntil(
             [&] {
@@ -402,7 +402,7 @@ TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStandin
     ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
     hero->UseSkis();
     Frames(30);
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     const auto sides = [&] {
         int n = 0;
         for (const BarrierInformation* wall : world.FindComponents<BarrierInformation>(true))
@@ -468,7 +468,7 @@ TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
     ASSERT_TRUE(FramesUntil([&] { return hero->doneMoveLeftRight && hero->numberLaneOld == 1; }, 2.0f));
     hero->UseSkis();
     Frames(30);
-    ASSERT_TRUE(Modules.useSkis);
+    ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     // The ride as a side hit against a ramp starts it: up, the left wall ridden.
     hero->JumpHero();
     hero->handleJumpSkisWall = 1;

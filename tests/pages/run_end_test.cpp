@@ -173,6 +173,29 @@ TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
     }
 }
 
+TEST_F(RunEndTest, WhatARunPickedUpIsBookedWithItWhicheverWayItEnds) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } ways[] = {
+        {"game over", [] { Modules.HandleGameOver(); }},
+        {"home from the pause box", [] { RunEnd::BookRunGoneHome(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Profile.wallet.keys = 3, Profile.wallet.hoverboards = 4, Profile.wallet.headStarts = 1, Profile.wallet.scoreBoosters = 2;
+        Profile.wallet.Save(Profile.wallet.keys), Profile.wallet.Save(Profile.wallet.hoverboards), Profile.wallet.Save(Profile.wallet.headStarts), Profile.wallet.Save(Profile.wallet.scoreBoosters);
+        // Picked up in the run: counted at once, as the pick-ups do, and saved by nothing else.
+        Profile.wallet.keys += 2, Profile.wallet.hoverboards += 1, Profile.wallet.headStarts += 1, Profile.wallet.scoreBoosters += 1;
+        way.end();
+        Restart();
+        EXPECT_EQ(Profile.wallet.keys, 5);
+        EXPECT_EQ(Profile.wallet.hoverboards, 5);
+        EXPECT_EQ(Profile.wallet.headStarts, 2);
+        EXPECT_EQ(Profile.wallet.scoreBoosters, 3);
+    }
+}
+
 TEST_F(RunEndTest, AProcessKilledRightAfterGameOverLosesNothing) {
     Profile.wallet.coins = 1000;
     Profile.wallet.Save(Profile.wallet.coins);

@@ -50,10 +50,10 @@ TEST_F(ObstacleTest, WhetherAnObstacleShowsDependsOnTheRunAFlightAndItsLength) {
         {"after the balloon: near", [] { Modules.statusGame = StatusGame::flyScene; }, 20, 4, false},
         {"leaving the bonus road: near", [] { Modules.statusGame = StatusGame::bonusEffect; }, 20, 4, false},
         {"a run that is over", [] { Modules.statusGame = StatusGame::over; }, 80, 4, false},
-        {"a short one under a jetpack", [] { Modules.useRocket = true; }, 80, 3, false},
-        {"a long one under a jetpack", [] { Modules.useRocket = true; }, 80, 3.5f, true},
-        {"a short one under a hoverbike", [] { Modules.useCable = true; }, 80, 2, false},
-        {"a short one under a trampoline", [] { Modules.useJumper = true; }, 80, 2, true},
+        {"a short one under a jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, 80, 3, false},
+        {"a long one under a jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, 80, 3.5f, true},
+        {"a short one under a hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }, 80, 2, false},
+        {"a short one under a trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }, 80, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

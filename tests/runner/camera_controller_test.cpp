@@ -127,16 +127,16 @@ TEST_F(CameraTest, TheLowSpaceRiseIsReducedOnlyWhereItApplies) {
         {"low space, above the allowed height", [] {}, 14.5f, dy},
         {"low space, below the base: the lower base counts", [] {}, -8.0f, dy - (-8.0f + 20.7f) / 2.5f},
         {"low space, below the base and above its allowed height", [] {}, -5.0f, dy},
-        {"jetpack", [] { Modules.useRocket = true; }, 4.0f, dy},
-        {"trampoline", [] { Modules.useJumper = true; }, 4.0f, dy},
-        {"hoverbike", [] { Modules.useCable = true; }, 4.0f, dy},
+        {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, 4.0f, dy},
+        {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }, 4.0f, dy},
+        {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }, 4.0f, dy},
         {"balloon", [] { Modules.statusGame = StatusGame::flyScene; }, 4.0f, dy},
         {"hidden for the bonus road", [this] { hero->hideMeshBonus = true; }, 4.0f, dy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Modules.allowUseHoverbike = false;
-        Modules.useRocket = Modules.useJumper = Modules.useCable = false;
+        Modules.powerUps.Clear();
         Modules.statusGame = StatusGame::play;
         hero->hideMeshBonus = false;
         c.set();

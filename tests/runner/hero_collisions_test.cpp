@@ -248,7 +248,7 @@ class BounceTest : public CollideTest, public ::testing::WithParamInterface<bool
 
 TEST_P(BounceTest, BeingPushedBackIntoAnObstacleIsFatalUnlessOnTheHoverboard) {
     const bool skis = GetParam();
-    Modules.useSkis = skis;
+    Modules.powerUps.Set(PowerUp::hoverboard, skis);
     Obstacle({-5, 1, 0}, {3, 2, 6});
     // Near enough to be collected when the bounce-back starts.
     BarrierInformation* other = Obstacle({-1.7f, 1, 12}, {0.4f, 2, 6});
@@ -261,7 +261,7 @@ TEST_P(BounceTest, BeingPushedBackIntoAnObstacleIsFatalUnlessOnTheHoverboard) {
     Frames(1);
     if (skis) {
         EXPECT_EQ(Modules.statusGame, StatusGame::play);
-        EXPECT_FALSE(Modules.useSkis);
+        EXPECT_FALSE(Modules.powerUps.On(PowerUp::hoverboard));
         EXPECT_EQ(skisLost, 1);
         EXPECT_FALSE(other->object().activeSelf()) << "cleared";
     } else {
@@ -292,7 +292,7 @@ TEST_F(CollideTest, TwoStumblesBeforeTheChaserFallsBackAreACatchUnlessOnTheHover
         Modules.statusGame = StatusGame::play;
         hero->ReStart();
         Modules.distanceEnemy = 2;
-        Modules.useSkis = c.skis;
+        Modules.powerUps.Set(PowerUp::hoverboard, c.skis);
         skisLost = 0;
         for (int hit = 0; hit < 2; ++hit) {
             BarrierInformation* bar = Obstacle({0, 0.5f, 15}, {3, 1, 1}, TypeBarrier::slowSpeed);
@@ -312,12 +312,12 @@ TEST_F(CollideTest, TwoStumblesBeforeTheChaserFallsBackAreACatchUnlessOnTheHover
             EXPECT_EQ(hero->statusHero, StatusHero::fallC);
         }
         EXPECT_EQ(skisLost, c.skis ? 1 : 0);
-        EXPECT_EQ(Modules.useSkis, false);
+        EXPECT_EQ(Modules.powerUps.On(PowerUp::hoverboard), false);
     }
 }
 
 TEST_F(CollideTest, AHeadOnCrashOnTheHoverboardClearsTheRangeInsteadOfEndingTheRun) {
-    Modules.useSkis = true;
+    Modules.powerUps.Set(PowerUp::hoverboard, true);
     // 100 x 0.5 = 50 units around the hero are cleared; a lasting obstacle and far ones stay.
     BarrierInformation* near1 = Obstacle({5, 1, 20}, {3, 2, 4});
     BarrierInformation* near2 = Obstacle({-5, 1, 40}, {3, 2, 4});
@@ -338,7 +338,7 @@ TEST_F(CollideTest, AHeadOnCrashOnTheHoverboardClearsTheRangeInsteadOfEndingTheR
     BarrierInformation* hit = Obstacle({0, 3, 10}, {3, 6, 4});
     ASSERT_TRUE(Drive(hit->object(), 30.0f, [&] { return skisLost > 0; }, 120));
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
-    EXPECT_FALSE(Modules.useSkis);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::hoverboard));
     EXPECT_EQ(Modules.distanceEnemy, 2);
     EXPECT_FALSE(hit->object().activeSelf());
     EXPECT_FALSE(near1->object().activeSelf());
@@ -353,12 +353,12 @@ TEST_F(CollideTest, AHeadOnCrashOnTheHoverboardClearsTheRangeInsteadOfEndingTheR
 TEST_F(CollideTest, NothingTouchedDuringAFlightHasAnEffect) {
     struct Case {
         const char* name;
-        bool* flag;
+        PowerUp flight;
     };
-    const Case cases[] = {{"trampoline", &Modules.useJumper}, {"jetpack", &Modules.useRocket}, {"hoverbike", &Modules.useCable}};
+    const Case cases[] = {{"trampoline", PowerUp::trampoline}, {"jetpack", PowerUp::jetpack}, {"hoverbike", PowerUp::hoverbike}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        *c.flag = true;
+        Modules.powerUps.Set(c.flight, true);
         for (const TypeBarrier type : {TypeBarrier::normal, TypeBarrier::slowSpeed, TypeBarrier::alwaysFall}) {
             BarrierInformation* bar = Obstacle({0, 3, 10}, {3, 6, 4}, type);
             hero->typeCollider = TypeCollider::top;
@@ -370,14 +370,14 @@ TEST_F(CollideTest, NothingTouchedDuringAFlightHasAnEffect) {
         EXPECT_EQ(Modules.distanceEnemy, 2);
         EXPECT_EQ(Modules.speedAddMoreUse, 1.0f);
         EXPECT_TRUE(hero->doneBackHero);
-        *c.flag = false;
+        Modules.powerUps.Set(c.flight, false);
         heroObject->SetPosition(Vec3(0, 0.05f, 0));
         Frames(20);
     }
 }
 
 TEST_F(CollideTest, ASideContactWithAWallOnTheHoverboardStartsAWallRide) {
-    Modules.useSkis = true;
+    Modules.powerUps.Set(PowerUp::hoverboard, true);
     BarrierInformation* wall = Obstacle({-5, 2, 0}, {3, 4, 8});
     wall->supportSkis = true;
     hero->MoveLeft(true);
@@ -391,7 +391,7 @@ TEST_F(CollideTest, ASideContactWithAWallOnTheHoverboardStartsAWallRide) {
     ASSERT_TRUE(FramesUntil([&] { return hero->handleJumpSkisWall == 0 && hero->doneBackHero && !hero->checkFalling; }, 600));
     EXPECT_NEAR(X(), 0.0f, 1e-3f);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
-    EXPECT_TRUE(Modules.useSkis);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
 }
 
 TEST_F(CollideTest, TheBonusRoadIsEnteredRunOnAndLeftByFallingAndByCrashingWithoutLosingTheRun) {
@@ -401,13 +401,14 @@ TEST_F(CollideTest, TheBonusRoadIsEnteredRunOnAndLeftByFallingAndByCrashingWitho
     engine::SceneObject* street = world.Find("Road");
     ASSERT_NE(street, nullptr);
     Modules.coinPlayer = 17;
-    Modules.useMagnet = Modules.useSkis = true;
+    Modules.powerUps.Set(PowerUp::magnet, true);
+    Modules.powerUps.Set(PowerUp::hoverboard, true);
     for (const bool crash : {false, true}) {
         SCOPED_TRACE(crash ? "crash" : "fall");
         hero->EnterBonusRoad();
         EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
         EXPECT_TRUE(Modules.useBonus);
-        EXPECT_FALSE(Modules.useMagnet || Modules.useSkis) << "power-ups do not come along";
+        EXPECT_FALSE(Modules.powerUps.On(PowerUp::magnet) || Modules.powerUps.On(PowerUp::hoverboard)) << "power-ups do not come along";
         ASSERT_TRUE(FramesUntil([&] { return scenes > 0; }, 300)) << "the climb reaches its apex and the scene switches";
         EXPECT_NEAR(Y(), hero->jumpBonusHeight, 1e-3f);
         Frames(20);

@@ -62,15 +62,16 @@ TEST_F(HeroTest, TheOuterLaneRuleLetsTheHeroLeaveOnlyWithoutGuideBonusOrFlight) 
         {"plain run", [] {}, true},
         {"tutorial", [] { Profile.progress.guide = "YES"; }, false},
         {"bonus road", [] { Modules.useBonus = true; }, false},
-        {"trampoline", [] { Modules.useJumper = true; }, false},
-        {"jetpack", [] { Modules.useRocket = true; }, false},
-        {"hoverbike", [] { Modules.useCable = true; }, false},
+        {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }, false},
+        {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, false},
+        {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hero->ReStart();
         Profile.progress.guide = "NO";
-        Modules.useBonus = Modules.useJumper = Modules.useRocket = Modules.useCable = false;
+        Modules.useBonus = false;
+        Modules.powerUps.Clear();
         ChangeLane(true);
         ASSERT_EQ(hero->numberLaneOld, -1);
         c.set();
@@ -134,12 +135,12 @@ TEST_F(HeroTest, AJumpAskedForWhileAJumpClipPlaysIsQueued) {
     hero->MoveUp(true);
     EXPECT_FALSE(hero->mesStartJump);
     EXPECT_EQ(hero->addMoreMove, 3);
-    for (auto flag : {&GameModules::useRocket, &GameModules::useJumper, &GameModules::useCable}) {
+    for (PowerUp flight : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike}) {
         hero->mesAniRunNow = TypeAniRun::runNormal;
-        Modules.*flag = true;
+        Modules.powerUps.Set(flight, true);
         EXPECT_FALSE(hero->CheckAniAllowJump());
         EXPECT_FALSE(hero->CheckAniAllowDown());
-        Modules.*flag = false;
+        Modules.powerUps.Set(flight, false);
     }
     EXPECT_TRUE(hero->CheckAniAllowJump());
 }
@@ -175,7 +176,7 @@ TEST_F(HeroTest, RollingInTheAirCancelsTheRiseAndPushesDown) {
 }
 
 TEST_F(HeroTest, PowerShoesJumpHigherUnlessACeilingIsNear) {
-    Modules.usePower = true;
+    Modules.powerUps.Set(PowerUp::sneakers, true);
     const float ground = Y();
     hero->MoveUp(true);
     EXPECT_FLOAT_EQ(hero->maxHeightJump, ground + hero->jumpPowerHeight);
@@ -437,10 +438,10 @@ TEST_F(HeroClipTest, EachRunStylePlaysItsOwnSidewaysRollFallAndJumpClips) {
 
         for (bool power : {false, true}) {
             Fresh(r.style);
-            Modules.usePower = power;
+            Modules.powerUps.Set(PowerUp::sneakers, power);
             hero->MoveUp(true);
             EXPECT_EQ(hero->mesAniRunNow, power ? r.jumpPower : r.jump) << (power ? "power" : "plain");
-            Modules.usePower = false;
+            Modules.powerUps.Set(PowerUp::sneakers, false);
         }
     }
 }
@@ -466,16 +467,16 @@ TEST_F(HeroClipTest, EveryKindOfJumpSetsItsHeightSpeedAndBody) {
     };
     const Case cases[] = {
         {"plain", [] {}, 5.0f, false, false, 1.0f},
-        {"power shoes", [] { Modules.usePower = true; }, 7.0f, false, false, 1.0f},
-        {"trampoline", [] { Modules.useJumper = true; }, 20.0f, true, true, 0.03f},
-        {"jetpack", [] { Modules.useRocket = true; }, 20.0f, true, true, 0.02f},
-        {"hoverbike", [] { Modules.useCable = true; }, 20.0f, true, true, 0.02f},
+        {"power shoes", [] { Modules.powerUps.Set(PowerUp::sneakers, true); }, 7.0f, false, false, 1.0f},
+        {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }, 20.0f, true, true, 0.03f},
+        {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, 20.0f, true, true, 0.02f},
+        {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }, 20.0f, true, true, 0.02f},
         {"bonus road", [] { Modules.statusGame = StatusGame::bonusEffect; }, 10.0f, true, true, 0.02f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh(T::runNormal);
-        Modules.usePower = Modules.useJumper = Modules.useRocket = Modules.useCable = false;
+        Modules.powerUps.Clear();
         Modules.statusGame = StatusGame::play;
         c.set();
         const float y = Y();
@@ -487,13 +488,13 @@ TEST_F(HeroClipTest, EveryKindOfJumpSetsItsHeightSpeedAndBody) {
         EXPECT_TRUE(hero->mesStartJump);
         EXPECT_FALSE(hero->doneJumpHero);
     }
-    Modules.useJumper = false;
+    Modules.powerUps.Set(PowerUp::trampoline, false);
     Modules.statusGame = StatusGame::play;
 }
 
 TEST_F(HeroClipTest, TheTrampolineHangsAtItsApexBeforeTheFall) {
     Fresh(T::runNormal);
-    Modules.useJumper = true;
+    Modules.powerUps.Set(PowerUp::trampoline, true);
     hero->speedJumpJumper = 20.0f;
     int over = 0;
     hero->onFlightOver = [&] { ++over; };
@@ -504,7 +505,7 @@ TEST_F(HeroClipTest, TheTrampolineHangsAtItsApexBeforeTheFall) {
     EXPECT_NEAR(Y(), hero->jumpJumperHeight, 1e-3f);
     ASSERT_TRUE(FramesUntil([&] { return hero->checkFalling; }, 120));
     EXPECT_GE(hero->countTimeFallJumper, hero->timeFallJumper);
-    EXPECT_FALSE(Modules.useJumper) << "the trampoline is used up by the fall";
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::trampoline)) << "the trampoline is used up by the fall";
     EXPECT_EQ(hero->mesAniRunNow, T::fallJumper);
     EXPECT_EQ(over, 1);
 }

@@ -192,7 +192,7 @@ TEST_F(HeroStreetTest, AWallRideEndsWithTheObstaclesAroundCollectedAgain) {
         ASSERT_FALSE(Hero()->listCollCheck.empty()) << "the stumble collected the hoarding";
         Profile.wallet.hoverboards = 1;
         Hero()->UseSkisItem();
-        ASSERT_TRUE(Modules.useSkis);
+        ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
         Frames(40);
         engine::SceneObject* ramp = Place("ramp", Vec3(5.0f, 0.0f, 0.0f));
         engine::SceneObject* behind = Place("block", Vec3(0.0f, 0.0f, -10.0f));
@@ -214,7 +214,7 @@ TEST_F(HeroStreetTest, AWallRideEndsWithTheObstaclesAroundCollectedAgain) {
         world.Destroy(ramp);
         world.Destroy(behind);
         Frames(1);
-        Modules.useSkis = false;
+        Modules.powerUps.Set(PowerUp::hoverboard, false);
     }
 }
 

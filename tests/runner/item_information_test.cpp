@@ -62,8 +62,8 @@ TEST_F(ItemShowTest, WhetherAPickUpShowsDependsOnTheRunTheFlightAndItsChance) {
         {"after a balloon flight likewise", [] { Modules.statusGame = StatusGame::flyScene; }, TypeItems::coin, 20, false, false},
         {"a run that is over places nothing", [] { Modules.statusGame = StatusGame::over; }, TypeItems::key, 60, false, false},
         {"on the sky road", [] { Modules.statusGame = StatusGame::bonusEffect; Modules.useBonus = true; }, TypeItems::boxBonus, 5, false, true},
-        {"ground items under a jetpack", [] { Modules.useRocket = true; }, TypeItems::coin, 40, false, false},
-        {"sky items under a hoverbike", [] { Modules.useCable = true; }, TypeItems::coin, 40, true, true},
+        {"ground items under a jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, TypeItems::coin, 40, false, false},
+        {"sky items under a hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }, TypeItems::coin, 40, true, true},
         {"a mission item without a mission", [] {}, TypeItems::missions, 40, false, false},
         {"a challenge letter without a challenge", [] {}, TypeItems::challenge, 40, false, false},
     };
@@ -110,12 +110,12 @@ TEST_F(ItemShowTest, ACoinIsRevealedOnlyOnceItIsWithin50AheadOfTheHero) {
     world.Frame(kFrame);
     EXPECT_TRUE(look->activeSelf());
     // A coin under a jetpack stays hidden, and sky coins show only in flight.
-    Modules.useRocket = true;
+    Modules.powerUps.Set(PowerUp::jetpack, true);
     ItemInformation* ground = Item(TypeItems::coin, 20);
     ItemInformation* sky = Item(TypeItems::coin, 20, true);
-    Modules.useRocket = false;
+    Modules.powerUps.Set(PowerUp::jetpack, false);
     ASSERT_TRUE(Shown(*ground) && Shown(*sky));
-    Modules.useRocket = true;
+    Modules.powerUps.Set(PowerUp::jetpack, true);
     Frames(3);
     EXPECT_FALSE(ground->object().child(0)->activeSelf());
     EXPECT_TRUE(sky->object().child(0)->activeSelf());

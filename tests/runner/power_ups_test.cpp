@@ -14,6 +14,7 @@
 #include "runner/hoverboard_helpers.h"
 #include "runner/item_information.h"
 #include "runner/magnet_controller.h"
+#include "runner/power_up_catalog.h"
 #include "runner/power_up_time.h"
 #include "state/profile.h"
 #include "support/run_fixture.h"
@@ -54,17 +55,17 @@ TEST_F(PowerUpTest, XPointDoublesTheMultiplierOnceAndItsEndTakesBackOnlyWhatItAd
     hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
     EXPECT_EQ(Modules.xPointPlayer, 6);
     EXPECT_EQ(Modules.numberXpoint, 3);
-    EXPECT_TRUE(Modules.useXPoint);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::scoreMultiplier));
     hero->RunFunctionItem(TypeItems::xpoint, 0.0f, false);
     EXPECT_EQ(Modules.xPointPlayer, 6) << "a second x-point while active does not double again";
     hero->RunFunctionItem(TypeItems::scoreBooster, 0.0f, true);
     EXPECT_EQ(Modules.xPointPlayer, 7);
     EXPECT_EQ(text->text, "x7");
-    hero->RemoveXPointItem();
+    hero->EndPowerUp(PowerUp::scoreMultiplier, true);
     EXPECT_EQ(Modules.xPointPlayer, 4) << "the booster used during the x-point stays";
-    EXPECT_FALSE(Modules.useXPoint);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::scoreMultiplier));
     EXPECT_EQ(text->text, "x4");
-    hero->RemoveXPointItem();
+    hero->EndPowerUp(PowerUp::scoreMultiplier, true);
     EXPECT_EQ(Modules.xPointPlayer, 4) << "ending twice takes nothing more";
     EXPECT_EQ(Profile.wallet.scoreBoosters, 0) << "a used booster is not a picked-up one";
 }
@@ -81,29 +82,81 @@ TEST_F(PowerUpTest, ReviveStripsTheModelsAndUndoesTheXPoint) {
 
 TEST_F(PowerUpTest, DurationsGrowThreeSecondsALevelAndBecomePhysicsSteps) {
     struct Case {
-        TypeItems kind;
+        PowerUp kind;
         int* level;
         float lo0, hi0;
     };
     const Case cases[] = {
-        {TypeItems::hoverboard, &Profile.progress.Level(UpgradeKind::hoverboard), 10, 12}, {TypeItems::sneaker, &Profile.progress.Level(UpgradeKind::sneaker), 5, 10},
-        {TypeItems::magnet, &Profile.progress.Level(UpgradeKind::magnet), 5, 10},    {TypeItems::jetpack, &Profile.progress.Level(UpgradeKind::jetpack), 5, 10},
-        {TypeItems::xpoint, &Profile.progress.Level(UpgradeKind::xpoint), 5, 10},    {TypeItems::hoverbike, &Profile.progress.Level(UpgradeKind::hoverbike), 5, 10},
+        {PowerUp::hoverboard, &Profile.progress.Level(PowerUp::hoverboard), 10, 12}, {PowerUp::sneakers, &Profile.progress.Level(PowerUp::sneakers), 5, 10},
+        {PowerUp::magnet, &Profile.progress.Level(PowerUp::magnet), 5, 10},    {PowerUp::jetpack, &Profile.progress.Level(PowerUp::jetpack), 5, 10},
+        {PowerUp::scoreMultiplier, &Profile.progress.Level(PowerUp::scoreMultiplier), 5, 10}, {PowerUp::hoverbike, &Profile.progress.Level(PowerUp::hoverbike), 5, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(TypeItemsName(c.kind).data());
+        SCOPED_TRACE(PowerUpName(c.kind).data());
         Modules = GameModules{};
         Profile = PlayerProfile{};
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0, c.hi0));
         *c.level = 10;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 30, c.hi0 + 30));
-        Profile.progress.Level(UpgradeKind::hoverboard) = c.kind == TypeItems::hoverboard ? 10 : 0;
+        Profile.progress.Level(PowerUp::hoverboard) = c.kind == PowerUp::hoverboard ? 10 : 0;
         *c.level = 4;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 12, c.hi0 + 12)) << "only its own level counts";
     }
+    for (PowerUp untimed : {PowerUp::trampoline, PowerUp::balloon}) EXPECT_EQ(PowerUpTime::GetTimeItemUse(untimed), engine::Vec2(0, 0));
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(35), 1750);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(1, 0.3f), 4);
     EXPECT_EQ(PowerUpTime::SecondsToTimePerFrame(0), 0);
+}
+
+// The shipped catalogue: each kind's pick-up, shop row, timer, flight and clip suffix as the game
+// has them, the upgrade prices doubling from 500 to 256000 and the level-10 durations.
+TEST(PowerUpCatalogue, TheShippedCatalogueHoldsEachKindsPickUpTimerUpgradesAndFlight) {
+    const PowerUpCatalog& catalog = PowerUpCatalog::Shared();
+    const struct {
+        PowerUp kind;
+        TypeItems item;
+        int code;
+        const char* icon;
+        float lo, hi;
+        bool flies;
+        float flySpeed;
+        const char* clip;
+        std::vector<std::string> models;
+    } cases[] = {
+        {PowerUp::hoverboard, TypeItems::hoverboard, 5, "icon_hoverboard", 10, 12, false, 0, "Skis", {"Skis"}},
+        {PowerUp::sneakers, TypeItems::sneaker, 1, "icon_shoes", 5, 10, false, 0, "Power", {"ShoeLeft", "ShoeRight"}},
+        {PowerUp::magnet, TypeItems::magnet, 2, "icon_magnet", 5, 10, false, 0, "Magnet", {"Magnet"}},
+        {PowerUp::jetpack, TypeItems::jetpack, 0, "icon_jetpack", 5, 10, true, 2.0f, "Rocket", {"Rocket"}},
+        {PowerUp::scoreMultiplier, TypeItems::xpoint, 3, "icon_xpoint", 5, 10, false, 0, "", {}},
+        {PowerUp::hoverbike, TypeItems::hoverbike, 4, "icon_hoverbike", 5, 10, true, 2.0f, "Cable", {"Cable"}},
+        {PowerUp::trampoline, TypeItems::trampoline, -1, "", 0, 0, true, 1.5f, "Jumper", {}},
+        {PowerUp::balloon, TypeItems::balloon, -1, "", 0, 0, false, 0, "", {}},
+    };
+    ASSERT_EQ(catalog.entries().size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(PowerUpName(c.kind).data());
+        const PowerUpInfo* info = catalog.Find(c.kind);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(catalog.FindItem(c.item), info);
+        EXPECT_EQ(info->code, c.code);
+        EXPECT_EQ(info->icon, c.icon);
+        EXPECT_EQ(info->seconds, engine::Vec2(c.lo, c.hi));
+        EXPECT_EQ(info->flies, c.flies);
+        EXPECT_FLOAT_EQ(info->flySpeed, c.flySpeed);
+        EXPECT_EQ(info->clip, c.clip);
+        std::vector<std::string> models;
+        for (const PowerUpInfo::Model& m : info->models) models.push_back(m.item);
+        EXPECT_EQ(models, c.models);
+        if (!info->timed()) {
+            EXPECT_TRUE(info->prices.empty());
+            continue;
+        }
+        EXPECT_FLOAT_EQ(info->secondsPerLevel, 3.0f);
+        ASSERT_EQ(info->maxLevel, 10);
+        for (int level = 0; level < 10; ++level) EXPECT_EQ(info->Price(level), std::min(250 << (level + 1), 256000)) << level;
+        EXPECT_EQ(info->Price(10), 256000) << "the top level still shows the last price";
+        EXPECT_EQ(info->Duration(10), engine::Vec2(c.lo + 30, c.hi + 30));
+    }
 }
 
 TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
@@ -126,7 +179,7 @@ TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
         EXPECT_EQ(*c.count, c.after);
         EXPECT_FALSE(item->object().activeSelf()) << "eaten items go";
     }
-    EXPECT_FALSE(Modules.useSkis) << "a picked-up hoverboard is stock, not a ride";
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::hoverboard)) << "a picked-up hoverboard is stock, not a ride";
 }
 
 TEST_F(PowerUpTest, AChallengeLetterCountsOnlyInItsTurn) {
@@ -192,18 +245,18 @@ TEST_F(PowerUpTest, EachPowerUpSetsItsFlagsAndModelsAndItsRemovalUndoesThem) {
     };
     const Case cases[] = {
         {"sneaker", [&] { hero->RunFunctionItem(TypeItems::sneaker, 0, false); }, {"ShoeLeft", "ShoeRight"},
-         [] { return Modules.usePower; }, 1.0f, [&] { hero->RemovePowerItem(); }},
-        {"magnet", [&] { hero->RunFunctionItem(TypeItems::magnet, 0, false); }, {"Magnet"}, [] { return Modules.useMagnet; }, 1.0f,
-         [&] { hero->RemoveMagnetItem(true); }},
-        {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 0, false); }, {"Rocket"}, [] { return Modules.useRocket; }, 2.0f,
-         [&] { hero->RemoveRocketItem(true); }},
-        {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, 0, false); }, {"Cable"}, [] { return Modules.useCable; },
-         2.0f, [&] { hero->RemoveCableItem(true); }},
-        {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, {}, [] { return Modules.useJumper; }, 1.5f,
-         [&] { hero->RemoveJumperItem(true); }},
-        {"hoverboard", [&] { hero->UseSkisItem(); }, {"Skis"}, [] { return Modules.useSkis; }, 1.0f, [&] { hero->RemoveSkisItem(true); }},
-        {"xpoint", [&] { hero->RunFunctionItem(TypeItems::xpoint, 0, false); }, {}, [] { return Modules.useXPoint; }, 1.0f,
-         [&] { hero->RemoveXPointItem(); }},
+         [] { return Modules.powerUps.On(PowerUp::sneakers); }, 1.0f, [&] { hero->EndPowerUp(PowerUp::sneakers, true); }},
+        {"magnet", [&] { hero->RunFunctionItem(TypeItems::magnet, 0, false); }, {"Magnet"}, [] { return Modules.powerUps.On(PowerUp::magnet); }, 1.0f,
+         [&] { hero->EndPowerUp(PowerUp::magnet, true); }},
+        {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 0, false); }, {"Rocket"}, [] { return Modules.powerUps.On(PowerUp::jetpack); }, 2.0f,
+         [&] { hero->EndPowerUp(PowerUp::jetpack, true); }},
+        {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, 0, false); }, {"Cable"}, [] { return Modules.powerUps.On(PowerUp::hoverbike); },
+         2.0f, [&] { hero->EndPowerUp(PowerUp::hoverbike, true); }},
+        {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, {}, [] { return Modules.powerUps.On(PowerUp::trampoline); }, 1.5f,
+         [&] { hero->EndPowerUp(PowerUp::trampoline, true); }},
+        {"hoverboard", [&] { hero->UseSkisItem(); }, {"Skis"}, [] { return Modules.powerUps.On(PowerUp::hoverboard); }, 1.0f, [&] { hero->EndPowerUp(PowerUp::hoverboard, true); }},
+        {"xpoint", [&] { hero->RunFunctionItem(TypeItems::xpoint, 0, false); }, {}, [] { return Modules.powerUps.On(PowerUp::scoreMultiplier); }, 1.0f,
+         [&] { hero->EndPowerUp(PowerUp::scoreMultiplier, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,9 +286,9 @@ TEST_F(PowerUpTest, FlightsSnapToTheItemsLaneAndCancelEachOther) {
     EXPECT_EQ(Modules.distanceEnemy, 2) << "the chaser falls back";
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runRocket);
     hero->RunFunctionItem(TypeItems::trampoline, -0.4f, false);
-    EXPECT_FALSE(Modules.useRocket) << "the trampoline cancels the jetpack";
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::jetpack)) << "the trampoline cancels the jetpack";
     EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
-    EXPECT_TRUE(Modules.useJumper);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::trampoline));
     EXPECT_EQ(hero->numberLaneOld, 0);
     EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.5f);
 }
@@ -259,7 +312,7 @@ TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewar
     EXPECT_FALSE(road->startNow) << "spent, but left in place";
     // Nothing comes along onto the sky road: no flag, no model (the magnet's pull goes with its
     // model) and the multiplier without the x-point's share.
-    EXPECT_FALSE(Modules.useMagnet || Modules.usePower || Modules.useXPoint);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::magnet) || Modules.powerUps.On(PowerUp::sneakers) || Modules.powerUps.On(PowerUp::scoreMultiplier));
     EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
     EXPECT_EQ(hero->FindModel("ShoeLeft"), nullptr);
     EXPECT_EQ(Modules.xPointPlayer, 2) << "the booster stays, the x-point goes";
@@ -281,13 +334,14 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
         std::function<void()> set;
     };
     const Case cases[] = {
-        {"jetpack", [] { Modules.useRocket = true; }},   {"trampoline", [] { Modules.useJumper = true; }},
-        {"hoverbike", [] { Modules.useCable = true; }},  {"bonus road", [] { Modules.useBonus = true; }},
-        {"no stock", [] { Profile.wallet.hoverboards = 0; }},     {"already riding", [] { Modules.useSkis = true; }},
+        {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }},   {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }},
+        {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }},  {"bonus road", [] { Modules.useBonus = true; }},
+        {"no stock", [] { Profile.wallet.hoverboards = 0; }},     {"already riding", [] { Modules.powerUps.Set(PowerUp::hoverboard, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+        for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
+        Modules.useBonus = false;
         Profile.wallet.hoverboards = 3;
         c.set();
         const int stock = Profile.wallet.hoverboards;
@@ -295,9 +349,10 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
         EXPECT_EQ(Profile.wallet.hoverboards, stock);
         EXPECT_EQ(hero->FindModel("Skis"), nullptr);
     }
-    Modules.useRocket = Modules.useJumper = Modules.useCable = Modules.useBonus = Modules.useSkis = false;
+    for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
+    Modules.useBonus = false;
     hero->UseSkis();  // the double tap
-    EXPECT_TRUE(Modules.useSkis);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     EXPECT_EQ(Profile.wallet.hoverboards, 2);
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
 }
@@ -307,13 +362,49 @@ TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
     const float width = collider->localScale().x;
     hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
     EXPECT_FLOAT_EQ(collider->localScale().x, 2.0f * width) << "wider, to catch the sky coins";
-    ASSERT_TRUE(FramesUntil([&] { return !Modules.useRocket; }, 1200)) << "without a panel holding it, it falls at the apex";
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::jetpack); }, 1200)) << "without a panel holding it, it falls at the apex";
     EXPECT_GT(Y(), 10.0f);
     EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
     EXPECT_FLOAT_EQ(Modules.speedAddMoreUse, 1.0f);
     EXPECT_FLOAT_EQ(collider->localScale().x, width);
-    EXPECT_EQ(hero->flightItem, TypeItems::coin);
+    EXPECT_FALSE(hero->flight.has_value());
     ASSERT_TRUE(FramesUntil([&] { return Y() < 0.5f; }, 1200)) << "falls back to the road";
+}
+
+// With the timers on (they come with the in-run timer panels), a timed power-up lasts a draw
+// of its level's duration; its time stands still during a flight, while the flight's own time
+// runs and holds the hero at the top of the climb until it is up.
+TEST_F(PowerUpTest, WithTheTimersOnAPowerUpLastsItsLevelsTimeAndAFlightHoversUntilItsTimeIsUp) {
+    hero->powerUps.timersRun = true;
+    hero->jumpRocketHeight = 3.0f;  // a short climb: the hover is what is timed
+    Profile.progress.Level(PowerUp::magnet) = 2;  // 11 to 16 s
+    hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
+    const int magnet = hero->powerUps.StepsLeft(PowerUp::magnet);
+    EXPECT_GE(magnet, 550);
+    EXPECT_LE(magnet, 800);
+    EXPECT_FLOAT_EQ(hero->powerUps.ShareLeft(PowerUp::magnet), 1.0f);
+    Frames(30);
+    EXPECT_LT(hero->powerUps.ShareLeft(PowerUp::magnet), 1.0f);
+    const int ran = hero->powerUps.StepsLeft(PowerUp::magnet);
+    EXPECT_LT(ran, magnet) << "it runs in play";
+
+    hero->RunFunctionItem(TypeItems::jetpack, 0.0f, false);
+    const int jetpack = hero->powerUps.StepsLeft(PowerUp::jetpack);
+    EXPECT_GE(jetpack, 250);  // 5 to 10 s at level 0
+    EXPECT_LE(jetpack, 500);
+    ASSERT_TRUE(FramesUntil([&] { return Y() >= 2.9f; }, 600)) << "climbs";
+    Frames(60);
+    EXPECT_TRUE(Modules.powerUps.On(PowerUp::jetpack)) << "hovers at the top while its time runs";
+    EXPECT_GT(Y(), 2.5f);
+    EXPECT_EQ(hero->powerUps.StepsLeft(PowerUp::magnet), ran) << "the magnet's time stands still during the flight";
+    EXPECT_LT(hero->powerUps.StepsLeft(PowerUp::jetpack), jetpack);
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::jetpack); }, 60 * 11)) << "comes down when its time is up";
+    EXPECT_EQ(hero->FindModel("Rocket"), nullptr);
+
+    ASSERT_TRUE(FramesUntil([&] { return !Modules.powerUps.On(PowerUp::magnet); }, 60 * 17)) << "the magnet's time runs out";
+    EXPECT_EQ(hero->FindModel("Magnet"), nullptr);
+    EXPECT_EQ(hero->powerUps.StepsLeft(PowerUp::magnet), 0);
+    EXPECT_EQ(hero->powerUps.ShareLeft(PowerUp::magnet), 0.0f);
 }
 
 TEST_F(PowerUpTest, TheBalloonRisesHoversDropsTheHeroAndTheRunGoesOnWhereHeLands) {
@@ -369,7 +460,7 @@ TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch)
         sky->listCoins.push_back(c->handle());
     }
     sky->totalCoinLane = 6;
-    Modules.useRocket = true;
+    Modules.powerUps.Set(PowerUp::jetpack, true);
     for (int step = 0; step < 5 * 9 + 1; ++step) world.Frame(0.02f);
     std::vector<engine::SceneObject*> live;
     for (const auto& h : sky->listCoins) {
@@ -393,7 +484,7 @@ TEST_F(PowerUpTest, SkyCoinsFlyAtHeight27FiveApartWithAHalfWayCoinAtALaneSwitch)
     const float side = live[static_cast<std::size_t>(halfWay)]->position().x > 0 ? 1.0f : -1.0f;
     for (std::size_t i = static_cast<std::size_t>(halfWay) + 1; i < live.size(); ++i) EXPECT_FLOAT_EQ(live[i]->position().x, 5.0f * side);
 
-    Modules.useRocket = false;
+    Modules.powerUps.Set(PowerUp::jetpack, false);
     world.Frame(0.02f);
     for (const auto& h : sky->listCoins) EXPECT_FALSE(h->activeSelf()) << "the flight's end clears the sky";
 }

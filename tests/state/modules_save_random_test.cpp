@@ -104,9 +104,9 @@ void ExpectUsable(const GameModules& m, const PlayerProfile& p) {
                       p.wallet.scoreBoosters, p.offers.inviteCoinsLeft, p.resume.scene, p.resume.piece,
                       p.progress.race.firstBonus, p.progress.race.winBonus, p.progress.race.wins})
         EXPECT_GE(count, 0);
-    for (int level : {p.progress.Level(UpgradeKind::jetpack), p.progress.Level(UpgradeKind::sneaker),
-                      p.progress.Level(UpgradeKind::magnet), p.progress.Level(UpgradeKind::xpoint),
-                      p.progress.Level(UpgradeKind::hoverbike), p.progress.Level(UpgradeKind::hoverboard)}) {
+    for (int level : {p.progress.Level(PowerUp::jetpack), p.progress.Level(PowerUp::sneakers),
+                      p.progress.Level(PowerUp::magnet), p.progress.Level(PowerUp::scoreMultiplier),
+                      p.progress.Level(PowerUp::hoverbike), p.progress.Level(PowerUp::hoverboard)}) {
         EXPECT_GE(level, 0);
         EXPECT_LE(level, Progress::kMaxUpgradeLevel);
     }
@@ -144,8 +144,8 @@ void ExpectSameSaved(const GameModules& a, const PlayerProfile& pa, const GameMo
     EXPECT_EQ(pa.wallet.scoreBoosters, pb.wallet.scoreBoosters);
     EXPECT_EQ(pa.progress.heroCode, pb.progress.heroCode);
     EXPECT_EQ(pa.progress.boardCode, pb.progress.boardCode);
-    EXPECT_EQ(pa.progress.Level(UpgradeKind::jetpack), pb.progress.Level(UpgradeKind::jetpack));
-    EXPECT_EQ(pa.progress.Level(UpgradeKind::hoverboard), pb.progress.Level(UpgradeKind::hoverboard));
+    EXPECT_EQ(pa.progress.Level(PowerUp::jetpack), pb.progress.Level(PowerUp::jetpack));
+    EXPECT_EQ(pa.progress.Level(PowerUp::hoverboard), pb.progress.Level(PowerUp::hoverboard));
     EXPECT_EQ(pa.progress.ownedHeroes, pb.progress.ownedHeroes);
     EXPECT_EQ(pa.progress.ownedBoards, pb.progress.ownedBoards);
     EXPECT_EQ(a.bonusFacebook, b.bonusFacebook);

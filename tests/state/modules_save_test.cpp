@@ -30,9 +30,9 @@ TEST_F(ModulesSaveTest, FirstStartGivesTheDefaultsAndWritesTheDayTheVersionAndTh
     EXPECT_EQ(Profile.progress.ownedHeroes, std::vector<std::string>{"001"});
     EXPECT_EQ(Profile.progress.ownedBoards, std::vector<std::string>{"001"});
     for (int level :
-         {Profile.progress.Level(UpgradeKind::jetpack), Profile.progress.Level(UpgradeKind::sneaker),
-          Profile.progress.Level(UpgradeKind::magnet), Profile.progress.Level(UpgradeKind::xpoint),
-          Profile.progress.Level(UpgradeKind::hoverbike), Profile.progress.Level(UpgradeKind::hoverboard)})
+         {Profile.progress.Level(PowerUp::jetpack), Profile.progress.Level(PowerUp::sneakers),
+          Profile.progress.Level(PowerUp::magnet), Profile.progress.Level(PowerUp::scoreMultiplier),
+          Profile.progress.Level(PowerUp::hoverbike), Profile.progress.Level(PowerUp::hoverboard)})
         EXPECT_EQ(level, 0);
     EXPECT_EQ(m.bonusFacebook, "No");
     EXPECT_EQ(Profile.settings.autoLanguage, 1);  // an English device leaves the choice unmade
@@ -100,10 +100,10 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     Profile.wallet.scoreBoosters = 4;
     Profile.progress.heroCode = "004";
     Profile.progress.boardCode = "007";
-    Profile.progress.Level(UpgradeKind::jetpack) = 1, Profile.progress.Level(UpgradeKind::sneaker) = 2,
-    Profile.progress.Level(UpgradeKind::magnet) = 3;
-    Profile.progress.Level(UpgradeKind::xpoint) = 4, Profile.progress.Level(UpgradeKind::hoverbike) = 5,
-    Profile.progress.Level(UpgradeKind::hoverboard) = 10;
+    Profile.progress.Level(PowerUp::jetpack) = 1, Profile.progress.Level(PowerUp::sneakers) = 2,
+    Profile.progress.Level(PowerUp::magnet) = 3;
+    Profile.progress.Level(PowerUp::scoreMultiplier) = 4, Profile.progress.Level(PowerUp::hoverbike) = 5,
+    Profile.progress.Level(PowerUp::hoverboard) = 10;
     Profile.progress.ownedHeroes = {"001", "004", "006"};
     Profile.progress.ownedBoards = {"001", "007"};
     m.bonusFacebook = "Yes";
@@ -138,12 +138,12 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(Profile.wallet.scoreBoosters, savedProfile.wallet.scoreBoosters);
     EXPECT_EQ(Profile.progress.heroCode, savedProfile.progress.heroCode);
     EXPECT_EQ(Profile.progress.boardCode, savedProfile.progress.boardCode);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::jetpack), 1);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::sneaker), 2);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::magnet), 3);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::xpoint), 4);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverbike), 5);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverboard), 10);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::jetpack), 1);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::sneakers), 2);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::magnet), 3);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::scoreMultiplier), 4);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverbike), 5);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverboard), 10);
     EXPECT_EQ(Profile.progress.ownedHeroes, savedProfile.progress.ownedHeroes);
     EXPECT_EQ(Profile.progress.ownedBoards, savedProfile.progress.ownedBoards);
     EXPECT_EQ(m.bonusFacebook, "Yes");
@@ -398,7 +398,7 @@ TEST_F(ModulesSaveTest, UnusableStoredValuesAreBroughtIntoRange) {
     EXPECT_EQ(Profile.wallet.coins, 0);
     EXPECT_GE(Profile.wallet.keys, 0);
     EXPECT_EQ(Profile.progress.bestScore, 0.0f);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::sneaker), Progress::kMaxUpgradeLevel);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::sneakers), Progress::kMaxUpgradeLevel);
     EXPECT_EQ(Profile.settings.musicVolume, 1);
     EXPECT_EQ(Profile.settings.sensitivity, 0);
     EXPECT_EQ(Profile.settings.reducedEffect, 2);

@@ -102,7 +102,8 @@ TEST_F(ModulesTest, ResetGameRestoresTheRunAndHidesPanels) {
     Modules.statusGame = StatusGame::over;
     Modules.coinPlayer = 77;
     Modules.scorePlayer = 1234.0f;
-    Modules.useMagnet = Modules.useBonus = true;
+    Modules.powerUps.Set(PowerUp::magnet, true);
+    Modules.useBonus = true;
     Modules.speedGame = 1.4f;
     Modules.timeSaveMe = 3;
     Modules.distanceEnemy = 2;
@@ -120,7 +121,7 @@ TEST_F(ModulesTest, ResetGameRestoresTheRunAndHidesPanels) {
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_EQ(Modules.coinPlayer, 0);
     EXPECT_EQ(Modules.scorePlayer, 0.0f);
-    EXPECT_FALSE(Modules.useMagnet || Modules.useBonus);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::magnet) || Modules.useBonus);
     EXPECT_FLOAT_EQ(Modules.speedGame, 0.78f);
     EXPECT_EQ(Modules.timeSaveMe, 0);
     EXPECT_EQ(Modules.distanceEnemy, 1);
@@ -163,13 +164,13 @@ TEST_F(ModulesTest, ResetGamePreparesTheGuideAndTheMultiplierLabel) {
 
 TEST_F(ModulesTest, RebornRaisesTheContinueCount) {
     Modules.statusGame = StatusGame::over;
-    Modules.useRocket = true;
+    Modules.powerUps.Set(PowerUp::jetpack, true);
     Modules.timeSaveMe = 1;
     Modules.RebornGame();
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
     EXPECT_EQ(Modules.timeSaveMe, 2);
     EXPECT_EQ(Modules.distanceEnemy, 2);
-    EXPECT_FALSE(Modules.useRocket);
+    EXPECT_FALSE(Modules.powerUps.On(PowerUp::jetpack));
 }
 
 TEST_F(ModulesTest, PageHooksAreAskedOnlyOnChange) {

@@ -25,7 +25,9 @@ PlayerProfile Varied() {
     p.progress.boardCode = "006";
     p.progress.ownedHeroes = {"001", "004"};
     p.progress.ownedBoards = {"001", "003", "006"};
-    p.progress.upgradeLevels = {1, 2, 3, 4, 5, 6};
+    for (PowerUp kind : {PowerUp::sneakers, PowerUp::magnet, PowerUp::jetpack, PowerUp::scoreMultiplier, PowerUp::hoverbike,
+                         PowerUp::hoverboard})
+        p.progress.Level(kind) = 1 + static_cast<int>(kind);
     p.progress.guide = "NO";
     p.progress.race = {.firstBonus = 1, .winBonus = 4, .wins = 11};
     p.settings.language = 5;
@@ -123,8 +125,8 @@ TEST_F(ProfileTest, SavingOneValueWritesOnlyItsKeyAndTwin) {
     Profile.wallet.Save(Profile.wallet.keys);
     EXPECT_EQ(store.size(), 2u);
     EXPECT_EQ(SaveLoadData::LoadData("SaveKey", true), "17");
-    Profile.progress.Save(Profile.progress.Level(UpgradeKind::jetpack));
-    EXPECT_EQ(SaveLoadData::LoadData("SaveLevelRocket", true), "3");
+    Profile.progress.Save(Profile.progress.Level(PowerUp::jetpack));
+    EXPECT_EQ(SaveLoadData::LoadData("SaveLevelRocket", true), std::to_string(1 + static_cast<int>(PowerUp::jetpack)));
     Profile.progress.Save(Profile.progress.race);
     EXPECT_EQ(SaveLoadData::LoadData("SaveBonusWinFirst", true), "1;4;11");
     EXPECT_EQ(store.size(), 6u);
@@ -143,10 +145,10 @@ TEST_F(ProfileTest, EachRecordSavesInOneCommit) {
 
 TEST_F(ProfileTest, UpgradeLevelsHaveOneKeyPerKind) {
     SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(device.UniqueIdentifier());
-    const std::pair<UpgradeKind, const char*> keys[] = {
-        {UpgradeKind::sneaker, "SaveLevelPower"},   {UpgradeKind::magnet, "SaveLevelMagnet"},
-        {UpgradeKind::jetpack, "SaveLevelRocket"},  {UpgradeKind::xpoint, "SaveLevelXPoint"},
-        {UpgradeKind::hoverbike, "SaveLevelCable"}, {UpgradeKind::hoverboard, "SaveLevelSkis"}};
+    const std::pair<PowerUp, const char*> keys[] = {
+        {PowerUp::sneakers, "SaveLevelPower"},   {PowerUp::magnet, "SaveLevelMagnet"},
+        {PowerUp::jetpack, "SaveLevelRocket"},  {PowerUp::scoreMultiplier, "SaveLevelXPoint"},
+        {PowerUp::hoverbike, "SaveLevelCable"}, {PowerUp::hoverboard, "SaveLevelSkis"}};
     for (const auto& [kind, key] : keys) {
         Profile = PlayerProfile{};
         Profile.progress.Level(kind) = 7;

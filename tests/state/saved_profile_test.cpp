@@ -93,12 +93,12 @@ TEST_F(SavedProfileTest, LoadsIntoTheValuesThatWereSaved) {
     EXPECT_EQ(Profile.progress.boardCode, "005");
     EXPECT_EQ(Profile.progress.ownedHeroes, (std::vector<std::string>{"001", "003", "004"}));
     EXPECT_EQ(Profile.progress.ownedBoards, (std::vector<std::string>{"001", "002", "005"}));
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::sneaker), 1);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::magnet), 7);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::jetpack), 3);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::xpoint), 10);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverbike), 2);
-    EXPECT_EQ(Profile.progress.Level(UpgradeKind::hoverboard), 5);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::sneakers), 1);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::magnet), 7);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::jetpack), 3);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::scoreMultiplier), 10);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverbike), 2);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverboard), 5);
     EXPECT_EQ(Profile.progress.guide, "NO");
     EXPECT_EQ(Profile.progress.race.firstBonus, 1);
     EXPECT_EQ(Profile.progress.race.winBonus, 2);

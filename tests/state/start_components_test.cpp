@@ -38,7 +38,7 @@ TEST_F(StartComponentsTest, ResourcesReachTheRecordAndTheLanguageTablesWhenTheyS
     resources->listFontLangB = std::vector<FontChoice>(AllLanguages::kLanguageCount, FontChoice{"b.ttc", 2});
     auto picture = std::make_shared<engine::Picture>();
     resources->iconAvatarNull = picture;
-    resources->listIconItem = {picture, picture};
+    resources->listIconBonus = {picture, picture};
     resources->listChallenge = {ListChallengeClass{"Z", {}}};
     // Every clip by its name, each a sound of its own.
     std::vector<SoundRef> sounds;
@@ -57,7 +57,7 @@ TEST_F(StartComponentsTest, ResourcesReachTheRecordAndTheLanguageTablesWhenTheyS
     EXPECT_EQ(AllLanguages::listIconLang, resources->listIconLang);
     EXPECT_EQ(AllLanguages::listFontLangB[3].path, "b.ttc");
     EXPECT_EQ(Modules.iconAvatarNull, picture);
-    EXPECT_EQ(Modules.listIconItem.size(), 2u);
+    EXPECT_EQ(Modules.listIconBonus.size(), 2u);
     ASSERT_EQ(Modules.listChallenge.size(), 1u);
     EXPECT_EQ(Modules.listChallenge[0].value, "Z");
     for (std::size_t i = 0; i < sounds.size(); ++i) {
