@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/run_session.h"
 #include "track/terrain_controller.h"
@@ -56,7 +57,7 @@ void ShowGuide(const GuideStep& e) {
     if (engine::SceneObject* text = guide->FindChild("TextGuide"); text && e.words && !e.words->empty()) {
         if (auto* label = text->GetComponent<engine::ui::Label>()) {
             const int last = static_cast<int>(e.words->size()) - 1;
-            label->text = (*e.words)[static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, last))];
+            label->text = (*e.words)[static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, last))];
         }
     }
     if (engine::SceneObject* arrow = guide->FindChild("ArrowGuide")) {

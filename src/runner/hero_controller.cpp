@@ -18,6 +18,7 @@
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/run_session.h"
 #include "track/shadow_fixed.h"
@@ -31,7 +32,7 @@ namespace {
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
 }
-bool GuideActive() { return Modules.gameGuide == "YES"; }
+bool GuideActive() { return Profile.progress.guide == "YES"; }
 
 using Guide = RunEvent::GuideStep;
 
@@ -689,7 +690,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 void HeroController::UseSkis() {
     if (!Modules.InPlay()) return;
     if (GuideActive()) {
-        const bool usable = Modules.totalSkis > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
+        const bool usable = Profile.wallet.hoverboards > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
@@ -706,7 +707,7 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 2: ShowGuide(3, AllLanguages::playSwipeDown, Guide::Arrow::down); break;
     case 3:
         ShowGuide(4, AllLanguages::playUseHoverboard, Guide::Arrow::hidden);
-        if (Modules.totalSkis < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
+        if (Profile.wallet.hoverboards < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
             // No hoverboard to call: the step could never be done, so the guide goes past it.
             Modules.stepGuide = 4;
             RunEvents::Emit("guide step=4 skipped=no_hoverboard");
@@ -715,10 +716,10 @@ void HeroController::AdvanceGuide(int fromStep) {
         }
         break;
     case 4:
-        if (Modules.totalHeadStart < 1) {
+        if (Profile.wallet.headStarts < 1) {
             ShowGuide(5, AllLanguages::playBeginMove);
-            Modules.gameGuide = "NO";
-            Modules.SaveGameGuide();
+            Profile.progress.guide = "NO";
+            Profile.progress.Save(Profile.progress.guide);
             Invoke(&HeroController::RemoveGuide, 1.0f);
         } else {
             Modules.SetAllowHoverbike(true);
@@ -737,8 +738,8 @@ void HeroController::EndGuideHeadStartStep() {
     if (!GuideActive() || Modules.stepGuide != 5) return;  // pressed meanwhile
     Modules.stepGuide = 6;
     ShowGuide(6, AllLanguages::playBeginMove, Guide::Arrow::keep, Guide::Icon::hidden);
-    Modules.gameGuide = "NO";
-    Modules.SaveGameGuide();
+    Profile.progress.guide = "NO";
+    Profile.progress.Save(Profile.progress.guide);
     RunEvents::Emit("guide step=6 timeout=1");
     Invoke(&HeroController::RemoveGuide, 1.0f);
 }
