@@ -29,6 +29,7 @@
 #include "pages/game_pools.h"
 #include "pages/page_main_game.h"
 #include "pages/run_chaser.h"
+#include "pages/rival_panel.h"
 #include "pages/run_listeners.h"
 #include "runner/camera_controller.h"
 #include "runner/enemy_controller.h"
@@ -225,6 +226,7 @@ RunScene RunScene::Build(engine::World& world, const TrackContent& content, cons
 
     scene.camera = world.CreateObject("MainCamera");
     scene.camera->AddComponent<RunListeners>();
+    scene.camera->AddComponent<RivalPanel>();
     scene.terrain = scene.camera->AddComponent<TerrainController>();
     scene.terrain->poolTerrains = scene.pool->HandleAs<CreatePoolTerrains>();
     scene.terrain->listIndexScenesNormal = content.SceneIndices(false);

@@ -25,6 +25,12 @@ struct CoinsChanged {
 struct ScoreChanged {
     float score;
 };
+/// The score after each frame of the street (the rival panel counts down with it).
+struct ScoreTicked {
+    float score;
+};
+/// The street starts again from its resume point.
+struct StreetReset {};
 struct MultiplierChanged {
     int multiplier;
 };
@@ -120,7 +126,7 @@ public:
     }
 
 private:
-    std::tuple<Topic<RunEvent::CoinsChanged>, Topic<RunEvent::ScoreChanged>, Topic<RunEvent::MultiplierChanged>, Topic<RunEvent::GuideStep>,
+    std::tuple<Topic<RunEvent::CoinsChanged>, Topic<RunEvent::ScoreChanged>, Topic<RunEvent::ScoreTicked>, Topic<RunEvent::StreetReset>, Topic<RunEvent::MultiplierChanged>, Topic<RunEvent::GuideStep>,
                Topic<RunEvent::GuideEnded>, Topic<RunEvent::HeroMoved>, Topic<RunEvent::FlightStarted>,
                Topic<RunEvent::HoverboardCalled>, Topic<RunEvent::HoverboardBroken>, Topic<RunEvent::Stumble>,
                Topic<RunEvent::Crash>, Topic<RunEvent::ScreenCracked>, Topic<RunEvent::SaveMeOffered>,

@@ -4,16 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/image_codec.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/label.h"
 #include "engine/world.h"
-#include "platform/http_client.h"
-#include "platform/http_request.h"
-#include "platform/http_system.h"
-#include "state/all_languages.h"
 #include "state/game_random.h"
 #include "state/modules.h"
 #include "state/profile.h"
@@ -33,13 +26,6 @@ bool BackdropOnScreen() {
     return asked.onScreen;
 }
 
-engine::ui::Label* LabelOf(engine::SceneObject* o) { return o ? o->GetComponent<engine::ui::Label>() : nullptr; }
-
-engine::ui::Image* AvatarOf(engine::SceneObject* panel) {
-    engine::SceneObject* avatar = panel ? panel->FindDescendant("Avatar") : nullptr;
-    return avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
-}
-
 float PieceZ(const TerrainController::ObjectRef& piece) { return piece ? piece->position().z : 0.0f; }
 
 void MovePiece(const TerrainController::ObjectRef& piece, float dz) {
@@ -48,13 +34,6 @@ void MovePiece(const TerrainController::ObjectRef& piece, float dz) {
         pos.z += dz;
         p->SetLocalPosition(pos);
     }
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
 }
 
 }  // namespace
@@ -99,7 +78,7 @@ void TerrainController::ResetTerrain() {
     runFront = 1;
     listCodeTerrain = Profile.resume.pieceCodes;
     lastScoreShown_ = -1;
-    lastRivalShown_ = -1;
+    RunSession::Current().Publish(RunEvent::StreetReset{});
     const bool exists = ResumePointExists();
     if (exists) BuildChain();
     if (!exists || !ChainUnderHero()) {
@@ -405,7 +384,7 @@ void TerrainController::StepFrame(float deltaTime) {
         RunEvents::Emit("piece_recycled code=%s", info ? info->codeTerrain.c_str() : "?");
         AddNewTerrain(true);
     }
-    if (Profile.progress.guide != "YES" && runFront >= 0) UpdateScoreAndRival(d);
+    if (Profile.progress.guide != "YES" && runFront >= 0) UpdateScore(d);
 }
 
 void TerrainController::FormatScore(float score, char (&out)[24]) {
@@ -413,88 +392,14 @@ void TerrainController::FormatScore(float score, char (&out)[24]) {
     std::snprintf(out, sizeof out, "%07lld", value);
 }
 
-void TerrainController::UpdateScoreAndRival(float d) {
+void TerrainController::UpdateScore(float d) {
     Modules.scorePlayer += d * pointBySpeed * static_cast<float>(Modules.xPointPlayer);
     const long shown = std::lround(Modules.scorePlayer);
     if (shown != lastScoreShown_) {
         lastScoreShown_ = shown;
         RunSession::Current().Publish(RunEvent::ScoreChanged{Modules.scorePlayer});
     }
-    engine::SceneObject* panel = Modules.panelHighScoreNow.get();
-    if (!panel || !panel->activeSelf()) return;
-    auto showDistance = [&] {
-        const long left = std::lround(Modules.totalScoreNow - Modules.scorePlayer);
-        if (left == lastRivalShown_) return;
-        lastRivalShown_ = left;
-        if (auto* label = LabelOf(Modules.textHighScore.get())) label->text = std::to_string(left);
-    };
-    engine::ui::Image* avatar = AvatarOf(panel);
-    if (Modules.fbHighScore.empty()) {
-        if (Modules.totalScoreNow <= Modules.scorePlayer) {
-            const auto& texts = AllLanguages::playHighScore;
-            const std::size_t lang = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, static_cast<int>(texts.size()) - 1));
-            CreateEffectAvatar(avatar ? avatar->picture : nullptr, texts[lang]);
-            panel->SetActive(false);
-            return;
-        }
-        showDistance();
-        return;
-    }
-    if (Modules.totalScoreNow <= Modules.scorePlayer) {
-        engine::SceneObject* nameObject = panel->FindDescendant("TextHighScore");
-        engine::ui::Label* nameLabel = LabelOf(nameObject);
-        CreateEffectAvatar(avatar ? avatar->picture : nullptr, nameLabel ? nameLabel->text : std::string());
-        RunEvents::Emit("rival_passed score=%.0f", static_cast<double>(Modules.totalScoreNow));
-        if (Modules.fbHighScore.size() < 2) {
-            panel->SetActive(false);
-        } else {
-            const std::size_t next = Modules.fbHighScore.size() - 2;
-            if (avatar) avatar->picture = Modules.iconAvatarNull;
-            if (next < Modules.fbAvatarEnemy.size()) StartCoroutine(LoadImage(Modules.fbAvatarEnemy[next]));
-            if (nameLabel && next < Modules.fbNameEnemy.size()) nameLabel->text = Upper(Modules.fbNameEnemy[next]);
-            Modules.totalScoreNow = Modules.fbHighScore[next];
-            lastRivalShown_ = -1;
-        }
-        if (!Modules.fbAvatarEnemy.empty()) Modules.fbAvatarEnemy.pop_back();
-        if (!Modules.fbNameEnemy.empty()) Modules.fbNameEnemy.pop_back();
-        Modules.fbHighScore.pop_back();
-        return;
-    }
-    showDistance();
-}
-
-// ---- rival effects --------------------------------------------------------------------------------
-
-void TerrainController::CreateEffectAvatar(std::shared_ptr<engine::Picture> newSprite, const std::string& newName) {
-    const float now = static_cast<float>(world().time().time);
-    if (now - oldTimeEffect < 0.2f) return;
-    oldTimeEffect = now;
-    const engine::SceneObject* tmpl = effectAvatar.get();
-    if (!tmpl) return;
-    engine::SceneObject* effect = world().Instantiate(*tmpl, containEffectAvatar.get());
-    effect->SetActive(true);
-    if (auto* image = AvatarOf(effect)) image->picture = std::move(newSprite);
-    if (auto* label = LabelOf(effect->FindDescendant("TextHighScore"))) label->text = newName;
-    world().Destroy(effect, 1.0f);
-}
-
-engine::Task TerrainController::LoadImage(std::string url) {
-    const float now = static_cast<float>(world().time().time);
-    if (now - oldTimeLoad < 0.2f) co_return;
-    oldTimeLoad = now;
-    platform::HttpClient* client = platform::HttpSystem::Of(world());
-    if (!client || url == "Null") co_return;
-    auto request = client->Get(url);
-    while (!request->isDone() && request->error().empty()) co_await engine::WaitForSeconds(0.1f);
-    if (!request->error().empty()) co_return;
-    std::optional<engine::Texture> decoded = engine::ImageCodec::Decode(request->bytes(), "rival picture");
-    request->Dispose();
-    if (!decoded) co_return;
-    auto texture = std::make_shared<engine::Texture>(std::move(*decoded));
-    if (auto* image = AvatarOf(Modules.panelHighScoreNow.get())) {
-        image->picture = engine::Picture::Cut(texture, 0, 0, static_cast<float>(std::min(texture->width, 128)),
-                                              static_cast<float>(std::min(texture->height, 128)), engine::Vec2(0.0f));
-    }
+    RunSession::Current().Publish(RunEvent::ScoreTicked{Modules.scorePlayer});
 }
 
 }  // namespace zelvaro

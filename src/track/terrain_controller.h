@@ -47,16 +47,12 @@ public:
     float timeChangeSpeed = 3.0f;
     float stepSpeedMove = 0.001f;
     float destanShowMore = 15.0f;
-    ObjectRef effectAvatar;
-    ObjectRef containEffectAvatar;
     engine::Handle<CreatePoolTerrains> poolTerrains;
     float oldSpeedGame = 1.0f;
     int oldIndexScenesNow = -1;
     float pointFirst = 0.0f;
     float distanEffect = 3.0f;
     float speedEffect = 0.25f;
-    float oldTimeEffect = 0.0f;
-    float oldTimeLoad = 0.0f;
 
     /// The hero's ground height (`HeroController.GetGroundNear`), filled in by the hero, which
     /// sits above the track.
@@ -71,11 +67,9 @@ public:
     /// (scene index, piece index, piece depth, hero ground height).
     engine::Vec4 GetPointRunTerrain();
     void GetListCodeTerrainNow();
-    void CreateEffectAvatar(std::shared_ptr<engine::Picture> newSprite, const std::string& newName);
-    engine::Task LoadImage(std::string url);
 
-    /// The per-frame work: end-of-run push, moving the chain, recycling, score and rival
-    /// countdown (LateUpdate calls it, after all other per-frame logic).
+    /// The per-frame work: end-of-run push, moving the chain, recycling, the score (published
+    /// for the HUD and the rival panel; LateUpdate calls it, after all other per-frame logic).
     void StepFrame(float deltaTime);
 
     /// Score text: rounded, left-padded with "0" to seven characters.
@@ -96,9 +90,8 @@ private:
     bool ChainUnderHero() const;
     /// Builds the chain from the current start fields.
     void BuildChain();
-    void UpdateScoreAndRival(float d);
+    void UpdateScore(float d);
     long lastScoreShown_ = -1;
-    long lastRivalShown_ = -1;
 };
 
 }  // namespace zelvaro

@@ -6,6 +6,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "pages/rival_panel.h"
 #include "pages/run_listeners.h"
 #include "track/track_fixture.h"
 
@@ -270,6 +271,7 @@ TEST_F(StreamerTest, PassingARivalShowsTheNextOne) {
     Modules.fbNameEnemy = {"far", "near"};
     Modules.fbAvatarEnemy = {"Null", "Null"};
     Modules.totalScoreNow = 100.0f;
+    world.CreateObject("RivalPanel")->AddComponent<RivalPanel>();  // counts down with the published score
     terrain->ResetTerrain();
     Modules.statusGame = StatusGame::play;
     Modules.speedGame = 1.0f;
@@ -301,18 +303,19 @@ TEST_F(RivalEffectTest, ARivalPassedEffectShowsItsNameForASecondAtMostEveryFifth
     world.CreateObject("Avatar", effect)->AddComponent<engine::ui::Image>();
     world.CreateObject("TextHighScore", effect)->AddComponent<engine::ui::Label>();
     engine::SceneObject* container = world.CreateObject("ContainEffectAvatar");
-    terrain->effectAvatar = effect->handle();
-    terrain->containEffectAvatar = container->handle();
+    auto* rival = world.CreateObject("RivalPanel")->AddComponent<RivalPanel>();
+    rival->effectAvatar = effect->handle();
+    rival->containEffectAvatar = container->handle();
     Frames(15);  // past 0.2 s of game time
     auto picture = std::make_shared<engine::Picture>();
-    terrain->CreateEffectAvatar(picture, "ANNA");
+    rival->CreateEffectAvatar(picture, "ANNA");
     ASSERT_EQ(container->childCount(), 1u);
     engine::SceneObject* shown = container->child(0);
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_EQ(shown->FindChild("TextHighScore")->GetComponent<engine::ui::Label>()->text, "ANNA");
     EXPECT_EQ(shown->FindChild("Avatar")->GetComponent<engine::ui::Image>()->picture, picture);
     Frames(6);
-    terrain->CreateEffectAvatar(picture, "BEN");
+    rival->CreateEffectAvatar(picture, "BEN");
     EXPECT_EQ(container->childCount(), 1u) << "too soon after the last one";
     Frames(60);
     EXPECT_EQ(container->childCount(), 0u) << "gone after a second";
@@ -363,13 +366,13 @@ TEST_F(RivalPictureTest, TheRivalPictureIsCutFromTheLowerLeftAtMost128Square) {
     client.picture = engine::ImageCodec::EncodePng(engine::Texture(200, 90, engine::Color(0.2f, 0.4f, 0.6f, 1.0f)));
     platform::HttpSystem http(world, client);
     MakePool(Plain(), {Codes(Plain())});
-    terrain->SetEnabled(true);
+    auto* rival = world.CreateObject("RivalPanel")->AddComponent<RivalPanel>();
     engine::SceneObject* panel = world.CreateObject("PanelHighScoreNow");
     auto* avatar = world.CreateObject("Avatar", panel)->AddComponent<engine::ui::Image>();
     Modules.panelHighScoreNow = panel->handle();
     Frames(15);
-    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/rival.png"));
-    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/second.png"));
+    rival->StartCoroutine(rival->LoadImage("http://127.0.0.1:1/rival.png"));
+    rival->StartCoroutine(rival->LoadImage("http://127.0.0.1:1/second.png"));
     EXPECT_EQ(client.started, 1) << "downloads are throttled to one per 0.2 s";
     ASSERT_TRUE(FramesUntil([&] { return avatar->picture != nullptr; }, 60));
     EXPECT_FLOAT_EQ(avatar->picture->width, 128.0f);
@@ -380,7 +383,7 @@ TEST_F(RivalPictureTest, TheRivalPictureIsCutFromTheLowerLeftAtMost128Square) {
 
     const auto kept = avatar->picture;
     Frames(15);
-    terrain->StartCoroutine(terrain->LoadImage("http://127.0.0.1:1/bad.png"));
+    rival->StartCoroutine(rival->LoadImage("http://127.0.0.1:1/bad.png"));
     Frames(30);
     EXPECT_EQ(avatar->picture, kept) << "a failed download leaves the picture";
 }
