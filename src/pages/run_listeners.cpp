@@ -21,24 +21,24 @@ namespace {
 
 using namespace RunEvent;
 
-engine::ui::Label* LabelIn(const ObjectRef& o) { return o ? o->GetComponent<engine::ui::Label>() : nullptr; }
+engine::ui::Label* HudLabel(const ObjectRef& o) { return o ? o->GetComponent<engine::ui::Label>() : nullptr; }
 
-void Sound(const SoundRef& s) {
+void PlayRunSound(const SoundRef& s) {
     if (s) Modules.PlayAudioClipFree(s, false);
 }
 
-void Hide(const ObjectRef& panel) {
+void HidePanel(const ObjectRef& panel) {
     if (panel) panel->SetActive(false);
 }
 
 // ---- the HUD ----
 
 void ShowCoins(const CoinsChanged& e) {
-    if (auto* label = LabelIn(Modules.textCoinPlay)) label->text = std::to_string(e.coins);
+    if (auto* label = HudLabel(Modules.textCoinPlay)) label->text = std::to_string(e.coins);
 }
 
 void ShowScore(const ScoreChanged& e) {
-    if (auto* label = LabelIn(Modules.textScorePlay)) {
+    if (auto* label = HudLabel(Modules.textScorePlay)) {
         char text[24];
         TerrainController::FormatScore(e.score, text);
         label->text = text;
@@ -46,12 +46,12 @@ void ShowScore(const ScoreChanged& e) {
 }
 
 void ShowMultiplier(const MultiplierChanged& e) {
-    if (auto* label = LabelIn(Modules.textXPointPlay)) label->text = "x" + std::to_string(e.multiplier);
+    if (auto* label = HudLabel(Modules.textXPointPlay)) label->text = "x" + std::to_string(e.multiplier);
 }
 
 // ---- the first-run guide ----
 
-void ShowGuide(const GuideStep& e) {
+void ShowGuideStep(const GuideStep& e) {
     engine::SceneObject* guide = Modules.panelGameGuide.get();
     if (!guide) return;
     if (engine::SceneObject* text = guide->FindChild("TextGuide"); text && e.words && !e.words->empty()) {
@@ -89,7 +89,7 @@ void CrackScreen(const ScreenCracked& e) {
     engine::SceneObject* panel = Modules.panelCrackGlass.get();
     if (!panel || panel->activeSelf()) return;
     panel->SetActive(true);
-    Sound(Modules.audioBrokenGlass);
+    PlayRunSound(Modules.audioBrokenGlass);
     e.shown = true;
 }
 
@@ -119,7 +119,7 @@ void AskStreetPage(const StreetPageAsked& e) {
 // ---- sounds ----
 
 void SoundOfMove(const HeroMoved& e) {
-    Sound(e.move == Move::side ? Modules.audioSwipeMove : e.move == Move::up ? Modules.audioSwipeUp : Modules.audioSwipeDown);
+    PlayRunSound(e.move == Move::side ? Modules.audioSwipeMove : e.move == Move::up ? Modules.audioSwipeUp : Modules.audioSwipeDown);
 }
 
 void SoundOfFlight(const FlightStarted& e) {
@@ -130,7 +130,7 @@ void SoundOfFlight(const FlightStarted& e) {
     }
 }
 
-void PlayMusic(const MusicChanged& e, engine::World& world) {
+void PlayRunMusic(const MusicChanged& e, engine::World& world) {
     const SoundRef& music = e.music == Music::bonusRoad ? Modules.audioRoadBonus : Modules.audioBackgrond;
     if (!music) return;
     Modules.PlayAudioClipLoop(music, world.Find("MainCamera"));
@@ -148,13 +148,13 @@ void RunListeners::OnCreated() {
     s.push_back(run.Subscribe<StreetBackdrop>([](const StreetBackdrop& e) {
         if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(e.shown);
     }));
-    s.push_back(run.Subscribe<GuideStep>(ShowGuide));
-    s.push_back(run.Subscribe<GuideEnded>([](const GuideEnded&) { Hide(Modules.panelGameGuide); }));
+    s.push_back(run.Subscribe<GuideStep>(ShowGuideStep));
+    s.push_back(run.Subscribe<GuideEnded>([](const GuideEnded&) { HidePanel(Modules.panelGameGuide); }));
     s.push_back(run.Subscribe<SaveMeOffered>([](const SaveMeOffered&) { OfferSaveMe(); }));
     s.push_back(run.Subscribe<ScreenCracked>(CrackScreen));
-    s.push_back(run.Subscribe<MissionsDone>([](const MissionsDone&) { Hide(Modules.panelMissions); }));
-    s.push_back(run.Subscribe<ChallengeDone>([](const ChallengeDone&) { Hide(Modules.panelChallenge); }));
-    s.push_back(run.Subscribe<RunStopped>([](const RunStopped&) { Hide(Modules.panelChallenge); }));
+    s.push_back(run.Subscribe<MissionsDone>([](const MissionsDone&) { HidePanel(Modules.panelMissions); }));
+    s.push_back(run.Subscribe<ChallengeDone>([](const ChallengeDone&) { HidePanel(Modules.panelChallenge); }));
+    s.push_back(run.Subscribe<RunStopped>([](const RunStopped&) { HidePanel(Modules.panelChallenge); }));
     s.push_back(run.Subscribe<BackdropShown>([](const BackdropShown&) {
         if (Modules.panelBGEffectBonus) Modules.panelBGEffectBonus->SetActive(true);
     }));
@@ -164,14 +164,14 @@ void RunListeners::OnCreated() {
     s.push_back(run.Subscribe<HeroMoved>(SoundOfMove));
     s.push_back(run.Subscribe<FlightStarted>(SoundOfFlight));
     s.push_back(run.Subscribe<HoverboardCalled>([](const HoverboardCalled&) { Modules.PlayAudioClipFree(Modules.audioUpSkis, false); }));
-    s.push_back(run.Subscribe<HoverboardBroken>([](const HoverboardBroken&) { Sound(Modules.audioParColSkis); }));
-    s.push_back(run.Subscribe<Stumble>([](const Stumble&) { Sound(Modules.audioCollider); }));
-    s.push_back(run.Subscribe<Crash>([](const Crash&) { Sound(Modules.audioColliderDie); }));
-    s.push_back(run.Subscribe<BonusBoxEaten>([](const BonusBoxEaten&) { Sound(Modules.audioEatBonusBox); }));
+    s.push_back(run.Subscribe<HoverboardBroken>([](const HoverboardBroken&) { PlayRunSound(Modules.audioParColSkis); }));
+    s.push_back(run.Subscribe<Stumble>([](const Stumble&) { PlayRunSound(Modules.audioCollider); }));
+    s.push_back(run.Subscribe<Crash>([](const Crash&) { PlayRunSound(Modules.audioColliderDie); }));
+    s.push_back(run.Subscribe<BonusBoxEaten>([](const BonusBoxEaten&) { PlayRunSound(Modules.audioEatBonusBox); }));
     s.push_back(run.Subscribe<ChaserMoved>([](const ChaserMoved& e) {
         Modules.PlayAudioClipFree(e.near ? Modules.audioPoNear : Modules.audioPoFar, false);
     }));
-    s.push_back(run.Subscribe<MusicChanged>([this](const MusicChanged& e) { PlayMusic(e, world()); }));
+    s.push_back(run.Subscribe<MusicChanged>([this](const MusicChanged& e) { PlayRunMusic(e, world()); }));
 }
 
 }  // namespace zelvaro

@@ -249,3 +249,24 @@ TEST_F(RunListenersTest, ASceneThatIsGoneListensNoMore) {
 
 }  // namespace
 }  // namespace zelvaro
+
+namespace zelvaro {
+namespace {
+
+TEST_F(RunListenersTest, TheRivalPanelCountsDownWithTheScoreAndLeavesWhenTheLastRivalIsPassed) {
+    engine::SceneObject* panel = page->panelHighScoreNow.get();
+    panel->SetActive(true);
+    Modules.fbHighScore.clear();
+    Modules.totalScoreNow = 500.0f;
+    RunSession::Current().Publish(StreetReset{});
+    RunSession::Current().Publish(ScoreTicked{120.4f});
+    EXPECT_EQ(Text(page->textHighScore), "380");
+    RunSession::Current().Publish(ScoreTicked{499.6f});
+    EXPECT_EQ(Text(page->textHighScore), "0");
+    EXPECT_TRUE(panel->activeSelf());
+    RunSession::Current().Publish(ScoreTicked{500.0f});
+    EXPECT_FALSE(panel->activeSelf()) << "the best score is passed";
+}
+
+}  // namespace
+}  // namespace zelvaro
