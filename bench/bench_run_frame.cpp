@@ -26,6 +26,7 @@
 #include "track/create_pool_terrains.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
+#include "state/profile.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
 #include "track/track_data.h"
@@ -76,7 +77,8 @@ struct Run {
 
     Run() {
         zelvaro::Modules = zelvaro::GameModules{};
-        zelvaro::Modules.gameGuide = "NO";
+        zelvaro::Profile = zelvaro::PlayerProfile{};
+        zelvaro::Profile.progress.guide = "NO";
         zelvaro::GameContext::world = &world;
         zelvaro::GameRandom::Seed(7);
         zelvaro::RunScene::Options options;

@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "state/game_context.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct BenchStore {
         GameContext::store = &store;
         GameContext::device = &device;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
     }
     ~BenchStore() {
@@ -51,8 +53,8 @@ void BM_SaveSingleKey(benchmark::State& state) {
     BenchStore bench;
     const auto commits = bench.store.commitCount();
     for (auto _ : state) {
-        ++Modules.totalCoin;
-        Modules.SaveCoin();
+        ++Profile.wallet.coins;
+        Profile.wallet.Save(Profile.wallet.coins);
     }
     state.counters["commits_per_call"] =
         static_cast<double>(bench.store.commitCount() - commits) / static_cast<double>(state.iterations());
@@ -62,8 +64,8 @@ void BM_SaveSettingValue(benchmark::State& state) {
     BenchStore bench;
     const auto commits = bench.store.commitCount();
     for (auto _ : state) {
-        Modules.valueSensitivity = Modules.valueSensitivity == 60 ? 61 : 60;
-        Modules.SaveSettingValue();
+        Profile.settings.sensitivity = Profile.settings.sensitivity == 60 ? 61 : 60;
+        Profile.settings.Save();
     }
     state.counters["commits_per_call"] =
         static_cast<double>(bench.store.commitCount() - commits) / static_cast<double>(state.iterations());

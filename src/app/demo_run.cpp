@@ -29,6 +29,7 @@
 #include "runner/high_items_controller.h"
 #include "runner/type_items.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
@@ -134,7 +135,7 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
     options.look = windowed;
     options.autopilot = autopilot;
     const RunScene scene = RunScene::Build(world, content, options);
-    DressHero(world, *scene.heroController, SharedCast(), Modules.codeHeroUse);
+    DressHero(world, *scene.heroController, SharedCast(), Profile.progress.heroCode);
     DressChaser(world, *scene.enemy, SharedCast());  // the guard, or the simple figure without a cast
     if (auto* pools = HighItemsController::instance())
         PickupEffects::FillPools(world, *pools, GameSounds::Find("EatCoin"), GameSounds::Find("EatItem"));
@@ -145,11 +146,11 @@ std::optional<RunScene> BuildRun(engine::World& world, const std::string& conten
     scene.FinishPools(world, frameTime > 0.0f ? frameTime : 1.0f / 60.0f);
     RunEvents::Emit("pools_built pieces=%d", scene.pool->runTime);
     // A demo run skips the first-run guide and resumes nowhere: it starts at piece 0 of scene 0.
-    Modules.gameGuide = "NO";
-    Modules.indexTypeTerrain = demo.scene >= 0 ? demo.scene : normal.front();
-    Modules.indexRunTerrain = 0;
-    Modules.pointRunTerrain = 0.0f;
-    Modules.listCodeTerrain.clear();
+    Profile.progress.guide = "NO";
+    Profile.resume.scene = demo.scene >= 0 ? demo.scene : normal.front();
+    Profile.resume.piece = 0;
+    Profile.resume.pieceDepth = 0.0f;
+    Profile.resume.pieceCodes.clear();
     return scene;
 }
 

@@ -43,6 +43,7 @@
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 #include "state/load_data_game.h"
+#include "state/profile.h"
 #include "state/start_language.h"
 
 namespace {
@@ -266,14 +267,14 @@ int main(int argc, char** argv) {
     if (!game) {
         zelvaro::Modules.LoadDataSave();
         if (language) zelvaro::LoadDataGame::UseLanguage(*language);
-        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Modules.indexLanguage], " (",
-                          zelvaro::AllLanguages::listLangShort[zelvaro::Modules.indexLanguage], ")",
+        engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[zelvaro::Profile.settings.language], " (",
+                          zelvaro::AllLanguages::listLangShort[zelvaro::Profile.settings.language], ")",
                           language ? " from --lang " + options.language : std::string());
         zelvaro::Modules.ResetGame();
         zelvaro::GameSounds::Install();
     } else if (language) {
         // Said at once; the saved choice is read (and said) when the main scene loads it.
-        zelvaro::Modules.indexLanguage = *language;  // the loading screen's texts
+        zelvaro::Profile.settings.language = *language;  // the loading screen's texts
         engine::Log::Info("app", "language ", zelvaro::AllLanguages::listLanguage[*language], " (",
                           zelvaro::AllLanguages::listLangShort[*language], ") from --lang ", options.language);
     }

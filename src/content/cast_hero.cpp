@@ -8,6 +8,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_types.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -44,7 +45,7 @@ bool DressHero(engine::World& world, HeroController& hero, Cast& cast, const std
         if (!item || !body || !controller) return nullptr;
         std::string file = item->model;
         if (file.empty() && nameItem == "Skis") {
-            if (const CastEntry* board = cast.catalog().FindHoverboard(Modules.codeSkisUse)) file = board->model;
+            if (const CastEntry* board = cast.catalog().FindHoverboard(Profile.progress.boardCode)) file = board->model;
         }
         if (file.empty()) return nullptr;
         engine::SceneObject* made = cast.Attach(world, *body, controller->codeBody, *item, file, nameItem, autoScale);

@@ -38,6 +38,7 @@
 #include "runner/hero_controller.h"
 #include "state/all_languages.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -119,7 +120,7 @@ void Builder::Street() {
     // The hero and the chaser in the cast's models; the page dresses the hero again when the
     // choice changes.
     HeroController& hero = *run.heroController;
-    if (!DressHero(world_, hero, cast_, Modules.codeHeroUse)) engine::Log::Warn("scene", "the hero keeps its simple figure");
+    if (!DressHero(world_, hero, cast_, Profile.progress.heroCode)) engine::Log::Warn("scene", "the hero keeps its simple figure");
     hero.pointShowHero = Vec3(-1.6f, 0.0f, 2.2f);
     Cast* cast = &cast_;
     engine::World* world = &world_;
@@ -245,11 +246,11 @@ void Builder::Menu() {
 
     // Counters across the top: coins, keys, hoverboards.
     p.textTotalCoin = Ref(kit_.Counter("TextTotalCoin", menu_, Place::TopLeft(Vec2(14.0f, -16.0f), Vec2(150.0f, 44.0f)), "icon_coin",
-                                       std::to_string(Modules.totalCoin)));
+                                       std::to_string(Profile.wallet.coins)));
     p.textTotalKeys = Ref(kit_.Counter("TextTotalKeys", menu_, Place::TopLeft(Vec2(176.0f, -16.0f), Vec2(110.0f, 44.0f)), "icon_key",
-                                       std::to_string(Modules.totalKey)));
+                                       std::to_string(Profile.wallet.keys)));
     p.textTotalSkis = Ref(kit_.Counter("TextTotalSkis", menu_, Place::TopLeft(Vec2(298.0f, -16.0f), Vec2(110.0f, 44.0f)),
-                                       "icon_hoverboard", std::to_string(Modules.totalSkis)));
+                                       "icon_hoverboard", std::to_string(Profile.wallet.hoverboards)));
     kit_.MakeButton("ButtonSetting", menu_, Place::TopRight(Vec2(-12.0f, -12.0f), Vec2(56.0f)), ButtonStyle::Round("glyph_settings"),
                     [self] { self->ButtonSettingClick(); });
 
@@ -530,8 +531,8 @@ void Builder::Boxes() {
     Note(rate, AllLanguages::menuNoteRate);
     kit_.MakeButton("ButtonRate", rate->FindChild("Panel"), Place::Bottom(Vec2(0.0f, 28.0f), Vec2(220.0f, 76.0f)),
                     ButtonStyle::Green(LangText(AllLanguages::menuButtonRate)), [rate] {
-                        Modules.clickRate = 1;
-                        Modules.SaveRateGame();
+                        Profile.settings.rated = 1;
+                        Profile.settings.Save(Profile.settings.rated);
                         CloseBox(rate);
                     });
     // The rating box answers its two buttons only: the back key does nothing on it.

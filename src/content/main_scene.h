@@ -8,6 +8,7 @@
 // tests call it directly.
 #include "pages/game_pools.h"
 #include "pages/run_scene.h"
+#include "state/profile.h"
 #include "track/track_data.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ struct MainScene {
     /// Builds the scene under `root` (null: as roots) from `content` (already checked). The
     /// pools in `Modules` are used when present (the loading screen built them), else they are
     /// made and built at once, one piece per physics step over the coming frames. The cast
-    /// dresses the hero (`Modules.codeHeroUse`), the chaser and the police car; without one
+    /// dresses the hero (`Profile.progress.heroCode`), the chaser and the police car; without one
     /// they keep simple figures. The page starts (ResetGame, the menu) on the first frame.
     static MainScene Build(engine::World& world, Cast& cast, const TrackContent& content, const Options& options);
     static MainScene Build(engine::World& world, Cast& cast, const TrackContent& content) {

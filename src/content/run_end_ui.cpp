@@ -28,6 +28,7 @@
 #include "pages/ui_components.h"
 #include "state/game_layers.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -149,7 +150,7 @@ void BackPresses(engine::SceneObject* screen, const UiKit::ButtonParts& button) 
 /// The keys owned on a dark pill (the kit's pill is white, as the panels are).
 engine::ui::Label* DarkCounter(UiKit& kit, const std::string& name, engine::SceneObject* parent,
                                const Place& place) {
-    engine::ui::Label* value = kit.Counter(name, parent, place, "icon_key", std::to_string(Modules.totalKey));
+    engine::ui::Label* value = kit.Counter(name, parent, place, "icon_key", std::to_string(Profile.wallet.keys));
     if (auto* pill = value->object().parent()->GetComponent<engine::ui::Image>())
         pill->color = Color(0.27f, 0.22f, 0.45f, 0.9f);
     return value;

@@ -33,6 +33,7 @@
 #include "state/list_resources_game.h"
 #include "state/load_data_game.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/scene_list.h"
 #include "track/create_pool_terrains.h"
 #include "track/track_data.h"
@@ -141,7 +142,7 @@ engine::ui::Label* Text(engine::World& world, RectTransform& parent, const char*
     auto* rect = RectTransform::Create(world, name, &parent.object());
     rect->SetPlacement(Vec2(0.5f), Vec2(0.5f), box, centre);
     auto* label = rect->object().AddComponent<engine::ui::Label>();
-    label->font = LanguageFont(titles, Modules.indexLanguage);
+    label->font = LanguageFont(titles, Profile.settings.language);
     label->fontSize = size;
     label->color = colour;
     label->text = text;
@@ -317,7 +318,7 @@ engine::SceneBuild BuildLoading(engine::World& world, engine::SceneObject& root)
 
     engine::ui::Label* percent = Text(world, *canvas, "TextPercent", "0%", 24.0f, Vec2(0.0f, -150.0f), Vec2(120.0f, 30.0f),
                                       Color(1.0f));
-    const auto lang = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, AllLanguages::kLanguageCount - 1));
+    const auto lang = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, AllLanguages::kLanguageCount - 1));
     Text(world, *canvas, "TextWait", AllLanguages::menuWaitMoment[lang], 22.0f, Vec2(0.0f, -200.0f), Vec2(440.0f, 30.0f),
          Color(1.0f, 1.0f, 1.0f, 0.95f), false);
     co_yield 0.3f;

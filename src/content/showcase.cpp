@@ -28,6 +28,7 @@
 #include "engine/world.h"
 #include "state/all_languages.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -90,7 +91,7 @@ std::string FirstLine(const std::string& text) {
 }
 
 std::string LocalName(const AllLanguages::TextList& list, int index, const std::string& fallback) {
-    const int lang = Modules.indexLanguage;
+    const int lang = Profile.settings.language;
     if (index < 0 || index >= static_cast<int>(list.size())) return fallback;
     const auto& texts = list[static_cast<std::size_t>(index)];
     if (lang < 0 || lang >= static_cast<int>(texts.size())) return fallback;
@@ -195,7 +196,7 @@ void Labels(Stage& s) {
     auto* root = engine::ui::RectTransform::Create(s.world, "ShowcaseCanvas", nullptr);
     auto* canvas = root->object().AddComponent<engine::ui::Canvas>();
     canvas->referenceResolution = Vec2(engine::ui::kReferenceWidth, engine::ui::kReferenceHeight);
-    const int lang = std::clamp(Modules.indexLanguage, 0, AllLanguages::kLanguageCount - 1);
+    const int lang = std::clamp(Profile.settings.language, 0, AllLanguages::kLanguageCount - 1);
     const FontChoice& f = AllLanguages::listFontLangA[static_cast<std::size_t>(lang)];
     auto font = std::make_shared<engine::ui::Font>();
     font->name = "showcase";
@@ -333,7 +334,7 @@ void PowerUps(Stage& s, Cast& cast) {
     }
     // The shop's names for them, in the current language.
     auto local = [](const AllLanguages::Texts& texts) {
-        const auto lang = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, AllLanguages::kLanguageCount - 1));
+        const auto lang = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, AllLanguages::kLanguageCount - 1));
         return lang < texts.size() ? texts[lang] : texts.front();
     };
     const std::vector<std::pair<std::string, std::string>> shown = {{"ShoeLeft", local(AllLanguages::shopSneaker)},

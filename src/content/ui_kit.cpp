@@ -20,6 +20,7 @@
 #include "pages/screen_stack.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -229,7 +230,7 @@ engine::ui::Label* UiKit::Text(const std::string& name, engine::SceneObject* par
     if (style.shadow) shadowLabel = Make(name + "Shadow", parent, place)->object().AddComponent<engine::ui::Label>();
     auto* label = Make(name, parent, place)->object().AddComponent<engine::ui::Label>();
     label->text = text;
-    label->font = LanguageFont(style.font, style.numbers ? 0 : Modules.indexLanguage);
+    label->font = LanguageFont(style.font, style.numbers ? 0 : Profile.settings.language);
     label->fontSize = style.size;
     label->color = style.color;
     label->alignment = style.alignment;

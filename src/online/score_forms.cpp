@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 
 namespace zelvaro {
@@ -36,7 +37,7 @@ platform::FormFields ScoreForms::RecordForm(const std::string& deviceId, const s
         {"idUser", deviceId},
         {"name", Modules.fbName},
         {"avatar", OrNull(Modules.fbLinkAvatar)},
-        {"score", ScoreText(Modules.totalScore)},
+        {"score", ScoreText(Profile.progress.bestScore)},
         {"country", StoredCountry()},
         {"win", std::to_string(tally.win)},
         {"lose", std::to_string(tally.lose)},

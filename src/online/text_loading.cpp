@@ -6,12 +6,13 @@
 #include "engine/ui/label.h"
 #include "state/all_languages.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
 void TextLoading::StartLoading() {
     const auto& texts = AllLanguages::topLoading;
-    const int language = std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1);
+    const int language = std::clamp(Profile.settings.language, 0, static_cast<int>(texts.size()) - 1);
     baseText = texts[static_cast<std::size_t>(language)];
     CancelInvoke(&TextLoading::UpdateText);
     dotCount = 0;

@@ -11,6 +11,7 @@
 #include "pages/button_item_buy.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/terrain_controller.h"
 
@@ -58,7 +59,7 @@ HeroSituation Situation(const HeroController& h) {
     s.height = h.object().position().y;
     s.canJump = h.CheckAniAllowJump();
     s.canRoll = h.CheckAniAllowDown();
-    s.hoverboards = Modules.totalSkis;
+    s.hoverboards = Profile.wallet.hoverboards;
     s.onHoverboard = Modules.powerUps.On(PowerUp::hoverboard);
     s.powerJump = Modules.powerUps.On(PowerUp::sneakers);
     return s;
@@ -123,7 +124,7 @@ void AutoplayDriver::Update() {
     const HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
     if (!t || !hero) return;
     // The guide's last step asks for the head start's button.
-    if (Modules.gameGuide == "YES" && Modules.stepGuide == 5) {
+    if (Profile.progress.guide == "YES" && Modules.stepGuide == 5) {
         const double now = world().time().time;
         if (now < nextGuideMove_) return;
         nextGuideMove_ = now + 0.8;
@@ -141,7 +142,7 @@ void AutoplayDriver::Update() {
         return;
     }
     // The first-run guide asks for each move in turn, on a street kept clear: do as it says.
-    if (Modules.gameGuide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide <= 4) {
+    if (Profile.progress.guide == "YES" && Modules.stepGuide >= 0 && Modules.stepGuide <= 4) {
         const double now = world().time().time;
         if (now < nextGuideMove_ || !hero->doneMoveLeftRight || !hero->doneJumpHero || hero->checkFalling) return;
         static constexpr AutoMove kSteps[] = {AutoMove::left, AutoMove::right, AutoMove::up, AutoMove::down, AutoMove::hoverboard};

@@ -12,6 +12,7 @@
 #include "state/run_events.h"
 #include "runner/hero_controller.h"
 #include "runner/high_items_controller.h"
+#include "state/profile.h"
 #include "track/create_pool_terrains.h"
 
 namespace zelvaro {
@@ -106,8 +107,8 @@ void AutoplaySession::BeginRun() {
         haveFirst_ = true;
         if (stage.savedCoins) coinsAtStart_ = expectedCoins_ = stage.savedCoins();
         if (stage.savedBest) bestExpected_ = stage.savedBest();
-        bonusFirstAtStart_ = Modules.bonusFirst;
-        lastKeys_ = Modules.totalKey;
+        bonusFirstAtStart_ = Profile.progress.race.firstBonus;
+        lastKeys_ = Profile.wallet.keys;
         lastContinues_ = Modules.timeSaveMe;
     } else if (!haveBaseline_) {
         // The first run may make things once for good (the hero's shadow): runs are compared
@@ -155,7 +156,7 @@ void AutoplaySession::EndRun() {
         expectedCoins_ += runCoins_;
         const std::int64_t saved = stage.savedCoins();
         // The first declined offer of an installation also pays its one-time bonus.
-        if (bonusFirstAtStart_ < 1 && Modules.bonusFirst >= 1 && !bonusCounted_) {
+        if (bonusFirstAtStart_ < 1 && Profile.progress.race.firstBonus >= 1 && !bonusCounted_) {
             bonusCounted_ = true;
             expectedCoins_ += RunEnd::kBonusFirstCoins;
         }
@@ -191,7 +192,7 @@ void AutoplaySession::Answer(double now) {
 
 void AutoplaySession::Watch(double now) {
     // Keys go only for a continue, at its price: 1 for a run's first, then 2, 4 and so on.
-    const int keys = Modules.totalKey;
+    const int keys = Profile.wallet.keys;
     const int continues = Modules.timeSaveMe;
     if (continues < lastContinues_) lastContinues_ = 0;  // a new run's reset
     if (continues != lastContinues_ || keys < lastKeys_) {

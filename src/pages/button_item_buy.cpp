@@ -8,6 +8,7 @@
 #include "pages/ui_components.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 
 namespace zelvaro {
@@ -26,7 +27,7 @@ void ButtonItemBuy::ClickButton() {
         if (!Modules.allowUseHoverbike) return;
         // During a head start's ride a second one would be spent for nothing: it is kept.
         if (Modules.powerUps.On(PowerUp::hoverbike)) return;
-        if (Modules.gameGuide == "YES") {
+        if (Profile.progress.guide == "YES") {
             if (Modules.stepGuide != 5) return;
             Modules.stepGuide = 6;
             if (engine::SceneObject* guide = Modules.panelGameGuide.get()) {
@@ -36,30 +37,30 @@ void ButtonItemBuy::ClickButton() {
                     if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(false);
                 }
             }
-            Modules.gameGuide = "NO";
-            Modules.SaveGameGuide();
+            Profile.progress.guide = "NO";
+            Profile.progress.Save(Profile.progress.guide);
             RunEvents::Emit("guide step=%d", Modules.stepGuide);
             Invoke(&ButtonItemBuy::RemoveGuide, 1.0f);
         }
-        if (Modules.totalHeadStart > 0) {
-            --Modules.totalHeadStart;
-            Modules.SaveHeadStart();
-            ShowNumber(Modules.totalHeadStart);
+        if (Profile.wallet.headStarts > 0) {
+            --Profile.wallet.headStarts;
+            Profile.wallet.Save(Profile.wallet.headStarts);
+            ShowNumber(Profile.wallet.headStarts);
             if (hero) hero->StartPowerUp(PowerUp::hoverbike, x);  // a head start is a hoverbike ride
-            if (Modules.totalHeadStart <= 0) {
-                Modules.totalHeadStart = 0;
+            if (Profile.wallet.headStarts <= 0) {
+                Profile.wallet.headStarts = 0;
                 CloseBox(&object());
             }
         }
     } else if (codeItem == "scoreBooster") {
-        if (Modules.gameGuide == "YES") return;
-        if (Modules.totalScoreBooster > 0) {
-            --Modules.totalScoreBooster;
-            Modules.SaveScoreBooster();
-            ShowNumber(Modules.totalScoreBooster);
+        if (Profile.progress.guide == "YES") return;
+        if (Profile.wallet.scoreBoosters > 0) {
+            --Profile.wallet.scoreBoosters;
+            Profile.wallet.Save(Profile.wallet.scoreBoosters);
+            ShowNumber(Profile.wallet.scoreBoosters);
             if (hero) hero->RunFunctionItem(TypeItems::scoreBooster, x, true);
-            if (Modules.totalScoreBooster <= 0) {
-                Modules.totalScoreBooster = 0;
+            if (Profile.wallet.scoreBoosters <= 0) {
+                Profile.wallet.scoreBoosters = 0;
                 CloseBox(&object());
             }
         }

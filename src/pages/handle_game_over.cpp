@@ -12,6 +12,7 @@
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "state/game_context.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/save_load_data.h"
 
@@ -26,10 +27,10 @@ void Show(const ObjectRef& ref, bool active) {
 // Keys, boards, head starts and boosters picked up count at once but are saved by nothing of
 // the run itself: they are booked with its coins, or the next launch would not have them.
 void SavePickedUp() {
-    Modules.SaveKey();
-    Modules.SaveSkis();
-    Modules.SaveHeadStart();
-    Modules.SaveScoreBooster();
+    Profile.wallet.Save(Profile.wallet.keys);
+    Profile.wallet.Save(Profile.wallet.hoverboards);
+    Profile.wallet.Save(Profile.wallet.headStarts);
+    Profile.wallet.Save(Profile.wallet.scoreBoosters);
 }
 
 }  // namespace
@@ -61,9 +62,9 @@ int RunEnd::ContinuePrice() {
 
 bool RunEnd::HandleReborn() {
     const int price = ContinuePrice();
-    if (Modules.totalKey < price) return false;
-    Modules.totalKey -= price;
-    Modules.SaveKey();
+    if (Profile.wallet.keys < price) return false;
+    Profile.wallet.keys -= price;
+    Profile.wallet.Save(Profile.wallet.keys);
 
     HeroController* hero = Hero();
     if (hero) hero->ResetItemUse();
@@ -90,12 +91,12 @@ bool RunEnd::HandleReborn() {
         }
         hero->statusHero = StatusHero::run;
     }
-    RunEvents::Emit("reborn price=%d keys=%d", price, Modules.totalKey);
+    RunEvents::Emit("reborn price=%d keys=%d", price, Profile.wallet.keys);
     return true;
 }
 
 void RunEnd::DeclineSaveMe() {
-    if (Modules.bonusFirst < 1) {
+    if (Profile.progress.race.firstBonus < 1) {
         ShowBonusFirst();
     } else {
         HandleGameOver();
@@ -105,15 +106,15 @@ void RunEnd::DeclineSaveMe() {
 void RunEnd::ShowBonusFirst() {
     {
         SaveLoadData::Batch batch;  // the coins, the board and the flag land together
-        Modules.totalCoin += RunEnd::kBonusFirstCoins;
-        Modules.SaveCoin();
-        const auto& owned = Modules.listSkisUnlock;
+        Profile.wallet.coins += RunEnd::kBonusFirstCoins;
+        Profile.wallet.Save(Profile.wallet.coins);
+        const auto& owned = Profile.progress.ownedBoards;
         if (std::find(owned.begin(), owned.end(), Modules.codeSkisReward) == owned.end()) {
-            Modules.listSkisUnlock.push_back(Modules.codeSkisReward);
-            Modules.SaveListSkisUnlock();
+            Profile.progress.ownedBoards.push_back(Modules.codeSkisReward);
+            Profile.progress.Save(Profile.progress.ownedBoards);
         }
-        Modules.bonusFirst = 1;
-        Modules.SaveBonusWinFirst();
+        Profile.progress.race.firstBonus = 1;
+        Profile.progress.Save(Profile.progress.race);
     }
     RunEvents::Emit("bonus_first coins=%d", RunEnd::kBonusFirstCoins);
     OpenBox(Modules.bonusFirstBox.get());
@@ -137,19 +138,19 @@ void RunEnd::MovePageOver(const ObjectRef& leave) {
 
 void RunEnd::HandleGameOver() {
     bool newBest = false;
-    const float bestBefore = Modules.totalScore;
+    const float bestBefore = Profile.progress.bestScore;
     {
         // One transaction: a process killed after this keeps the whole booking or none of it.
         SaveLoadData::Batch batch;
         Modules.UpdateIndexRunTerrain();
         Modules.showScorePlay = true;
-        Modules.totalCoin += Modules.coinPlayer;
-        Modules.SaveCoin();
+        Profile.wallet.coins += Modules.coinPlayer;
+        Profile.wallet.Save(Profile.wallet.coins);
         SavePickedUp();
-        newBest = Modules.scorePlayer > Modules.totalScore;
+        newBest = Modules.scorePlayer > Profile.progress.bestScore;
         if (newBest) {
-            Modules.totalScore = Modules.scorePlayer;
-            Modules.SaveScore();
+            Profile.progress.bestScore = Modules.scorePlayer;
+            Profile.progress.Save(Profile.progress.bestScore);
         }
     }
     ShowInterstitial();
@@ -168,12 +169,12 @@ void RunEnd::HandleGameOver() {
 void RunEnd::BookRunGoneHome() {
     SaveLoadData::Batch batch;
     Modules.UpdateIndexRunTerrain();
-    if (Modules.scorePlayer > Modules.totalScore) {
-        Modules.totalScore = Modules.scorePlayer;
-        Modules.SaveScore();
+    if (Modules.scorePlayer > Profile.progress.bestScore) {
+        Profile.progress.bestScore = Modules.scorePlayer;
+        Profile.progress.Save(Profile.progress.bestScore);
     }
-    Modules.totalCoin += Modules.coinPlayer;
-    Modules.SaveCoin();
+    Profile.wallet.coins += Modules.coinPlayer;
+    Profile.wallet.Save(Profile.wallet.coins);
     SavePickedUp();
 }
 

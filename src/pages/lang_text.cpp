@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -29,12 +30,12 @@ std::shared_ptr<const engine::ui::Font> LanguageFont(LangFont list, int index) {
 }
 
 void SetLangFont(engine::ui::Label* label, LangFont list) {
-    if (label) label->font = LanguageFont(list, Modules.indexLanguage);
+    if (label) label->font = LanguageFont(list, Profile.settings.language);
 }
 
 const std::string& LangText(const AllLanguages::Texts& texts) {
     static const std::string empty;
-    const int i = Modules.indexLanguage;
+    const int i = Profile.settings.language;
     if (i >= 0 && static_cast<std::size_t>(i) < texts.size()) return texts[static_cast<std::size_t>(i)];
     return texts.empty() ? empty : texts.front();
 }

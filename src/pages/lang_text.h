@@ -6,6 +6,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/label.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -18,7 +19,7 @@ enum class LangFont { a, b };
 /// The font of `list` for the language `index` (the first language's for an unknown index).
 /// One shared font per language, so labels in the same language share their glyphs.
 std::shared_ptr<const engine::ui::Font> LanguageFont(LangFont list, int index);
-/// Gives the label the font of the current language (`Modules.indexLanguage`).
+/// Gives the label the font of the current language (`Profile.settings.language`).
 void SetLangFont(engine::ui::Label* label, LangFont list = LangFont::a);
 /// Writes the current language's entry of `texts` into the label in that language's font.
 void SetLangText(engine::ui::Label* label, const AllLanguages::Texts& texts, LangFont list = LangFont::a);

@@ -10,6 +10,7 @@
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 
 namespace zelvaro {
@@ -27,7 +28,7 @@ void MessageSaveMe::StartShowMessage() {
     SetLangText(textButUpVideo.get(), AllLanguages::menuUpVideo);
     if (engine::ui::Label* total = totalTextKey.get()) {
         SetLangFont(total);
-        total->text = std::to_string(Modules.totalKey);
+        total->text = std::to_string(Profile.wallet.keys);
     }
     if (engine::ui::Label* price = textKey.get()) price->text = std::to_string(RunEnd::ContinuePrice());
     if (engine::ui::Image* ring = iconCooldown.get()) ring->fillAmount = 1.0f;
@@ -35,7 +36,7 @@ void MessageSaveMe::StartShowMessage() {
         static_cast<int>(std::ceil(static_cast<float>(timeCooldown) / world().time().fixedDeltaTime - 1e-4f));
     tunTime = 0;
     mesShow = true;
-    RunEvents::Emit("save_me_offer price=%d keys=%d", RunEnd::ContinuePrice(), Modules.totalKey);
+    RunEvents::Emit("save_me_offer price=%d keys=%d", RunEnd::ContinuePrice(), Profile.wallet.keys);
 }
 
 void MessageSaveMe::FixedUpdate() {
@@ -93,10 +94,10 @@ void MessageSaveMe::OnCopied(const engine::CopyMap& map) {
 
 // ---- MessageBuyKeys --------------------------------------------------------------------------
 
-bool MessageBuyKeys::KeysSuffice() { return Modules.totalKey >= RunEnd::ContinuePrice(); }
+bool MessageBuyKeys::KeysSuffice() { return Profile.wallet.keys >= RunEnd::ContinuePrice(); }
 
 void MessageBuyKeys::ShowTexts() {
-    shownKeys_ = Modules.totalKey;
+    shownKeys_ = Profile.wallet.keys;
     if (PageMainGame* main = page.get()) {
         main->UpdateNeedKeys(RunEnd::ContinuePrice());
         main->UpdateKeys();
@@ -130,7 +131,7 @@ void MessageBuyKeys::ButtonCancel() {
 }
 
 void MessageBuyKeys::Update() {
-    if (waiting_ && Modules.totalKey != shownKeys_) ShowTexts();  // keys won in the free-keys box show at once
+    if (waiting_ && Profile.wallet.keys != shownKeys_) ShowTexts();  // keys won in the free-keys box show at once
 }
 
 bool MessageBuyKeys::ReceiveMessage(std::string_view method) {

@@ -9,6 +9,7 @@
 #include "pages/handle_game_over.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "track/shadow_fixed.h"
 
 namespace zelvaro {
@@ -24,9 +25,9 @@ void PageHighScore::CallStart() {
     ChangeAllLanguage();
     if (engine::ui::Label* label = textHighScore.get()) {
         if (auto* effect = label->GetComponent<EffectUpScore>()) {
-            effect->StartEffect(Modules.totalScore);
+            effect->StartEffect(Profile.progress.bestScore);
         } else {
-            label->text = std::to_string(static_cast<long long>(std::llround(Modules.totalScore)));
+            label->text = std::to_string(static_cast<long long>(std::llround(Profile.progress.bestScore)));
         }
     }
     if (engine::ui::Label* coins = textRunCoins.get()) coins->text = std::to_string(Modules.coinPlayer);
@@ -47,7 +48,7 @@ void PageHighScore::OnDisabled() { RemoveHero(); }
 void PageHighScore::ShowHero() {
     RemoveHero();
     engine::SceneObject* page = Modules.containHighScore ? Modules.containHighScore.get() : object().parent();
-    engine::SceneObject* hero = makeHero ? makeHero(Modules.codeHeroUse, page) : nullptr;
+    engine::SceneObject* hero = makeHero ? makeHero(Profile.progress.heroCode, page) : nullptr;
     if (!hero) return;
     hero->SetLocalPosition(pointBeginHero);
     hero->SetLocalEulerAngles(angleBeginHero);

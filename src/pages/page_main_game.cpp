@@ -21,6 +21,7 @@
 #include "runner/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 #include "track/change_height_fog.h"
 #include "track/terrain_controller.h"
 
@@ -149,9 +150,9 @@ void PageMainGame::ResetGame() {
         Show(*page, false);
     // FIXME(missions and challenges): their controllers show their state here once they exist.
     // The run's coins were booked into the total before the way home; show the saved sum.
-    SetLabel(textTotalCoin, std::to_string(Modules.totalCoin));
-    SetLabel(textTotalSkis, std::to_string(Modules.totalSkis));
-    SetLabel(textTotalKeys, std::to_string(Modules.totalKey));
+    SetLabel(textTotalCoin, std::to_string(Profile.wallet.coins));
+    SetLabel(textTotalSkis, std::to_string(Profile.wallet.hoverboards));
+    SetLabel(textTotalKeys, std::to_string(Profile.wallet.keys));
     Modules.ResetGame();
     if (engine::SceneObject* cam = mainCamera.get()) {
         if (auto* terrain = cam->GetComponent<TerrainController>()) terrain->ResetTerrain();
@@ -171,18 +172,18 @@ void PageMainGame::CheckTapNow() {
         ClickPlayGame(false);
         return;
     }
-    if (Modules.totalUseGame >= 3 && Modules.clickRate == 0) Invoke(&PageMainGame::ShowRateBox, 1.0f);
+    if (Profile.settings.launches >= 3 && Profile.settings.rated == 0) Invoke(&PageMainGame::ShowRateBox, 1.0f);
 }
 
 // ---- the characters --------------------------------------------------------------------------
 
 void PageMainGame::CreateCharacters() {
-    const float ground = Modules.pointHeroTerrain;
+    const float ground = Profile.resume.heroGround;
     if (engine::SceneObject* rig = parentCam.get()) rig->SetPosition(Vec3(0.0f, ground, 0.0f));
     // One hero and one chaser serve every run (the run's hooks hold them): they are dressed
     // again when the choice changed and put back on their menu spots.
     if (HeroController* hero = Hero()) {
-        if (hero->idHero != Modules.codeHeroUse && dressHero) dressHero(*hero, Modules.codeHeroUse);
+        if (hero->idHero != Profile.progress.heroCode && dressHero) dressHero(*hero, Profile.progress.heroCode);
         hero->CancelInvoke();
         hero->ResetStatus();
         hero->ResetItemUse();
@@ -257,7 +258,7 @@ void PageMainGame::SetupCharacterStart() {
     if (hero) {
         hero->RemoveModelUseItem("Skis");
         pointHeroTarget = hero->object().position();
-        hero->object().SetPosition(Vec3(hero->pointShowHero.x, Modules.pointHeroTerrain, hero->pointShowHero.z));
+        hero->object().SetPosition(Vec3(hero->pointShowHero.x, Profile.resume.heroGround, hero->pointShowHero.z));
         for (const auto& o : hero->listObjectHide) Show(o, false);
         timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);
     } else {
@@ -299,10 +300,10 @@ void PageMainGame::FinishStartAnimation() {
     Invoke(&PageMainGame::CheckAvatarEnemy, 0.0f);
     Show(panelMissions, false);
     Show(panelChallenge, false);
-    if (Modules.gameGuide != "YES") {
+    if (Profile.progress.guide != "YES") {
         ShowMissionsChallenge();
     } else if (Modules.startViewOnline) {
-        Modules.gameGuide = "NO";  // a race is no place for the guide; not saved
+        Profile.progress.guide = "NO";  // a race is no place for the guide; not saved
     } else {
         Modules.SetAllowHoverbike(false);
         Show(panelGameGuide, true);
@@ -324,10 +325,10 @@ void PageMainGame::SetupCharacterPlay() {
 }
 
 void PageMainGame::CreateButtonItemBuys() {
-    const bool headStart = Modules.totalHeadStart > 0;
-    if (headStart) CallButtonItemBuy(0.0f, 0.0f, Modules.iconHeadStart, Modules.totalHeadStart, "headStart");
-    if (Modules.totalScoreBooster > 0)
-        CallButtonItemBuy(0.0f, headStart ? 120.0f : 0.0f, Modules.iconScoreBooster, Modules.totalScoreBooster, "scoreBooster");
+    const bool headStart = Profile.wallet.headStarts > 0;
+    if (headStart) CallButtonItemBuy(0.0f, 0.0f, Modules.iconHeadStart, Profile.wallet.headStarts, "headStart");
+    if (Profile.wallet.scoreBoosters > 0)
+        CallButtonItemBuy(0.0f, headStart ? 120.0f : 0.0f, Modules.iconScoreBooster, Profile.wallet.scoreBoosters, "scoreBooster");
     // The lock shows on the new head start button even when the flag was already down.
     Modules.SetAllowHoverbike(true);
     Modules.SetAllowHoverbike(false);
@@ -402,7 +403,7 @@ void PageMainGame::UpdateAvatarEnemy() {
         Show(panelViewEnemy, true);
         // FIXME(race): the opponent view is reset here once it exists.
     }
-    Modules.totalScoreNow = Modules.totalScore;
+    Modules.totalScoreNow = Profile.progress.bestScore;
     engine::SceneObject* panel = panelHighScoreNow.get();
     engine::SceneObject* avatar = panel ? panel->FindChild("Avatar") : nullptr;
     engine::ui::Image* image = avatar ? avatar->GetComponent<engine::ui::Image>() : nullptr;
@@ -495,23 +496,23 @@ void PageMainGame::ShowMenuCounter(int change, const ObjectRef& parent) {
 
 void PageMainGame::EffectAddSkisKeys() {
     if (Modules.statusGame != StatusGame::menu) return;
-    if (Modules.totalSkis != oldValueSkis) {
-        ShowMenuCounter(Modules.totalSkis - oldValueSkis, parentSkis);
+    if (Profile.wallet.hoverboards != oldValueSkis) {
+        ShowMenuCounter(Profile.wallet.hoverboards - oldValueSkis, parentSkis);
         Invoke(&PageMainGame::UpdateNewTotalSkis, 0.3f);
-        oldValueSkis = Modules.totalSkis;
+        oldValueSkis = Profile.wallet.hoverboards;
     }
-    if (Modules.totalKey != oldValueKeys) {
-        ShowMenuCounter(Modules.totalKey - oldValueKeys, parentKey);
+    if (Profile.wallet.keys != oldValueKeys) {
+        ShowMenuCounter(Profile.wallet.keys - oldValueKeys, parentKey);
         Invoke(&PageMainGame::UpdateNewTotalKey, 0.3f);
-        oldValueKeys = Modules.totalKey;
+        oldValueKeys = Profile.wallet.keys;
     }
 }
 
-void PageMainGame::UpdateNewTotalSkis() { SetLabel(textSkis, std::to_string(Modules.totalSkis)); }
+void PageMainGame::UpdateNewTotalSkis() { SetLabel(textSkis, std::to_string(Profile.wallet.hoverboards)); }
 
-void PageMainGame::UpdateNewTotalKey() { SetLabel(textKey, std::to_string(Modules.totalKey)); }
+void PageMainGame::UpdateNewTotalKey() { SetLabel(textKey, std::to_string(Profile.wallet.keys)); }
 
-void PageMainGame::UpdateKeys() { SetLabel(textTotalKeySave, std::to_string(Modules.totalKey)); }
+void PageMainGame::UpdateKeys() { SetLabel(textTotalKeySave, std::to_string(Profile.wallet.keys)); }
 
 void PageMainGame::UpdateNeedKeys(int total) { SetLabel(textNeedKeys, LangText(AllLanguages::playKeyNeed) + " " + std::to_string(total)); }
 
@@ -631,7 +632,7 @@ void PageMainGame::ButtonShareFacebook() {
 
 void PageMainGame::ButtonInviteFacebook() {
     Modules.PlayAudioClipFree(Modules.audioButton, false);
-    if (Modules.coinMaxInvite > 0) {
+    if (Profile.offers.inviteCoinsLeft > 0) {
         OpenNamedBox(inviteFBBox, "inviteFBBox");
     } else if (prepare) {
         prepare("inviteNow");  // the app request of the social network

@@ -5,6 +5,7 @@
 #include "engine/ui/label.h"
 #include "pages/lang_text.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 
 namespace zelvaro {
@@ -128,8 +129,8 @@ void RunBanners::ShowMessageWinLose(int typeMessage, const std::string& textTitl
             SetLangFont(third);
             third->text = "+" + std::to_string(valueBonus) + " " + LangText(AllLanguages::playCoins);
         }
-        Modules.totalCoin += valueBonus;
-        Modules.SaveCoin();
+        Profile.wallet.coins += valueBonus;
+        Profile.wallet.Save(Profile.wallet.coins);
     }
     PlayState(*panel, "TextEffectWinLoseRun");
     RunEvents::Emit("banner_win_lose type=%d bonus=%d", typeMessage, bonus ? valueBonus : 0);

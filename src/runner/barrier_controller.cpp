@@ -7,6 +7,7 @@
 #include "runner/item_information.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -33,7 +34,7 @@ void BarrierController::StartOther(engine::SceneObject* other) {
 
 void BarrierController::CallStart() {
     engine::SceneObject& self = object();
-    if (Modules.gameGuide == "YES") {
+    if (Profile.progress.guide == "YES") {
         self.SetActive(false);
         return;
     }

@@ -20,6 +20,7 @@
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 
 namespace zelvaro {
@@ -226,7 +227,7 @@ void HeroController::OnContactBegin(const engine::Collision& collision) {
 // ---- stumble and bounce-back ----------------------------------------------------------------------
 
 void HeroController::ColliderObjectSlowSpeed() {
-    if (Modules.statusGame != StatusGame::play || Modules.gameGuide == "YES") return;
+    if (Modules.statusGame != StatusGame::play || Profile.progress.guide == "YES") return;
     Modules.distanceEnemy -= 1;
     RunEvents::Emit("stumble chaser=%d", Modules.distanceEnemy);
     if (Modules.distanceEnemy <= 0) {
@@ -548,20 +549,20 @@ void HeroController::EatBonusBox() {
     const int r = GameRandom::Range(1, 5);
     switch (r) {
     case 1:
-        Modules.totalKey += 15;
-        Modules.SaveKey();
+        Profile.wallet.keys += 15;
+        Profile.wallet.Save(Profile.wallet.keys);
         break;
     case 2:
-        Modules.totalSkis += 15;
-        Modules.SaveSkis();
+        Profile.wallet.hoverboards += 15;
+        Profile.wallet.Save(Profile.wallet.hoverboards);
         break;
     case 3:
-        Modules.totalHeadStart += 10;
-        Modules.SaveHeadStart();
+        Profile.wallet.headStarts += 10;
+        Profile.wallet.Save(Profile.wallet.headStarts);
         break;
     default:
-        Modules.totalScoreBooster += 7;
-        Modules.SaveScoreBooster();
+        Profile.wallet.scoreBoosters += 7;
+        Profile.wallet.Save(Profile.wallet.scoreBoosters);
         break;
     }
     RunEvents::Emit("bonus_box prize=%d", r);

@@ -20,6 +20,7 @@
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/shadow_fixed.h"
 
@@ -32,14 +33,14 @@ namespace {
 bool FlyOrBonusEffect() {
     return Modules.statusGame == StatusGame::flyScene || Modules.statusGame == StatusGame::bonusEffect;
 }
-bool GuideActive() { return Modules.gameGuide == "YES"; }
+bool GuideActive() { return Profile.progress.guide == "YES"; }
 
 void SetGuideText(const AllLanguages::Texts& texts) {
     if (!Modules.panelGameGuide) return;
     engine::SceneObject* text = Modules.panelGameGuide->FindChild("TextGuide");
     if (!text) return;
     if (auto* label = text->GetComponent<engine::ui::Label>()) {
-        const auto index = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
+        const auto index = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, static_cast<int>(texts.size()) - 1));
         label->text = texts[index];
     }
 }
@@ -703,7 +704,7 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
 void HeroController::UseSkis() {
     if (!Modules.InPlay()) return;
     if (GuideActive()) {
-        const bool usable = Modules.totalSkis > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
+        const bool usable = Profile.wallet.hoverboards > 0 && !Modules.powerUps.On(PowerUp::hoverboard);
         if (Modules.stepGuide == 4 && usable) AdvanceGuide(4);
         if (GuideActive() && Modules.stepGuide != 5) return;
     }
@@ -731,7 +732,7 @@ void HeroController::AdvanceGuide(int fromStep) {
     case 3:
         SetGuideText(AllLanguages::playUseHoverboard);
         if (arrow) arrow->SetActive(false);
-        if (Modules.totalSkis < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
+        if (Profile.wallet.hoverboards < 1 || Modules.powerUps.On(PowerUp::hoverboard)) {
             // No hoverboard to call: the step could never be done, so the guide goes past it.
             Modules.stepGuide = 4;
             RunEvents::Emit("guide step=4 skipped=no_hoverboard");
@@ -740,10 +741,10 @@ void HeroController::AdvanceGuide(int fromStep) {
         }
         break;
     case 4:
-        if (Modules.totalHeadStart < 1) {
+        if (Profile.wallet.headStarts < 1) {
             SetGuideText(AllLanguages::playBeginMove);
-            Modules.gameGuide = "NO";
-            Modules.SaveGameGuide();
+            Profile.progress.guide = "NO";
+            Profile.progress.Save(Profile.progress.guide);
             Invoke(&HeroController::RemoveGuide, 1.0f);
         } else {
             Modules.SetAllowHoverbike(true);
@@ -764,8 +765,8 @@ void HeroController::EndGuideHeadStartStep() {
     Modules.stepGuide = 6;
     SetGuideText(AllLanguages::playBeginMove);
     ShowGuideIcon(false);
-    Modules.gameGuide = "NO";
-    Modules.SaveGameGuide();
+    Profile.progress.guide = "NO";
+    Profile.progress.Save(Profile.progress.guide);
     RunEvents::Emit("guide step=6 timeout=1");
     Invoke(&HeroController::RemoveGuide, 1.0f);
 }

@@ -123,7 +123,7 @@ public:
     void UseSkis();
 
     // ---- the hero as the menu shows it (scene data of each hero) --------------------------------
-    /// The hero's code ("001"), as `codeHeroUse` names it.
+    /// The hero's code ("001"), as `Profile.progress.heroCode` names it.
     std::string idHero = "001";
     /// Looped while the menu shows the hero; played once when a run starts (its length is the
     /// start animation's).

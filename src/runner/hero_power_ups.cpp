@@ -17,6 +17,7 @@
 #include "runner/item_information.h"
 #include "runner/magnet_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/change_height_fog.h"
 
@@ -107,21 +108,21 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules.coinPlayer += 1;
         SetHudCoins();
         break;
-    case TypeItems::key: Modules.totalKey += 1; break;
+    case TypeItems::key: Profile.wallet.keys += 1; break;
     case TypeItems::hoverboard:
-        if (Modules.totalSkis < Modules.maxHoverboard) Modules.totalSkis += 1;
+        if (Profile.wallet.hoverboards < Wallet::kMaxHoverboards) Profile.wallet.hoverboards += 1;
         break;
     case TypeItems::scoreBooster:
         if (useBuy) {
             Modules.xPointPlayer += 1;
             UpdateXPoint();
             RunEvents::Emit("power_up start kind=scoreBooster");
-        } else if (Modules.totalScoreBooster < Modules.maxScorebooster) {
-            Modules.totalScoreBooster += 1;
+        } else if (Profile.wallet.scoreBoosters < Wallet::kMaxScoreBoosters) {
+            Profile.wallet.scoreBoosters += 1;
         }
         break;
     case TypeItems::headStart:
-        if (Modules.totalHeadStart < Modules.maxHeadstart) Modules.totalHeadStart += 1;
+        if (Profile.wallet.headStarts < Wallet::kMaxHeadStarts) Profile.wallet.headStarts += 1;
         break;
     case TypeItems::mysteryBox: Modules.totalMysteryBox += 1; break;
     case TypeItems::missions:
@@ -162,11 +163,11 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 void HeroController::UseSkisItem() {
     if (!Modules.InPlay() || Modules.useBonus) return;
     if (PowerUps::On(PowerUp::hoverboard) || PowerUps::Flying()) return;
-    if (Modules.totalSkis < 1) return;
-    if (Modules.gameGuide == "YES" && Modules.stepGuide != 5) return;
+    if (Profile.wallet.hoverboards < 1) return;
+    if (Profile.progress.guide == "YES" && Modules.stepGuide != 5) return;
     Modules.PlayAudioClipFree(Modules.audioUpSkis, false);
-    Modules.totalSkis -= 1;
-    Modules.SaveSkis();
+    Profile.wallet.hoverboards -= 1;
+    Profile.wallet.Save(Profile.wallet.hoverboards);
     powerUps.Start(*this, PowerUp::hoverboard, object().position().x);
 }
 

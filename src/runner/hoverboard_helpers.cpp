@@ -4,6 +4,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -12,7 +13,7 @@ void CheckUseSkis::FixedUpdate() {
     if (!spare) return;
     const engine::SceneObject* bone = boneControllSkis.get();
     const bool riding = bone && GameModules::GetChildObject(const_cast<engine::SceneObject*>(bone), "Skis") != nullptr;
-    const bool show = !riding && Modules.totalSkis > 0;
+    const bool show = !riding && Profile.wallet.hoverboards > 0;
     if (spare->activeSelf() != show) spare->SetActive(show);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -97,7 +98,7 @@ bool ItemInformation::TakeListModel() {
 
 void ItemInformation::CallStart() {
     engine::SceneObject& self = object();
-    if (Modules.gameGuide == "YES") {
+    if (Profile.progress.guide == "YES") {
         self.SetActive(false);
         return;
     }
@@ -160,7 +161,7 @@ void ItemInformation::UpdateShowItems() {
     const engine::SceneObject* hero = Modules.mainCharacter.get();
     const float heroZ = hero ? hero->position().z : 0.0f;
     if (z > Modules.rangeShowCoin || z <= heroZ) return;
-    if (Modules.reducedEffect < 2 && Modules.statusGame == StatusGame::play) {
+    if (Profile.settings.reducedEffect < 2 && Modules.statusGame == StatusGame::play) {
         if (HighItemsController* effects = HighItemsController::instance()) effects->PlayEffectCoin(&object());
     }
     SetChildrenActive(true);

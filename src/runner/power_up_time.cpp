@@ -4,20 +4,11 @@
 
 #include "runner/power_up_catalog.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro::PowerUpTime {
 
-int UpgradeLevel(PowerUp kind) {
-    switch (kind) {
-    case PowerUp::hoverboard: return Modules.levelUpgradeSkis;
-    case PowerUp::sneakers: return Modules.levelUpgradePower;
-    case PowerUp::magnet: return Modules.levelUpgradeMagnet;
-    case PowerUp::jetpack: return Modules.levelUpgradeRocket;
-    case PowerUp::scoreMultiplier: return Modules.levelUpgradeXPoint;
-    case PowerUp::hoverbike: return Modules.levelUpgradeCable;
-    default: return 0;
-    }
-}
+int UpgradeLevel(PowerUp kind) { return Profile.progress.Level(kind); }
 
 engine::Vec2 GetTimeItemUse(PowerUp kind) {
     const PowerUpInfo* info = PowerUpCatalog::Shared().Find(kind);

@@ -151,8 +151,8 @@
 namespace zelvaro {
 
 // Every text the game shows, one entry per interface language, built in code (there is no
-// resource file). Read a text as `AllLanguages::menuTapToPlay[Modules::indexLanguage]`, an item
-// text as `AllLanguages::heroInfoHero[item][Modules::indexLanguage]`.
+// resource file). Read a text as `AllLanguages::menuTapToPlay[Profile.settings.language]`, an item
+// text as `AllLanguages::heroInfoHero[item][Profile.settings.language]`.
 //
 // Language order, fixed for every list: English, Russian, French, German, Spanish, Portuguese,
 // Arabic, Japanese, Korean, Chinese (simplified), Vietnamese.

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
@@ -69,7 +70,7 @@ void ListResourcesGame::HandOver() {
 
     if (engine::SceneObject* wait = textWaitAMoment.get()) {
         if (auto* label = wait->GetComponent<engine::ui::Label>()) {
-            const auto lang = static_cast<std::size_t>(m.indexLanguage);
+            const auto lang = static_cast<std::size_t>(Profile.settings.language);
             if (lang < listFontLangB.size()) {
                 auto font = std::make_shared<engine::ui::Font>();
                 font->name = "B" + std::to_string(lang);

@@ -8,13 +8,14 @@
 #include "engine/world.h"
 #include "state/all_languages.h"
 #include "state/game_context.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
 void LoadDataGame::UseLanguage(int index) {
     if (index < 0 || index >= AllLanguages::kLanguageCount) return;
-    const int saved = Modules.indexLanguage;
-    Modules.indexLanguage = index;
+    const int saved = Profile.settings.language;
+    Profile.settings.language = index;
     if (saved >= 0 && saved < AllLanguages::kLanguageCount && Modules.fbName == AllLanguages::topNoName[static_cast<std::size_t>(saved)])
         Modules.fbName = AllLanguages::topNoName[static_cast<std::size_t>(index)];
 }
@@ -24,15 +25,15 @@ void LoadDataGame::OnCreated() {
     world().time().timeScale = 1.0f;
 
     engine::KeyValueStore* store = GameContext::store;
-    Modules.totalUseGame = store ? store->GetInt("SaveTotalUseGame", 0) : 0;
-    if (Modules.totalUseGame == 0) {
+    Profile.settings.launches = store ? store->GetInt("SaveTotalUseGame", 0) : 0;
+    if (Profile.settings.launches == 0) {
         // A first launch: the free hoverboard and the free key start counting now.
-        Modules.SaveNewDateTime("GetSkis");
-        Modules.SaveNewDateTime("GetKey");
+        DailyOffers::StartTimer("GetSkis");
+        DailyOffers::StartTimer("GetKey");
     }
-    Modules.totalUseGame = std::min(Modules.totalUseGame + 1, kMaxUseGame);
+    Profile.settings.launches = std::min(Profile.settings.launches + 1, kMaxUseGame);
     if (store) {
-        store->SetInt("SaveTotalUseGame", Modules.totalUseGame);
+        store->SetInt("SaveTotalUseGame", Profile.settings.launches);
         store->Flush();
     }
 
@@ -40,7 +41,7 @@ void LoadDataGame::OnCreated() {
     if (languageOverride >= 0) {
         UseLanguage(languageOverride);  // said by whoever asked for it
     } else {
-        const auto lang = static_cast<std::size_t>(Modules.indexLanguage);
+        const auto lang = static_cast<std::size_t>(Profile.settings.language);
         engine::Log::Info("app", "language ", AllLanguages::listLanguage[lang], " (", AllLanguages::listLangShort[lang], ")");
     }
     Modules.listResources = listResources;

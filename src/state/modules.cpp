@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "state/game_context.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/text_fields.h"
 #include "state/save_load_data.h"
 
@@ -66,7 +67,7 @@ void GameModules::ResetGame() {
         Hide(*panel);
     }
 
-    if (gameGuide == "YES") {
+    if (Profile.progress.guide == "YES") {
         stepGuide = 0;
         if (panelGameGuide) {
             for (std::size_t i = 0; i < panelGameGuide->childCount(); ++i) panelGameGuide->child(i)->SetActive(true);
@@ -136,42 +137,8 @@ int GameModules::IntParseFast(const std::string& value) {
     return static_cast<int>(result);
 }
 
-void GameModules::SaveNewDateTime(const std::string& firstSave) {
-    engine::KeyValueStore* store = GameContext::store;
-    if (!store) return;
-    const platform::DateTime now = GameContext::device ? GameContext::device->Now() : platform::Device::SystemNow();
-    engine::KeyValueStore::Batch batch(*store);
-    store->SetInt(firstSave + "Year", now.year);
-    store->SetInt(firstSave + "Month", now.month);
-    store->SetInt(firstSave + "Day", now.day);
-    store->SetInt(firstSave + "Hour", now.hour);
-    store->SetInt(firstSave + "Minute", now.minute);
-    store->SetInt(firstSave + "Second", now.second);
-    store->Flush();
-}
-
-platform::DateTime GameModules::LoadOldDateTime(const std::string& firstSave) {
-    const platform::DateTime now = GameContext::device ? GameContext::device->Now() : platform::Device::SystemNow();
-    engine::KeyValueStore* store = GameContext::store;
-    if (!store) return now;
-    platform::DateTime t;
-    t.year = store->GetInt(firstSave + "Year", now.year);
-    t.month = store->GetInt(firstSave + "Month", now.month);
-    t.day = store->GetInt(firstSave + "Day", now.day);
-    t.hour = store->GetInt(firstSave + "Hour", now.hour);
-    t.minute = store->GetInt(firstSave + "Minute", now.minute);
-    t.second = store->GetInt(firstSave + "Second", now.second);
-    // Hand-edited values outside the calendar would make an impossible moment: use now's part.
-    if (t.month < 1 || t.month > 12) t.month = now.month;
-    if (t.day < 1 || t.day > 31) t.day = now.day;
-    if (t.hour < 0 || t.hour > 23) t.hour = now.hour;
-    if (t.minute < 0 || t.minute > 59) t.minute = now.minute;
-    if (t.second < 0 || t.second > 59) t.second = now.second;
-    return t;
-}
-
 void GameModules::PlayAudioClipFree(const SoundRef& audio, bool typeCoin) {
-    if (!audio || volumeAction < 1) return;
+    if (!audio || Profile.settings.soundVolume < 1) return;
     const float now = GameTimeNow();
     if (typeCoin) {
         if (now - oldTimePlayCoin < 0.1f) return;
@@ -216,7 +183,7 @@ void GameModules::PlayAudioClipLoop(const SoundRef& audio, engine::SceneObject* 
     auto* player = tran->GetComponent<engine::SoundPlayer>();
     if (!player) player = tran->AddComponent<engine::SoundPlayer>();
     player->clip = audio;
-    player->volume = static_cast<float>(volumeBackground);
+    player->volume = static_cast<float>(Profile.settings.musicVolume);
     player->loop = true;
     player->Play();
 }
@@ -240,7 +207,7 @@ engine::SceneObject* GameModules::GetChildObject(engine::SceneObject* obj, const
 int GameModules::SensitivityOffset(int value) { return engine::RoundToEven(2.0 * (50 - value) / 10.0); }
 
 void GameModules::UpdateValueSensitivity() {
-    if (pageHooks.applySwipeOffset) pageHooks.applySwipeOffset(SensitivityOffset(valueSensitivity));
+    if (pageHooks.applySwipeOffset) pageHooks.applySwipeOffset(SensitivityOffset(Profile.settings.sensitivity));
 }
 
 void GameModules::UpdateIndexRunTerrain() {
@@ -255,18 +222,14 @@ void GameModules::UpdateIndexRunTerrain() {
 void GameModules::StoreRunTerrain(const engine::Vec4& point, const std::string& codes) {
     const int pieceIndex = engine::RoundToEven(point.y);
     if (pieceIndex < 0) return;
-    indexTypeTerrain = engine::RoundToEven(point.x);
-    indexRunTerrain = pieceIndex;
-    pointRunTerrain = point.z;
-    pointHeroTerrain = point.w;
-    listCodeTerrain = codes;
+    ResumePoint& resume = Profile.resume;
+    resume.scene = engine::RoundToEven(point.x);
+    resume.piece = pieceIndex;
+    resume.pieceDepth = point.z;
+    resume.heroGround = point.w;
+    resume.pieceCodes = codes;
     // The five keys are one resume point: they commit together.
-    SaveLoadData::Batch batch;
-    SaveIndexTypeTerrain();
-    SaveIndexRunTerrain();
-    SavePointRunTerrain();
-    SavePointHeroTerrain();
-    SaveCodeRunTerrain();
+    resume.Save();
 }
 
 void GameModules::SetServiceBase(const std::string& baseUrl) {

@@ -1,7 +1,8 @@
 #pragma once
 // The global game-state record. Every component reads and writes it directly; `statusGame` is
 // the run's state machine. It is one object, `Modules`, so that a test can put it back to its
-// initial values with `Modules = GameModules{}`.
+// initial values with `Modules = GameModules{}`. The player's saved wallet, progress, settings
+// and daily offers are not here: they are the profile's (state/profile.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,15 +39,10 @@ struct ListChallengeClass {
 
 class GameModules {
 public:
-    // ---- version and economy (saved) --------------------------------------------------------
-    int versionCode = 2;
-    int totalKey = 10;
-    int totalCoin = 0;
-    float totalScore = 100.0f;
+    // The saved wallet, progress, settings and daily offers are the profile's (state/profile.h).
+
+    // ---- rival and pick-ups of this run -------------------------------------------------------
     float totalScoreNow = 0.0f;
-    int totalSkis = 5;
-    int totalScoreBooster = 0;
-    int totalHeadStart = 0;
     int totalMysteryBox = 0;
 
     // ---- run values ---------------------------------------------------------------------------
@@ -74,14 +70,6 @@ public:
     bool useBonus = false;
     bool allowUseHoverbike = true;
 
-    // ---- upgrades and limits ------------------------------------------------------------------
-    int levelUpgradePower = 0, levelUpgradeMagnet = 0, levelUpgradeRocket = 0;
-    int levelUpgradeXPoint = 0, levelUpgradeCable = 0, levelUpgradeSkis = 0;
-    int maxLevelItem = 10;
-    int maxHoverboard = 9999;
-    int maxHeadstart = 10;
-    int maxScorebooster = 7;
-
     // ---- speeds and distances -----------------------------------------------------------------
     float speedGame = 0.78f;
     float maxSpeedGame = 1.5f;
@@ -97,37 +85,14 @@ public:
     float rangeHireBack = 10.0f;
     float timeShowChest = 1.5f;
 
-    // ---- character and hoverboard choice (saved) ----------------------------------------------
-    std::string codeHeroUse = "001";
-    std::string codeSkisUse = "001";
-    std::vector<std::string> listHeroUnlock{"001"};
-    std::vector<std::string> listSkisUnlock{"001"};
+    // ---- character and hoverboard models -----------------------------------------------------
     std::vector<ObjectRef> listHeroUse;
     std::vector<ObjectRef> listSkisUse;
     std::string codeSkisReward = "002";
     std::string codeHeroReward = "002";
 
-    // ---- settings (saved unless noted) --------------------------------------------------------
-    int indexLanguage = 0;
-    int autoCheckLang = 1;
-    int volumeBackground = 1;
-    int volumeAction = 1;
-    int reducedEffect = 0;
-    int skyEffect = 0;
-    int valueSensitivity = 60;
-    int countryEnemy = 1;
-    int curvedWorld = 1;
-    int clickRate = 0;
-    int totalUseGame = 0;
-    std::string gameGuide = "YES";
+    // ---- guide ---------------------------------------------------------------------------------
     int stepGuide = 0;
-
-    // ---- track resume point (saved) -----------------------------------------------------------
-    int indexTypeTerrain = 0;
-    int indexRunTerrain = 0;
-    float pointRunTerrain = 0.0f;
-    float pointHeroTerrain = 0.0f;
-    std::string listCodeTerrain;
 
     // ---- social state -------------------------------------------------------------------------
     std::string fbID = "Null";
@@ -141,7 +106,6 @@ public:
     std::string bonusFacebook = "No";
     engine::Color colorListLine{235.0f / 255.0f, 235.0f / 255.0f, 235.0f / 255.0f, 1.0f};
     int coinBonusInvite = AllLanguages::kCoinBonusInvite;
-    int coinMaxInvite = 5000;
 
     // ---- service settings ---------------------------------------------------------------------
     // Script addresses under the score service's base address; empty until a base is configured
@@ -183,9 +147,6 @@ public:
     std::vector<std::string> listNamePlayer;
     ObjectRef networkManager;
     int winNow = 0, loseNow = 0, failNow = 0;
-    int bonusFirst = 0;
-    int totalWin = 0;
-    int bonusWin = 0;
     int oldTypeMessage = 2;
 
     // ---- sound --------------------------------------------------------------------------------
@@ -238,10 +199,6 @@ public:
     // ---- helpers ------------------------------------------------------------------------------
     /// Decimal parse without sign handling: every character counts as (code - 48); wraps at 32 bits.
     static int IntParseFast(const std::string& value);
-    /// Stores the current local date and time under six keys with this prefix, unscrambled.
-    void SaveNewDateTime(const std::string& firstSave);
-    /// Reads the moment stored by SaveNewDateTime; missing parts default to now's.
-    platform::DateTime LoadOldDateTime(const std::string& firstSave);
     /// Plays an effect on the first free player; coin sounds are throttled and ramp in pitch.
     void PlayAudioClipFree(const SoundRef& audio, bool typeCoin);
     /// Plays looping music on the object at the music volume.
@@ -294,47 +251,19 @@ public:
     };
     PageHooks pageHooks;
 
-    // ---- saving (save store) -- declared with the save store ------------------------------
-    /// Reads every saved value at start-up, in a fixed order, with the defaults of the save
-    /// store; makes the device key, picks the language and checks for a new calendar day.
+    // ---- saving (save store) ----------------------------------------------------------------
+    /// Reads every saved value at start-up: the device key, the profile (state/profile.h), and
+    /// the values that are still the record's, with the defaults of the save store.
     void LoadDataSave();
-    // One saving operation per saved value: each forms the stored text from its field(s) and
-    // saves it with its twin.
-    void SaveScore();
-    void SaveCoin();
-    void SaveKey();
-    void SaveSkis();
-    void SaveHeadStart();
-    void SaveScoreBooster();
-    void SaveBodyHero();
-    void SaveSkisHero();
-    void SaveLevelRocket();
-    void SaveLevelPower();
-    void SaveLevelMagnet();
-    void SaveLevelXPoint();
-    void SaveLevelCable();
-    void SaveLevelSkis();
-    void SaveListHeroUnlock();
-    void SaveListSkisUnlock();
+    // One saving operation per saved value of the record: each forms the stored text from its
+    // field(s) and saves it with its twin.
     void SaveBonusFacebook();
-    void SaveCheckLanguage();
-    /// The eight settings keys at once (one transaction).
-    void SaveSettingValue();
-    void SaveRateGame();
-    void SaveCheckInviteFB();
-    void SaveIndexTypeTerrain();
-    void SaveIndexRunTerrain();
-    void SavePointRunTerrain();
-    void SavePointHeroTerrain();
-    void SaveCodeRunTerrain();
-    void SaveGameGuide();
     void SaveDataMissions();
     void SaveDataChallenge();
     void SaveDataMissionsOld();
     void SaveDataChallengeOld();
     void SaveNetworkNamePlay();
     void SaveNetworkNameRoom();
-    void SaveBonusWinFirst();
 };
 
 /// The one global record.

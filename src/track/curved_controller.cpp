@@ -4,11 +4,12 @@
 #include "engine/scene_object.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 
 void CurvedController::Start() {
-    if (Modules.curvedWorld == 0) {
+    if (Profile.settings.curvedWorld == 0) {
         object().SetActive(false);
         return;
     }

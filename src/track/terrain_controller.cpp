@@ -16,6 +16,7 @@
 #include "state/all_languages.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"
@@ -86,11 +87,11 @@ void TerrainController::ResetTerrain() {
     if (Modules.panelFakeCity) Modules.panelFakeCity->SetActive(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;
-    indexScenesNow = Modules.indexTypeTerrain;
-    runCodeTerrain = Modules.indexRunTerrain;
-    pointCodeTerrain = Modules.pointRunTerrain;
+    indexScenesNow = Profile.resume.scene;
+    runCodeTerrain = Profile.resume.piece;
+    pointCodeTerrain = Profile.resume.pieceDepth;
     runFront = 1;
-    listCodeTerrain = Modules.listCodeTerrain;
+    listCodeTerrain = Profile.resume.pieceCodes;
     lastScoreShown_ = -1;
     lastRivalShown_ = -1;
     const bool exists = ResumePointExists();
@@ -102,10 +103,10 @@ void TerrainController::ResetTerrain() {
         engine::Log::Warn("track", "the saved resume point (scene ", indexScenesNow, ", piece ", runCodeTerrain, ", depth ",
                           pointCodeTerrain, ") ", exists ? "leaves no street under the hero" : "names no piece of this street",
                           "; starting at scene ", scene, ", piece 0");
-        Modules.indexTypeTerrain = indexScenesNow = scene;
-        Modules.indexRunTerrain = runCodeTerrain = 0;
-        Modules.pointRunTerrain = pointCodeTerrain = 0.0f;
-        Modules.listCodeTerrain.clear();
+        Profile.resume.scene = indexScenesNow = scene;
+        Profile.resume.piece = runCodeTerrain = 0;
+        Profile.resume.pieceDepth = pointCodeTerrain = 0.0f;
+        Profile.resume.pieceCodes.clear();
         listCodeTerrain.clear();
         BuildChain();
     }
@@ -164,7 +165,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         if (Modules.useBonus) return;
         runCodeTerrain = 0;
     }
-    if (Modules.gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
+    if (Profile.progress.guide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
     if (count == 0 || static_cast<int>(pieces.size()) < count) return;
     int chosen = runCodeTerrain;
     if (runFront >= 1) {
@@ -311,7 +312,7 @@ engine::Vec4 TerrainController::GetPointRunTerrain() {
         if (const CreatePoolTerrains* pool = poolTerrains.get();
             pool && indexScenesNow < static_cast<int>(pool->listSceneTerrain.size()))
             count = static_cast<int>(pool->listSceneTerrain[static_cast<std::size_t>(indexScenesNow)].listTerrain.size());
-        y += static_cast<float>(Modules.gameGuide == "YES" ? maxShowTerrainFront : count);
+        y += static_cast<float>(Profile.progress.guide == "YES" ? maxShowTerrainFront : count);
     }
     result.y = y;
     result.w = heroGroundNear ? heroGroundNear() : 0.0f;
@@ -398,7 +399,7 @@ void TerrainController::StepFrame(float deltaTime) {
         RunEvents::Emit("piece_recycled code=%s", info ? info->codeTerrain.c_str() : "?");
         AddNewTerrain(true);
     }
-    if (Modules.gameGuide != "YES" && runFront >= 0) UpdateScoreAndRival(d);
+    if (Profile.progress.guide != "YES" && runFront >= 0) UpdateScoreAndRival(d);
 }
 
 void TerrainController::FormatScore(float score, char (&out)[24]) {
@@ -429,7 +430,7 @@ void TerrainController::UpdateScoreAndRival(float d) {
     if (Modules.fbHighScore.empty()) {
         if (Modules.totalScoreNow <= Modules.scorePlayer) {
             const auto& texts = AllLanguages::playHighScore;
-            const std::size_t lang = static_cast<std::size_t>(std::clamp(Modules.indexLanguage, 0, static_cast<int>(texts.size()) - 1));
+            const std::size_t lang = static_cast<std::size_t>(std::clamp(Profile.settings.language, 0, static_cast<int>(texts.size()) - 1));
             CreateEffectAvatar(avatar ? avatar->picture : nullptr, texts[lang]);
             panel->SetActive(false);
             return;

@@ -4,6 +4,7 @@
 
 #include "engine/scene_object.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "track/piece_content.h"
 
 namespace zelvaro {
@@ -49,7 +50,7 @@ void TerrainInformation::StartDisplay(engine::SceneObject* obj) {
 }
 
 void TerrainInformation::Restart(bool handleSafe) {
-    if (engine::SceneObject* deco = objectTwoSide.get()) deco->SetActive(Modules.reducedEffect != 2);
+    if (engine::SceneObject* deco = objectTwoSide.get()) deco->SetActive(Profile.settings.reducedEffect != 2);
     if (!handleSafe) {
         startReset = false;
         for (std::size_t i = 0; i < listInsteads.size(); ++i) {

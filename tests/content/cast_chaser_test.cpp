@@ -12,14 +12,21 @@
 #include "pages/run_chaser.h"
 #include "runner/enemy_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
 
 class DressChaserTest : public ::testing::Test {
 protected:
-    DressChaserTest() { Modules = GameModules{}; }
-    ~DressChaserTest() override { Modules = GameModules{}; }
+    DressChaserTest() {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
+    ~DressChaserTest() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
     static Cast& TheCast() {
         static Cast cast(std::string(ZELVARO_SOURCE_DIR) + "/data");
         return cast;

@@ -33,6 +33,7 @@
 #include "pages/ui_components.h"
 #include "state/all_languages.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/save_fixture.h"
 
 namespace zelvaro {
@@ -80,8 +81,8 @@ protected:
         SaveTest::SetUp();
         ASSERT_TRUE(engine::UiFonts::Install()) << "the Noto fonts are missing";
         Modules.LoadDataSave();
-        Modules.gameGuide = "NO";
-        Modules.indexLanguage = GetParam().language;
+        Profile.progress.guide = "NO";
+        Profile.settings.language = GetParam().language;
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
         const Screen s = GetParam().screen;

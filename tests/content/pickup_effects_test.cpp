@@ -16,6 +16,7 @@
 #include "runner/barrier_information.h"
 #include "runner/high_items_controller.h"
 #include "runner/hoverboard_helpers.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -141,7 +142,7 @@ TEST_F(BoardSparksTest, AWallRideOnABoardSpraysSparksFromTheWallSide) {
     board->SetActive(false);
     BoardSparks::Add(*board);
     hero->mySkis = board->handle();
-    Modules.totalSkis = 3;
+    Profile.wallet.hoverboards = 3;
     hero->UseSkisItem();
     ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
     engine::SceneObject* ridden = hero->skisNow.get();

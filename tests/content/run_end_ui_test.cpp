@@ -15,6 +15,7 @@
 #include "pages/page_main_game.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
@@ -23,11 +24,15 @@ class RunEndUiTest : public testing::Test {
   protected:
     void SetUp() override {
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         InstallPageHooks(Modules);
         canvas = kit.Canvas("Canvas", 0);
         page = world.CreateObject("PageMainGame")->AddComponent<PageMainGame>();
     }
-    void TearDown() override { Modules = GameModules{}; }
+    void TearDown() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(0.05f);
     }
@@ -49,7 +54,7 @@ TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) 
     ASSERT_EQ(Modules.mesSaveMeBox.get(), &saveMe->object());
     ASSERT_EQ(Modules.mesNotEnoughKey.get(), &buyKeys->object());
     Modules.statusGame = StatusGame::over;
-    Modules.totalKey = 5;
+    Profile.wallet.keys = 5;
     Modules.timeSaveMe = 2;
     OpenBox(Modules.mesSaveMeBox);
     saveMe->StartShowMessage();
@@ -58,7 +63,7 @@ TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) 
     EXPECT_EQ(saveMe->totalTextKey->text, "5");
     EXPECT_LT(saveMe->iconCooldown->fillAmount, 1.0f);
     ASSERT_TRUE(Press("ButtonSaveMe"));
-    EXPECT_EQ(Modules.totalKey, 1);
+    EXPECT_EQ(Profile.wallet.keys, 1);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
 
     // The next costs 8: the keys box opens with what is needed and owned.
@@ -67,7 +72,7 @@ TEST_F(RunEndUiTest, TheSaveMeBoxShowsThePriceAndItsButtonsPayOrOpenTheKeysBox) 
     saveMe->StartShowMessage();
     ASSERT_TRUE(Press("ButtonSaveMe"));
     EXPECT_TRUE(Modules.mesNotEnoughKey->activeSelf());
-    EXPECT_EQ(Modules.totalKey, 1);
+    EXPECT_EQ(Profile.wallet.keys, 1);
     const auto* need = world.Find("TextNeedKeys")->GetComponent<engine::ui::Label>();
     EXPECT_NE(need->text.find("8"), std::string::npos) << need->text;
     EXPECT_EQ(world.Find("TextTotalKeySave")->FindChild("Value")->GetComponent<engine::ui::Label>()->text,

@@ -31,6 +31,7 @@
 #include "state/game_context.h"
 #include "state/game_layers.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 #include "state/scene_list.h"
@@ -46,6 +47,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         GameLayers::Define();
         SaveLoadData::UseSettings(SaveSettings{});
         device.SetIdentifier("flow-device-0001");
@@ -61,6 +63,7 @@ protected:
         GameContext::store = nullptr;
         GameContext::device = nullptr;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         SaveLoadData::UseSettings(SaveSettings{});
         store.Close();
         std::filesystem::remove_all(dir);
@@ -112,7 +115,7 @@ TEST_F(SceneFlowTest, SplashThenLoadingThenTheMainSceneOnTheLoadedRecord) {
     world.Frame(kStep);  // the main scene's first frame
     EXPECT_EQ(world.Find("LoadingCanvas", true), nullptr) << "the loading screen went with its scene";
     EXPECT_EQ(Pool(), pool) << "the pools outlive it";
-    EXPECT_EQ(Modules.totalUseGame, 1) << "the main scene counted the launch";
+    EXPECT_EQ(Profile.settings.launches, 1) << "the main scene counted the launch";
     EXPECT_TRUE(store.HasKey("GetKeyYear")) << "a first launch starts the free-reward timers";
     EXPECT_TRUE(Modules.audioButton && Modules.audioBackgrond) << "the sounds were handed over";
     EXPECT_EQ(Modules.audioSource.size(), 8u);

@@ -11,14 +11,21 @@
 #include "engine/world.h"
 #include "pages/ui_components.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
 
 class UiKitTest : public testing::Test {
 protected:
-    void SetUp() override { Modules = GameModules{}; }
-    void TearDown() override { Modules = GameModules{}; }
+    void SetUp() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
+    void TearDown() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(0.05f);
     }

@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "state/game_context.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         GameContext::store = nullptr;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         SaveLoadData::UseSettings(SaveSettings{});
         std::filesystem::remove_all(dir);
     }
@@ -80,11 +82,11 @@ TEST_F(FirstStartTest, LaterStartReadsTheSavedProgressAndStoresTheDeviceLanguage
     ASSERT_EQ(RunGame("en"), 0);
     OpenStore();
     // What the player changed since, saved as the game saves it.
-    Modules.volumeBackground = 0, Modules.volumeAction = 0, Modules.reducedEffect = 1;
-    Modules.valueSensitivity = 80, Modules.countryEnemy = 0, Modules.curvedWorld = 0;
-    Modules.SaveSettingValue();
-    Modules.totalCoin = 1234;
-    Modules.SaveCoin();
+    Profile.settings.musicVolume = 0, Profile.settings.soundVolume = 0, Profile.settings.reducedEffect = 1;
+    Profile.settings.sensitivity = 80, Profile.settings.rivalsByCountry = 0, Profile.settings.curvedWorld = 0;
+    Profile.settings.Save();
+    Profile.wallet.coins = 1234;
+    Profile.wallet.Save(Profile.wallet.coins);
     store.Close();
 
     ASSERT_EQ(RunGame("ru_RU.UTF-8"), 0);

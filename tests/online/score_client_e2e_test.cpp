@@ -17,6 +17,7 @@
 #include "png_support.h"
 #include "real_score_service.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 #include "state/state_fixture.h"
 #include "support/loopback_server.h"
@@ -85,7 +86,7 @@ protected:
         device.SetIdentifier(player.device);
         Modules.fbName = player.name;
         Modules.fbLinkAvatar = player.avatar;
-        Modules.totalScore = player.score;
+        Profile.progress.bestScore = player.score;
         Modules.winNow = player.win;
         Modules.loseNow = player.lose;
         Modules.failNow = player.fail;

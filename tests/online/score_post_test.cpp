@@ -10,6 +10,7 @@
 #include "online/score_secret.h"
 #include "score_service_fixture.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 
 namespace zelvaro::testing {
@@ -23,9 +24,9 @@ protected:
         ScoreServiceTest::SetUp();
         SetAnswer("/PostScoreZV.php", "Done");
         // A player the start-up load left not logged in to the social network.
-        Modules.fbName = AllLanguages::topNoName[Modules.indexLanguage];
+        Modules.fbName = AllLanguages::topNoName[Profile.settings.language];
         Modules.fbLinkAvatar = "Null";
-        Modules.totalScore = 1234.5f;
+        Profile.progress.bestScore = 1234.5f;
         Modules.winNow = 2;
         Modules.loseNow = 1;
         Modules.failNow = 3;
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(ScorePostTest, PostsTheRecordFieldsInOrderThenTheSecret) {
-    Modules.indexLanguage = 1;
+    Profile.settings.language = 1;
     Modules.fbName = AllLanguages::topNoName[1];
     SaveLoadData::SaveData("CodeCountry", "VN", true);
     const auto request = Post();
@@ -98,7 +99,7 @@ TEST_F(ScorePostTest, MissingValuesAreSentAsNullAndScoresRoundHalfToEven) {
     };
     for (const Case& c : cases) {
         Modules.fbLinkAvatar = c.avatar;
-        Modules.totalScore = c.score;
+        Profile.progress.bestScore = c.score;
         if (c.country.empty()) {
             SaveLoadData::DeleteVar("CodeCountry");
         } else {

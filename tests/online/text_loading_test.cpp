@@ -4,6 +4,7 @@
 
 #include "engine/ui/label.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 #include "state/state_fixture.h"
 
 namespace zelvaro::testing {
@@ -41,7 +42,7 @@ TEST_F(TextLoadingTest, UntilStartedItSaysLoadingAndAnimatesNothing) {
 }
 
 TEST_F(TextLoadingTest, DotsCountOneTwoThreeNoneInTheCurrentLanguage) {
-    Modules.indexLanguage = 2;
+    Profile.settings.language = 2;
     const std::string base = AllLanguages::topLoading[2];
     StartNow();
     EXPECT_EQ(loading->baseText, base);

@@ -4,6 +4,7 @@
 // a crash without its save-me offer, keys that go without a continue or not at its price) is
 // caught and named.
 #include "pages/autoplay_session.h"
+#include "state/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
     AutoplaySession& Make(Fault fault, int runs) {
         hero = world.CreateObject("Hero");
         Modules.mainCharacter = hero->handle();
-        Modules.totalKey = 1000;
+        Profile.wallet.keys = 1000;
         session = world.CreateObject("Soak")->AddComponent<AutoplaySession>();
         session->runsWanted = runs;
         session->runTimeLimit = 60.0;
@@ -66,7 +67,7 @@ protected:
         s.takeContinue = [this, fault] {
             ++taken;
             if (fault != Fault::freeContinue)
-                Modules.totalKey -= fault == Fault::flatPrice ? 1 : 1 << Modules.timeSaveMe;
+                Profile.wallet.keys -= fault == Fault::flatPrice ? 1 : 1 << Modules.timeSaveMe;
             Modules.timeSaveMe += 1;
             Modules.statusGame = StatusGame::play;
             frames = 0;
@@ -98,7 +99,7 @@ protected:
                     gameOver();
                     return;
                 case Fault::endsWithoutOffer: gameOver(); return;
-                case Fault::keysVanish: Modules.totalKey -= 1; break;
+                case Fault::keysVanish: Profile.wallet.keys -= 1; break;
                 default: break;
                 }
             }
@@ -143,7 +144,7 @@ TEST_F(AutoplaySessionTest, CleanRunsPassAndTheOfferIsTakenAndDeclined) {
     EXPECT_GT(s.continuesDeclined(), 0);
     EXPECT_EQ(s.continuesDeclined(), 20) << "each run ends by a declined offer";
     EXPECT_EQ(s.continuesPaid(), s.continuesTaken());
-    EXPECT_EQ(s.keysSpent(), 1000 - Modules.totalKey);
+    EXPECT_EQ(s.keysSpent(), 1000 - Profile.wallet.keys);
     EXPECT_GT(s.frames(), 20 * 30);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "runner/high_items_controller.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "track/create_pool_terrains.h"
 
 namespace zelvaro {
@@ -17,8 +18,14 @@ namespace {
 
 class GamePoolsTest : public testing::Test {
 protected:
-    void SetUp() override { Modules = GameModules{}; }
-    void TearDown() override { Modules = GameModules{}; }
+    void SetUp() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
+    void TearDown() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
     static const TrackContent& Content() {
         static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
         return content;

@@ -42,6 +42,7 @@
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
 #include "engine/log.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
@@ -103,7 +104,7 @@ protected:
 };
 
 TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_TRUE(page->containUIMenu->activeSelf());
@@ -128,7 +129,7 @@ TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {
 }
 
 TEST_F(MainPageTest, BuiltInsideASceneLoadTheSceneReplacesTheOldOneAndKeepsThePools) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
     const GamePools made = GamePools::Create(world, content);  // as the loading screen does
     made.Finish(world, kFrame);
@@ -164,9 +165,10 @@ TEST_F(MainPageTest, TheScoreToBeatIsTheNearestRivalsOrTheOwnBest) {
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
-        Modules.gameGuide = "NO";
-        Modules.totalScore = 4321.0f;
+        Profile.progress.guide = "NO";
+        Profile.progress.bestScore = 4321.0f;
         Build();
         if (c.rivals) {
             Modules.fbHighScore = {12000.0f, 9000.0f};  // the nearest last
@@ -239,9 +241,10 @@ TEST_F(MainPageOnScreenTest, AtTheRunsStartTheChaserHidesNeitherTheHeroNorTheHea
             for (const auto& root : world.roots()) world.Destroy(root.get());
             world.SweepDestroyed();
             Modules = GameModules{};
+            Profile = PlayerProfile{};
             Modules.LoadDataSave();
-            Modules.gameGuide = "NO";
-            Modules.totalHeadStart = 2;
+            Profile.progress.guide = "NO";
+            Profile.wallet.headStarts = 2;
             input.input().SetScreenSize(shape);
             Build(true);
             PlayToRun();
@@ -280,9 +283,10 @@ TEST_F(MainPageOnScreenTest, TheGuidesWordsLeaveTheHeadStartButtonItAsksForInVie
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
-        Modules.gameGuide = "YES";
-        Modules.totalHeadStart = 2;
+        Profile.progress.guide = "YES";
+        Profile.wallet.headStarts = 2;
         input.input().SetScreenSize(shape);
         Build(true);
         PlayToRun();
@@ -314,13 +318,13 @@ TEST_F(MainPageOnScreenTest, TheGuidesWordsLeaveTheHeadStartButtonItAsksForInVie
 }
 
 TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
     PlayToRun();
     Frames(60);
     Modules.coinPlayer = 12;
     page->textCoinPlay->GetComponent<engine::ui::Label>()->text = "12";
-    Modules.totalCoin += 12;  // booked on the way home, before the reset
+    Profile.wallet.coins += 12;  // booked on the way home, before the reset
     page->ButtonShopClick();  // a page other than the menu's is showing
     ASSERT_TRUE(page->containShopItem->activeSelf());
     page->ResetGame();
@@ -332,8 +336,8 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
     EXPECT_TRUE(page->containUIMenu->activeSelf());
     EXPECT_FALSE(page->containUIPlay->activeSelf());
     EXPECT_FALSE(page->panelHighScoreNow->activeSelf());
-    EXPECT_EQ(Text(page->textTotalKeys), std::to_string(Modules.totalKey));
-    EXPECT_EQ(Text(page->textTotalCoin), std::to_string(Modules.totalCoin));
+    EXPECT_EQ(Text(page->textTotalKeys), std::to_string(Profile.wallet.keys));
+    EXPECT_EQ(Text(page->textTotalCoin), std::to_string(Profile.wallet.coins));
     EXPECT_NEAR(Hero()->object().position().x, 0.0f, 1e-3f);
     EXPECT_NEAR(Hero()->object().position().z, 0.0f, 1e-3f);
     ASSERT_TRUE(page->carPolice) << "a police car stands in the street again";
@@ -346,7 +350,7 @@ TEST_F(MainPageTest, TheResetBringsEverythingBackToTheMenu) {
 // After a run the menu's camera plays its shots again from the menu pose: the way home leaves
 // the street seen as the first menu saw it, not from where the run's following left it.
 TEST_F(MainPageTest, TheMenuAfterARunIsFramedAsTheFirstMenu) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
     engine::SceneObject& camera = *page->mainCamera;
     Frames(90);
@@ -406,7 +410,7 @@ OnScreen HeroOnScreen(const HeroController& hero, const engine::Camera& camera, 
 // 9:21 to 16:9: each frame the run's camera follows, the hero is wholly in the picture, with
 // room under his feet. Lane changes to the side lanes are where a lagging camera lost him.
 TEST_F(MainPageTest, TheRunCameraKeepsTheHeroInThePictureAtEveryShape) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build(true);
     auto* autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
     autopilot->hero = Hero()->HandleAs<HeroController>();
@@ -456,7 +460,7 @@ TEST_F(MainPageTest, TheRunCameraKeepsTheHeroInThePictureAtEveryShape) {
 // A flight's climb tilts the run's camera level; once the flight is over and the hero has
 // landed, the camera looks down on the street again as it did before the flight.
 TEST_F(MainPageTest, AfterEveryFlightTheCameraLooksDownOnTheStreetAgain) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
     auto* autopilot = world.CreateObject("Autopilot")->AddComponent<HeroAutopilot>();
     autopilot->hero = Hero()->HandleAs<HeroController>();
@@ -518,11 +522,12 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
             for (const auto& root : world.roots()) world.Destroy(root.get());
             world.SweepDestroyed();
             Modules = GameModules{};
+            Profile = PlayerProfile{};
             Modules.LoadDataSave();
             InstallPageHooks(Modules);
         }
-        Modules.gameGuide = "YES";
-        Modules.totalHeadStart = headStarts;
+        Profile.progress.guide = "YES";
+        Profile.wallet.headStarts = headStarts;
         Build();
         PlayToRun();
         engine::SceneObject* guide = page->panelGameGuide.get();
@@ -556,7 +561,7 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
         auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
         if (headStarts == 0) {
             EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
-            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(Profile.progress.guide, "NO");
             EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
             Frames(70);
             EXPECT_FALSE(guide->activeSelf()) << "removed after a second";
@@ -564,7 +569,7 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
             EXPECT_EQ(guideText(), AllLanguages::playUseHoverbike[0]);
             EXPECT_TRUE(Modules.allowUseHoverbike);
             EXPECT_TRUE(icon->enabled());
-            EXPECT_EQ(Modules.gameGuide, "YES") << "it ends with the head start button";
+            EXPECT_EQ(Profile.progress.guide, "YES") << "it ends with the head start button";
             Frames(120);
             EXPECT_TRUE(guide->activeSelf());
             // The head start button, unlocked now, ends it.
@@ -578,8 +583,8 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
             EXPECT_EQ(Modules.stepGuide, 6);
             EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
             EXPECT_FALSE(icon->enabled());
-            EXPECT_EQ(Modules.gameGuide, "NO");
-            EXPECT_EQ(Modules.totalHeadStart, 0) << "the head start is spent";
+            EXPECT_EQ(Profile.progress.guide, "NO");
+            EXPECT_EQ(Profile.wallet.headStarts, 0) << "the head start is spent";
             Frames(70);
             EXPECT_FALSE(guide->activeSelf());
         }
@@ -605,12 +610,13 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
             for (const auto& root : world.roots()) world.Destroy(root.get());
             world.SweepDestroyed();
             Modules = GameModules{};
+            Profile = PlayerProfile{};
             Modules.LoadDataSave();
             InstallPageHooks(Modules);
         }
-        Modules.gameGuide = "YES";
-        Modules.totalSkis = c.hoverboards;
-        Modules.totalHeadStart = c.headStarts;
+        Profile.progress.guide = "YES";
+        Profile.wallet.hoverboards = c.hoverboards;
+        Profile.wallet.headStarts = c.headStarts;
         Build();
         PlayToRun();
         engine::SceneObject* guide = page->panelGameGuide.get();
@@ -631,7 +637,7 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
         }
         auto* icon = guide->FindChild("IconItemBuy")->GetComponent<engine::ui::Image>();
         if (c.headStarts == 0) {
-            EXPECT_EQ(Modules.gameGuide, "NO");
+            EXPECT_EQ(Profile.progress.guide, "NO");
             EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
             Frames(70);
             EXPECT_FALSE(guide->activeSelf());
@@ -643,14 +649,14 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
             ASSERT_TRUE(icon->object().GetComponent<engine::ui::Button>()) << "the icon takes a tap";
             icon->object().GetComponent<engine::ui::Button>()->Click();
             EXPECT_EQ(Modules.stepGuide, 6) << "a tap on the icon presses the head start";
-            EXPECT_EQ(Modules.totalHeadStart, c.headStarts - 1) << "and spends it";
+            EXPECT_EQ(Profile.wallet.headStarts, c.headStarts - 1) << "and spends it";
             EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverbike)) << "the head start rides";
         } else {
             // Waiting on: after a while the step ends as if pressed, and nothing is spent.
-            ASSERT_TRUE(FramesUntil([] { return Modules.gameGuide == "NO"; }, 12.0f)) << "the guide waits for ever";
+            ASSERT_TRUE(FramesUntil([] { return Profile.progress.guide == "NO"; }, 12.0f)) << "the guide waits for ever";
             EXPECT_EQ(Modules.stepGuide, 6);
             EXPECT_EQ(guideText(), AllLanguages::playBeginMove[0]);
-            EXPECT_EQ(Modules.totalHeadStart, c.headStarts);
+            EXPECT_EQ(Profile.wallet.headStarts, c.headStarts);
             EXPECT_EQ(SaveLoadData::LoadData("SaveGameGuide", false), "NO") << "saved";
         }
         EXPECT_FALSE(icon->enabled());
@@ -660,25 +666,25 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
 }
 
 TEST_F(MainPageTest, TheItemButtonsHaveKeys) {
-    Modules.gameGuide = "NO";
-    Modules.totalHeadStart = 2;
-    Modules.totalScoreBooster = 2;
+    Profile.progress.guide = "NO";
+    Profile.wallet.headStarts = 2;
+    Profile.wallet.scoreBoosters = 2;
     Build();
     PlayToRun();
     Frames(40);  // the buttons open
     Press(Key::num2);
-    EXPECT_EQ(Modules.totalScoreBooster, 1) << "2 presses the score booster";
+    EXPECT_EQ(Profile.wallet.scoreBoosters, 1) << "2 presses the score booster";
     Press(Key::e);
-    EXPECT_EQ(Modules.totalScoreBooster, 0) << "so does E";
+    EXPECT_EQ(Profile.wallet.scoreBoosters, 0) << "so does E";
     Modules.SetAllowHoverbike(true);  // no roof above
     Press(Key::q);
-    EXPECT_EQ(Modules.totalHeadStart, 1) << "Q presses the head start";
+    EXPECT_EQ(Profile.wallet.headStarts, 1) << "Q presses the head start";
     EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverbike));
 }
 
 TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {
-    Modules.gameGuide = "YES";
-    Modules.totalHeadStart = 1;
+    Profile.progress.guide = "YES";
+    Profile.wallet.headStarts = 1;
     Build();
     PlayToRun();
     for (Key key : {Key::left, Key::right, Key::up, Key::down, Key::shift, Key::num1}) {
@@ -686,13 +692,13 @@ TEST_F(MainPageTest, AKeyboardPlayerPassesTheWholeGuide) {
         Press(key);
     }
     EXPECT_EQ(Modules.stepGuide, 6);
-    EXPECT_EQ(Modules.gameGuide, "NO");
-    EXPECT_EQ(Modules.totalHeadStart, 0);
+    EXPECT_EQ(Profile.progress.guide, "NO");
+    EXPECT_EQ(Profile.wallet.headStarts, 0);
 }
 
 TEST_F(MainPageTest, TheDistanceToTheBestShowsFromTheStartOfTheGuide) {
-    Modules.gameGuide = "YES";
-    Modules.totalScore = 4321.0f;
+    Profile.progress.guide = "YES";
+    Profile.progress.bestScore = 4321.0f;
     Build();
     PlayToRun();
     Frames(8);  // the rival check retries on consecutive frames
@@ -722,18 +728,19 @@ TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
             world.SweepDestroyed();
         }
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
-        Modules.totalCoin = 777;
-        Modules.SaveCoin();
-        Modules.indexTypeTerrain = c.scene;
-        Modules.indexRunTerrain = c.piece;
-        Modules.pointRunTerrain = c.depth;
-        Modules.listCodeTerrain = "Z99;A01";
-        Modules.SaveIndexTypeTerrain(), Modules.SaveIndexRunTerrain(), Modules.SavePointRunTerrain(), Modules.SaveCodeRunTerrain();
+        Profile.progress.guide = "NO";
+        Profile.wallet.coins = 777;
+        Profile.wallet.Save(Profile.wallet.coins);
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.piece;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes = "Z99;A01";
+        Profile.resume.Save(Profile.resume.scene), Profile.resume.Save(Profile.resume.piece), Profile.resume.Save(Profile.resume.pieceDepth), Profile.resume.Save(Profile.resume.pieceCodes);
         Restart();  // a new launch reads it
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         InstallPageHooks(Modules);
         const int warnings = engine::Log::WarningCount();
         {
@@ -751,7 +758,7 @@ TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
         }
         EXPECT_TRUE(under) << "a piece under the hero";
         EXPECT_EQ(terrain->indexScenesNow, 0);
-        EXPECT_EQ(Modules.totalCoin, 777) << "nothing else is lost";
+        EXPECT_EQ(Profile.wallet.coins, 777) << "nothing else is lost";
         PlayToRun();
         // The start keeps the first stretch clear: a second of running on the street.
         FramesUntil([] { return Modules.statusGame != StatusGame::play; }, 1.0f);
@@ -762,8 +769,8 @@ TEST_F(MainPageTest, AResumePointNamingNoPieceStartsTheStreetAfresh) {
 }
 
 TEST_F(MainPageTest, AStumblesHaltShowsAHintToMoveUntilTheHeroMoves) {
-    Modules.gameGuide = "NO";
-    Modules.indexLanguage = 3;  // in the player's language
+    Profile.progress.guide = "NO";
+    Profile.settings.language = 3;  // in the player's language
     Build();
     PlayToRun();
     Frames(30);
@@ -824,9 +831,9 @@ TEST_F(MainPageSoundTest, ThePromptToRateComesOnTheThirdLaunchOnlyWithNoBoxOpen)
             if (root->name() != "Players") world.Destroy(root.get());
         }
         world.SweepDestroyed();
-        Modules.gameGuide = "NO";
-        Modules.totalUseGame = c.launches;
-        Modules.clickRate = c.clickRate;
+        Profile.progress.guide = "NO";
+        Profile.settings.launches = c.launches;
+        Profile.settings.rated = c.clickRate;
         Build();
         if (c.boxOpen) OpenBox(page->mesSetting);
         FramesUntil([] { return false; }, 0.9f);
@@ -837,8 +844,8 @@ TEST_F(MainPageSoundTest, ThePromptToRateComesOnTheThirdLaunchOnlyWithNoBoxOpen)
 }
 
 TEST_F(MainPageSoundTest, APlayButtonOfAnotherPageStartsTheRunWithoutTapSoundOrPrompt) {
-    Modules.gameGuide = "NO";
-    Modules.totalUseGame = 3;
+    Profile.progress.guide = "NO";
+    Profile.settings.launches = 3;
     Build();
     page->ButtonTapToPlay();
     EXPECT_TRUE(Played(Modules.audioTapPlay)) << "a tap plays its sound";
@@ -856,13 +863,13 @@ TEST_F(MainPageSoundTest, APlayButtonOfAnotherPageStartsTheRunWithoutTapSoundOrP
 }
 
 TEST_F(MainPageTest, InARaceThePauseButtonAndTheBackKeyDoNotPause) {
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     Build();
     Modules.startViewOnline = true;  // the race starts the run
     PlayToRun();
     EXPECT_FALSE(page->buttonPause->GetComponent<ButtonStatus>()->isEnabled());
     EXPECT_FALSE(page->panelGameGuide->activeSelf()) << "no guide in a race";
-    EXPECT_EQ(Modules.gameGuide, "NO");
+    EXPECT_EQ(Profile.progress.guide, "NO");
     Press(Key::escape);
     page->ButtonPauseGameClick();
     Frames(5);
@@ -871,9 +878,9 @@ TEST_F(MainPageTest, InARaceThePauseButtonAndTheBackKeyDoNotPause) {
 }
 
 TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
-    Modules.gameGuide = "NO";
-    Modules.totalSkis = 5;
-    Modules.totalKey = 3;
+    Profile.progress.guide = "NO";
+    Profile.wallet.hoverboards = 5;
+    Profile.wallet.keys = 3;
     Build();
     auto plus = [](const ObjectRef& parent) -> std::string {
         for (std::size_t i = 0; i < parent->childCount(); ++i) {
@@ -888,16 +895,16 @@ TEST_F(MainPageTest, TheFirstCounterUpdateShowsTheWholeStock) {
     EXPECT_EQ(plus(page->parentSkis), "") << "the label goes after 0.3 s";
     EXPECT_EQ(Text(page->textSkis), "5");
     EXPECT_EQ(Text(page->textKey), "3");
-    Modules.totalKey = 1;  // two spent
+    Profile.wallet.keys = 1;  // two spent
     ASSERT_TRUE(FramesUntil([&] { return !plus(page->parentKey).empty(); }, 1.2f));
     EXPECT_EQ(plus(page->parentKey), "+-2");
     EXPECT_EQ(plus(page->parentSkis), "") << "nothing changed there";
 }
 
 TEST_F(MainPageTest, AnotherLanguageReachesEveryTextOfThePage) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
-    Modules.indexLanguage = 1;
+    Profile.settings.language = 1;
     page->ChangeAllLanguage();
     struct Row {
         const ObjectRef* control;
@@ -924,7 +931,7 @@ TEST_F(MainPageTest, AnotherLanguageReachesEveryTextOfThePage) {
 }
 
 TEST_F(MainPageTest, AnOpenBoxHoldsTheBackKeyAndTheTap) {
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     Build();
     EXPECT_TRUE(page->CheckNoMessageShow());
     const ObjectRef PageMainGame::*boxes[] = {

@@ -22,6 +22,7 @@
 #include "pages/page_main_game.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/save_fixture.h"
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         Modules.LoadDataSave();
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
         RunEvents::sink = [this](std::string_view line) { events.emplace_back(line); };
@@ -199,7 +200,7 @@ TEST_P(FlightMidMoveTest, TakenMidMoveItLeavesTheHeroFreeToMoveAfterItsLanding) 
 // A hoverboard hidden while the hero flies is under his feet again when he lands, as long as it
 // still counts.
 TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
-    Modules.totalSkis = 2;
+    Profile.wallet.hoverboards = 2;
     BuildAndRun();
     HeroController& hero = Hero();
     hero.UseSkis();
@@ -223,7 +224,7 @@ TEST_P(FlightBoardTest, TheHoverboardHiddenForTheFlightShowsAgainAfterIt) {
 // A head start pressed while one is under way would give nothing: it is kept for later, and the
 // next press after the ride starts a new one.
 TEST_F(MainSceneFlightsTest, ASecondHeadStartDuringTheRideIsKeptForTheNextOne) {
-    Modules.totalHeadStart = 2;
+    Profile.wallet.headStarts = 2;
     BuildAndRun();
     ButtonItemBuy* button = nullptr;
     for (ButtonItemBuy* b : page->containButtonBuy->GetComponentsInChildren<ButtonItemBuy>())
@@ -235,11 +236,11 @@ TEST_F(MainSceneFlightsTest, ASecondHeadStartDuringTheRideIsKeptForTheNextOne) {
     const std::size_t first = events.size();
     button->ClickButton();
     ASSERT_EQ(Count("power_up start kind=hoverbike", first), 1);
-    EXPECT_EQ(Modules.totalHeadStart, 1);
+    EXPECT_EQ(Profile.wallet.headStarts, 1);
     Frames(10);
     ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverbike)) << "the ride is already over";
     button->ClickButton();
-    EXPECT_EQ(Modules.totalHeadStart, 1) << "spent on a ride under way";
+    EXPECT_EQ(Profile.wallet.headStarts, 1) << "spent on a ride under way";
     EXPECT_EQ(count(), "1");
     EXPECT_TRUE(button->object().activeSelf());
 
@@ -249,7 +250,7 @@ TEST_F(MainSceneFlightsTest, ASecondHeadStartDuringTheRideIsKeptForTheNextOne) {
     const std::size_t second = events.size();
     button->ClickButton();
     EXPECT_EQ(Count("power_up start kind=hoverbike", second), 1) << "the kept head start gives no ride";
-    EXPECT_EQ(Modules.totalHeadStart, 0);
+    EXPECT_EQ(Profile.wallet.headStarts, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flights, FlightMidMoveTest, ::testing::Combine(::testing::ValuesIn(kFlights), ::testing::Bool()),

@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "run_end_fixture.h"
+#include "state/profile.h"
 
 using namespace zelvaro;
 
@@ -81,9 +82,9 @@ TEST_F(PauseTest, GoingHomeKeepsCoinsAndANewBestWithoutAdvertOrScorePage) {
     } cases[] = {{480.0f, 100.0f}, {90.0f, 100.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
-        Modules.totalCoin = 10;
-        Modules.totalScore = c.best;
-        Modules.SaveScore();
+        Profile.wallet.coins = 10;
+        Profile.progress.bestScore = c.best;
+        Profile.progress.Save(Profile.progress.bestScore);
         Modules.coinPlayer = 33;
         Modules.scorePlayer = c.score;
         Modules.autoTapPlay = true;
@@ -92,10 +93,10 @@ TEST_F(PauseTest, GoingHomeKeepsCoinsAndANewBestWithoutAdvertOrScorePage) {
         pause->ButtonHomeClick();
         pause->ButtonHomeClick();  // books once
         EXPECT_EQ(world.time().timeScale, 1.0f);
-        EXPECT_EQ(Modules.totalCoin, 43);
+        EXPECT_EQ(Profile.wallet.coins, 43);
         EXPECT_EQ(Verified("SaveCoin"), "43");
         const float best = std::max(c.score, c.best);
-        EXPECT_EQ(Modules.totalScore, best);
+        EXPECT_EQ(Profile.progress.bestScore, best);
         EXPECT_EQ(Verified("SaveScore"), std::to_string(std::lround(best)));
         EXPECT_EQ(interstitials, 0);
         EXPECT_FALSE(Shown(Modules.containHighScore));

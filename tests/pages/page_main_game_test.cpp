@@ -148,7 +148,7 @@ TEST_F(PageSwipeTest, ThePausedGameEndsATouch) {
 
 TEST_F(PageSwipeTest, TheSensitivitySettingShiftsTheThresholds) {
     InstallPageHooks(Modules);
-    Modules.valueSensitivity = 100;  // offset -10: 40 reference units, 80 pixels
+    Profile.settings.sensitivity = 100;  // offset -10: 40 reference units, 80 pixels
     Modules.UpdateValueSensitivity();
     EXPECT_FLOAT_EQ(page->minSwipeDistX, 40.0f);
     Swipe(Vec2(480.0f, 800.0f), Vec2(90.0f, 0.0f));
@@ -172,6 +172,7 @@ TEST_F(PageSwipeTest, RunKeysCallTheSameMoves) {
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/label.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
@@ -220,9 +221,9 @@ TEST_F(PageMovesTest, TheTutorialAdvancesOnlyOnTheMatchingSwipe) {
     auto* text = world.CreateObject("TextGuide", panel)->AddComponent<engine::ui::Label>();
     world.CreateObject("ArrowGuide", panel);
     Modules.panelGameGuide = panel->handle();
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     Modules.stepGuide = 0;
-    Modules.totalSkis = 2;
+    Profile.wallet.hoverboards = 2;
     struct Step {
         const char* swipe;
         int after;

@@ -6,6 +6,7 @@
 #include "engine/render/text_drawer.h"
 #include "engine/ui/label.h"
 #include "pages/page_hooks.h"
+#include "state/profile.h"
 #include "state/save_fixture.h"
 
 using namespace zelvaro;
@@ -77,11 +78,11 @@ TEST_F(BannersTest, TheRaceResultPaysItsBonusOnlyWithATitleAndAPositiveValue) {
     } cases[] = {{"", 50, false}, {"Win ladder", 0, false}, {"Win ladder", 50, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title + std::to_string(c.bonus));
-        Modules.totalCoin = 100;
+        Profile.wallet.coins = 100;
         Modules.ShowMessageWinLose(0, c.title, c.bonus);
         EXPECT_EQ(Line(winLose, 0).text, AllLanguages::playYouWin[0]);
         EXPECT_EQ(Line(winLose, 1).object().activeSelf(), c.paid);
-        EXPECT_EQ(Modules.totalCoin, c.paid ? 150 : 100);
+        EXPECT_EQ(Profile.wallet.coins, c.paid ? 150 : 100);
         if (c.paid) {
             EXPECT_EQ(Line(winLose, 1).text, c.title);
             EXPECT_EQ(Line(winLose, 2).text, "+50 " + AllLanguages::playCoins[0]);

@@ -16,6 +16,7 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
@@ -25,7 +26,8 @@ class RunSceneCastTest : public ::testing::Test {
 protected:
     RunSceneCastTest() {
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         GameContext::world = &world;
         GameRandom::Seed(5);
         const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
@@ -38,6 +40,7 @@ protected:
     ~RunSceneCastTest() override {
         GameContext::world = nullptr;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kFrame);

@@ -18,6 +18,7 @@
 #include "runner/hero_controller.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/save_fixture.h"
 
 namespace zelvaro::testing {
@@ -27,7 +28,7 @@ class RunEndTest : public SaveTest {
     void SetUp() override {
         SaveTest::SetUp();
         Modules.LoadDataSave();
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         GameLayers::Define();
         GameRandom::Seed(99);
         InstallPageHooks(Modules);

@@ -25,6 +25,7 @@
 #include "runner/barrier_information.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/save_fixture.h"
 #include "track/terrain_controller.h"
@@ -40,7 +41,7 @@ class RunEndSceneTest : public testing::SaveTest {
         Modules.LoadDataSave();
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
     }
     void Build() {
         static const TrackContent content =
@@ -98,16 +99,16 @@ class RunEndSceneTest : public testing::SaveTest {
 };
 
 TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsTheScorePage) {
-    Modules.totalKey = 1;
-    Modules.bonusFirst = 1;
-    Modules.totalScore = 1.0f;  // any run is a new best
-    const int coins = Modules.totalCoin;
+    Profile.wallet.keys = 1;
+    Profile.progress.race.firstBonus = 1;
+    Profile.progress.bestScore = 1.0f;  // any run is a new best
+    const int coins = Profile.wallet.coins;
     Build();
     PlayToRun();
 
     CrashUntilOffer();
     ASSERT_TRUE(Press("ButtonSaveMe"));
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
     Frames(60);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
@@ -117,8 +118,8 @@ TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsThe
     const int runCoins = Modules.coinPlayer;
     const float runScore = Modules.scorePlayer;
     PressKey(engine::Key::escape);  // the back key declines
-    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
-    EXPECT_EQ(Modules.totalScore, runScore);
+    EXPECT_EQ(Profile.wallet.coins, coins + runCoins);
+    EXPECT_EQ(Profile.progress.bestScore, runScore);
     ASSERT_TRUE(page->containHighScore->activeSelf());
     EXPECT_FALSE(page->containMainGame->activeSelf());
     Frames(30);
@@ -134,14 +135,14 @@ TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsThe
     EXPECT_EQ(world.Find("HeroHighScore", true), nullptr) << "the hero left with the page";
 
     Restart();
-    EXPECT_EQ(Modules.totalCoin, coins + runCoins);
-    EXPECT_EQ(Modules.totalScore, static_cast<float>(std::lround(runScore)));
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.coins, coins + runCoins);
+    EXPECT_EQ(Profile.progress.bestScore, static_cast<float>(std::lround(runScore)));
+    EXPECT_EQ(Profile.wallet.keys, 0);
 }
 
 TEST_F(RunEndSceneTest, TheScorePageShowsTheRunsCoinsAndTheBestItBeatInABoxOfTheGamesKind) {
-    Modules.bonusFirst = 1;
-    Modules.totalScore = 3.0f;  // any run is a new best
+    Profile.progress.race.firstBonus = 1;
+    Profile.progress.bestScore = 3.0f;  // any run is a new best
     Build();
     PlayToRun();
     Modules.coinPlayer = 37;
@@ -204,14 +205,14 @@ TEST_F(RunEndSceneTest, ThePauseBoxResumesAfterItsCountdownAndGoesHomeKeepingThe
 
     Frames(30);
     Modules.coinPlayer = 21;
-    const int coins = Modules.totalCoin;
+    const int coins = Profile.wallet.coins;
     int adverts = 0;
     Modules.pageHooks.showInterstitial = [&adverts] { ++adverts; };
     page->ButtonPauseGameClick();
     Frames(30);
     ASSERT_TRUE(Press("ButtonHome"));
     EXPECT_EQ(world.time().timeScale, 1.0f);
-    EXPECT_EQ(Modules.totalCoin, coins + 21);
+    EXPECT_EQ(Profile.wallet.coins, coins + 21);
     EXPECT_EQ(Modules.statusGame, StatusGame::menu);
     EXPECT_FALSE(page->containHighScore->activeSelf());
     EXPECT_FALSE(page->containAchievement->activeSelf());
@@ -249,10 +250,11 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
-        Modules.totalKey = 5;
+        Profile.progress.guide = "NO";
+        Profile.wallet.keys = 5;
         Build();
         PlayToRun();
         HeroController* hero = PageMainGame::Hero();
@@ -263,10 +265,10 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
             hero->object().SetPosition(engine::Vec3(0.0f, 4.3f, 0.0f));  // the wagon comes under him
         }
         // The streamer rebuilds its chain at the piece, in play: everything on it shows.
-        Modules.indexTypeTerrain = c.scene;
-        Modules.indexRunTerrain = c.index;
-        Modules.pointRunTerrain = c.depth;
-        Modules.listCodeTerrain.clear();
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.index;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes.clear();
         auto* terrain = page->mainCamera->GetComponent<TerrainController>();
         terrain->ResetTerrain();
         Frames(c.lane == 0 ? 20 : 1);
@@ -306,16 +308,16 @@ TEST_F(RunEndSceneTest, AContinueAfterACrashInTheAirClearsTheWagonItWouldComeDow
     // air: he comes down on the road before the wagon, so it must go too.
     std::vector<std::string> events;
     RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
-    Modules.totalKey = 5;
+    Profile.wallet.keys = 5;
     Build();
     PlayToRun();
     HeroController* hero = PageMainGame::Hero();
     hero->MoveUp(true);
     ASSERT_TRUE(FramesUntil([&] { return hero->object().position().y > 4.5f; }, 2.0f)) << "no jump";
-    Modules.indexTypeTerrain = 0;
-    Modules.indexRunTerrain = 11;  // A11: a wagon parked in the middle lane behind its ramp
-    Modules.pointRunTerrain = 11.0f;  // the wagon's front a step ahead of the hero
-    Modules.listCodeTerrain.clear();
+    Profile.resume.scene = 0;
+    Profile.resume.piece = 11;  // A11: a wagon parked in the middle lane behind its ramp
+    Profile.resume.pieceDepth = 11.0f;  // the wagon's front a step ahead of the hero
+    Profile.resume.pieceCodes.clear();
     auto* terrain = page->mainCamera->GetComponent<TerrainController>();
     terrain->ResetTerrain();
     Frames(1);
@@ -353,10 +355,11 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
-        Modules.totalSkis = 2;
+        Profile.progress.guide = "NO";
+        Profile.wallet.hoverboards = 2;
         Build();
         PlayToRun();
         HeroController* hero = PageMainGame::Hero();
@@ -367,10 +370,10 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
         hero->UseSkis();
         Frames(30);
         ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard)) << "no hoverboard";
-        Modules.indexTypeTerrain = c.scene;
-        Modules.indexRunTerrain = c.index;
-        Modules.pointRunTerrain = c.depth;
-        Modules.listCodeTerrain.clear();
+        Profile.resume.scene = c.scene;
+        Profile.resume.piece = c.index;
+        Profile.resume.pieceDepth = c.depth;
+        Profile.resume.pieceCodes.clear();
         page->mainCamera->GetComponent<TerrainController>()->ResetTerrain();
         Frames(1);
         ASSERT_EQ(Modules.statusGame, StatusGame::play);
@@ -393,7 +396,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
 TEST_F(RunEndSceneTest, AHoverboardLostAgainstTheStreetsSideLeavesTheSideStanding) {
     // Thrown back from the street's side on the hoverboard, the hero touches it again: the board
     // takes that hit, and the side is still there for the next outward swipe.
-    Modules.totalSkis = 2;
+    Profile.wallet.hoverboards = 2;
     Build();
     PlayToRun();
     HeroController* hero = PageMainGame::Hero();
@@ -459,7 +462,7 @@ TEST_F(RunEndSceneTest, ThrownBackFromTheStreetsSideWhereTwoPiecesMeetTheStretch
 TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
     // Riding up the left wall on the hoverboard (a ramp's side beside the right lane), the hero
     // swipes right, towards the street's side: he bounces back off it and stays on the street.
-    Modules.totalSkis = 2;
+    Profile.wallet.hoverboards = 2;
     Build();
     PlayToRun();
     HeroController* hero = PageMainGame::Hero();
@@ -504,9 +507,10 @@ TEST_F(RunEndSceneTest, ARollInTheAirOverASeamOfTheRoadLandsOnIt) {
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         Build();
         PlayToRun();
         HeroController* hero = PageMainGame::Hero();

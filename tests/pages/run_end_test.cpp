@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "run_end_fixture.h"
+#include "state/profile.h"
 
 using namespace zelvaro;
 
@@ -20,7 +21,7 @@ int Count(const std::vector<std::string>& list, const std::string& value) {
 
 TEST_F(RunEndTest, ContinuesCostOneTwoFourKeysAndExactlyFourLeaveNone) {
     MakeHero();
-    Modules.totalKey = 1 + 2 + 4;
+    Profile.wallet.keys = 1 + 2 + 4;
     const struct { int price, keysLeft; } continues[] = {{1, 6}, {2, 4}, {4, 0}};
     for (const auto& c : continues) {
         SCOPED_TRACE(c.price);
@@ -28,7 +29,7 @@ TEST_F(RunEndTest, ContinuesCostOneTwoFourKeysAndExactlyFourLeaveNone) {
         EXPECT_EQ(priceText->text, std::to_string(c.price));
         saveMe->ButtonSaveMeClick();
         saveMe->ButtonSaveMeClick();  // a second press while the box closes pays nothing
-        EXPECT_EQ(Modules.totalKey, c.keysLeft);
+        EXPECT_EQ(Profile.wallet.keys, c.keysLeft);
         EXPECT_EQ(Verified("SaveKey"), std::to_string(c.keysLeft));
         EXPECT_EQ(Modules.statusGame, StatusGame::play);
         EXPECT_EQ(hero->statusHero, StatusHero::run);
@@ -42,46 +43,46 @@ TEST_F(RunEndTest, ContinuesCostOneTwoFourKeysAndExactlyFourLeaveNone) {
     CrashUntilOffer();
     EXPECT_EQ(priceText->text, "8");
     saveMe->ButtonSaveMeClick();
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);
     EXPECT_EQ(Modules.timeSaveMe, 3);
     EXPECT_EQ(Modules.statusGame, StatusGame::over);
     EXPECT_TRUE(Shown(Modules.mesNotEnoughKey));
     EXPECT_TRUE(buyKeys->waiting());
 
     // Keys gained while that box is open count for its retry.
-    Modules.totalKey = 9;
+    Profile.wallet.keys = 9;
     buyKeys->ButtonApply();
-    EXPECT_EQ(Modules.totalKey, 1);
+    EXPECT_EQ(Profile.wallet.keys, 1);
     EXPECT_EQ(Modules.statusGame, StatusGame::play);
     EXPECT_FALSE(Shown(Modules.mesNotEnoughKey));
 }
 
 TEST_F(RunEndTest, TooFewKeysChangeNothingAndCancellingEndsTheRun) {
     MakeHero();
-    Modules.totalKey = 0;
-    Modules.bonusFirst = 1;
+    Profile.wallet.keys = 0;
+    Profile.progress.race.firstBonus = 1;
     Modules.coinPlayer = 25;
-    const int coins = Modules.totalCoin;
+    const int coins = Profile.wallet.coins;
     CrashUntilOffer();
     saveMe->ButtonSaveMeClick();
     ASSERT_TRUE(buyKeys->waiting());
     buyKeys->ButtonApply();  // still no keys: it leads to the keys and waits
     EXPECT_TRUE(buyKeys->waiting());
     EXPECT_EQ(Modules.statusGame, StatusGame::over);
-    EXPECT_EQ(Modules.totalCoin, coins) << "the run is not over yet";
+    EXPECT_EQ(Profile.wallet.coins, coins) << "the run is not over yet";
     buyKeys->ButtonCancel();
     buyKeys->ButtonCancel();  // the box took its answer already
-    EXPECT_EQ(Modules.totalCoin, coins + 25);
+    EXPECT_EQ(Profile.wallet.coins, coins + 25);
     EXPECT_EQ(Modules.timeSaveMe, 0);
     EXPECT_TRUE(Shown(Modules.containAchievement));
 }
 
 TEST_F(RunEndTest, TheFirstDeclinedOfferPaysTheBonusOnceAndNeverAgain) {
     MakeHero();
-    ASSERT_EQ(Modules.bonusFirst, 0);
-    ASSERT_EQ(Count(Modules.listSkisUnlock, Modules.codeSkisReward), 0);
+    ASSERT_EQ(Profile.progress.race.firstBonus, 0);
+    ASSERT_EQ(Count(Profile.progress.ownedBoards, Modules.codeSkisReward), 0);
     Modules.coinPlayer = 12;
-    const int coins = Modules.totalCoin;
+    const int coins = Profile.wallet.coins;
 
     // The countdown runs out: 3 s of physics steps, then the offer is declined.
     CrashUntilOffer();
@@ -89,16 +90,16 @@ TEST_F(RunEndTest, TheFirstDeclinedOfferPaysTheBonusOnceAndNeverAgain) {
     ASSERT_TRUE(FramesUntil([&] { return !saveMe->mesShow; }));
     EXPECT_EQ(saveMe->tunTime, 150);
     EXPECT_FLOAT_EQ(ring->fillAmount, 0.0f);
-    EXPECT_EQ(Modules.totalCoin, coins + 5000);
-    EXPECT_EQ(Count(Modules.listSkisUnlock, Modules.codeSkisReward), 1);
-    EXPECT_EQ(Modules.bonusFirst, 1);
+    EXPECT_EQ(Profile.wallet.coins, coins + 5000);
+    EXPECT_EQ(Count(Profile.progress.ownedBoards, Modules.codeSkisReward), 1);
+    EXPECT_EQ(Profile.progress.race.firstBonus, 1);
     EXPECT_TRUE(Shown(Modules.bonusFirstBox));
     saveMe->ButtonSaveMeClick();  // too late: does nothing
     EXPECT_EQ(Modules.statusGame, StatusGame::over);
 
     bonusBox->ButtonCloseBox();
     bonusBox->ButtonCloseBox();  // books once
-    EXPECT_EQ(Modules.totalCoin, coins + 5000 + 12);
+    EXPECT_EQ(Profile.wallet.coins, coins + 5000 + 12);
     EXPECT_TRUE(Shown(Modules.containAchievement));
 
     // Saved with the coins.
@@ -116,9 +117,9 @@ TEST_F(RunEndTest, TheFirstDeclinedOfferPaysTheBonusOnceAndNeverAgain) {
     CrashUntilOffer();
     saveMe->PanelOutsideClick();
     saveMe->PanelOutsideClick();
-    EXPECT_EQ(Modules.totalCoin, coins + 5012 + 7);
+    EXPECT_EQ(Profile.wallet.coins, coins + 5012 + 7);
     EXPECT_FALSE(Shown(Modules.bonusFirstBox));
-    EXPECT_EQ(Count(Modules.listSkisUnlock, Modules.codeSkisReward), 1);
+    EXPECT_EQ(Count(Profile.progress.ownedBoards, Modules.codeSkisReward), 1);
 }
 
 TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
@@ -137,9 +138,9 @@ TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Modules.totalScore = 100.0f;
-        Modules.SaveScore();
-        Modules.totalCoin = 300;
+        Profile.progress.bestScore = 100.0f;
+        Profile.progress.Save(Profile.progress.bestScore);
+        Profile.wallet.coins = 300;
         Modules.coinPlayer = 57;
         Modules.scorePlayer = c.score;
         Modules.totalMysteryBox = c.boxes;
@@ -151,9 +152,9 @@ TEST_F(RunEndTest, GameOverBooksTheCoinsAndAStrictlyHigherBestAndPicksThePage) {
         interstitials = 0;
 
         Modules.HandleGameOver();
-        EXPECT_EQ(Modules.totalCoin, 357);
+        EXPECT_EQ(Profile.wallet.coins, 357);
         EXPECT_EQ(Verified("SaveCoin"), "357");
-        EXPECT_EQ(Modules.totalScore, c.newBest ? c.score : 100.0f);
+        EXPECT_EQ(Profile.progress.bestScore, c.newBest ? c.score : 100.0f);
         EXPECT_EQ(Verified("SaveScore"), c.newBest ? std::to_string(std::lround(c.score)) : "100");
         EXPECT_TRUE(Modules.showScorePlay);
         EXPECT_EQ(interstitials, 1);
@@ -182,22 +183,22 @@ TEST_F(RunEndTest, WhatARunPickedUpIsBookedWithItWhicheverWayItEnds) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        Modules.totalKey = 3, Modules.totalSkis = 4, Modules.totalHeadStart = 1, Modules.totalScoreBooster = 2;
-        Modules.SaveKey(), Modules.SaveSkis(), Modules.SaveHeadStart(), Modules.SaveScoreBooster();
+        Profile.wallet.keys = 3, Profile.wallet.hoverboards = 4, Profile.wallet.headStarts = 1, Profile.wallet.scoreBoosters = 2;
+        Profile.wallet.Save(Profile.wallet.keys), Profile.wallet.Save(Profile.wallet.hoverboards), Profile.wallet.Save(Profile.wallet.headStarts), Profile.wallet.Save(Profile.wallet.scoreBoosters);
         // Picked up in the run: counted at once, as the pick-ups do, and saved by nothing else.
-        Modules.totalKey += 2, Modules.totalSkis += 1, Modules.totalHeadStart += 1, Modules.totalScoreBooster += 1;
+        Profile.wallet.keys += 2, Profile.wallet.hoverboards += 1, Profile.wallet.headStarts += 1, Profile.wallet.scoreBoosters += 1;
         way.end();
         Restart();
-        EXPECT_EQ(Modules.totalKey, 5);
-        EXPECT_EQ(Modules.totalSkis, 5);
-        EXPECT_EQ(Modules.totalHeadStart, 2);
-        EXPECT_EQ(Modules.totalScoreBooster, 3);
+        EXPECT_EQ(Profile.wallet.keys, 5);
+        EXPECT_EQ(Profile.wallet.hoverboards, 5);
+        EXPECT_EQ(Profile.wallet.headStarts, 2);
+        EXPECT_EQ(Profile.wallet.scoreBoosters, 3);
     }
 }
 
 TEST_F(RunEndTest, AProcessKilledRightAfterGameOverLosesNothing) {
-    Modules.totalCoin = 1000;
-    Modules.SaveCoin();
+    Profile.wallet.coins = 1000;
+    Profile.wallet.Save(Profile.wallet.coins);
     store.Close();  // the child opens its own connection; none crosses the fork
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -215,8 +216,8 @@ TEST_F(RunEndTest, AProcessKilledRightAfterGameOverLosesNothing) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     Restart();
-    EXPECT_EQ(Modules.totalCoin, 1123);
-    EXPECT_EQ(Modules.totalScore, 4567.0f);
+    EXPECT_EQ(Profile.wallet.coins, 1123);
+    EXPECT_EQ(Profile.progress.bestScore, 4567.0f);
 }
 
 }  // namespace

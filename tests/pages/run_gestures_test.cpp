@@ -19,6 +19,7 @@
 #include "pages/page_main_game.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/save_fixture.h"
 
 namespace zelvaro {
@@ -35,7 +36,7 @@ protected:
         Modules.LoadDataSave();
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         input.input().SetScreenSize(Vec2(390.0f, 844.0f));
         static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
         scene = MainScene::Build(world, SharedCast(), content, MainScene::Options{});

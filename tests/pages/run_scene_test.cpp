@@ -17,6 +17,7 @@
 #include "state/game_context.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "track/terrain_controller.h"
 
@@ -27,7 +28,8 @@ namespace {
 // events it printed, stamped with the frame number.
 std::string SeededRun(unsigned seed, int frames) {
     Modules = GameModules{};
-    Modules.gameGuide = "NO";
+    Profile = PlayerProfile{};
+    Profile.progress.guide = "NO";
     auto world = std::make_unique<engine::World>();
     engine::InputSystem input(*world);
     engine::PhysicsWorld physics(*world);
@@ -54,6 +56,7 @@ std::string SeededRun(unsigned seed, int frames) {
         << "the automatic player is still running, not " << static_cast<int>(Modules.statusGame);
     GameContext::world = nullptr;
     Modules = GameModules{};
+    Profile = PlayerProfile{};
     return log;
 }
 
@@ -70,7 +73,8 @@ class RunSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         Modules.audioBackgrond = engine::Sound::Silence("street", 8.0f);
         Modules.audioRoadBonus = engine::Sound::Silence("sky", 8.0f);
         GameContext::world = &world;
@@ -88,6 +92,7 @@ protected:
         RunEvents::sink = nullptr;
         GameContext::world = nullptr;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(kFrame);

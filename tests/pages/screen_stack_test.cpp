@@ -29,6 +29,7 @@
 #include "pages/ui_components.h"
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/save_fixture.h"
 
 namespace zelvaro {
@@ -44,7 +45,7 @@ protected:
         Modules.LoadDataSave();
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         input.input().SetScreenSize(Vec2(390.0f, 844.0f));
     }
     /// `look`: with the street's look and its camera.
@@ -251,7 +252,7 @@ TEST_F(ScreenStackTest, ABoxOpenedFromAnotherTakesTheKeyFirstAndClosesWithIt) {
 // From the crash to the menu by the back key alone: the save-me box declines, the first-time
 // bonus goes on, the score page continues, the leaderboard goes home.
 TEST_F(ScreenStackTest, TheBackKeyWalksFromTheCrashToTheMenu) {
-    Modules.totalScore = 1.0f;  // any run is a new best
+    Profile.progress.bestScore = 1.0f;  // any run is a new best
     Build();
     PlayToRun();
     PageMainGame::Hero()->ColliderWithBarrier(TypeFalling::front);
@@ -273,8 +274,8 @@ TEST_F(ScreenStackTest, TheBackKeyWalksFromTheCrashToTheMenu) {
 }
 
 TEST_F(ScreenStackTest, TheNotEnoughKeysBoxLeadsToTheFreeKeysAndContinuesOnceTheyAreThere) {
-    Modules.totalKey = 0;
-    Modules.bonusFirst = 1;
+    Profile.wallet.keys = 0;
+    Profile.progress.race.firstBonus = 1;
     Build();
     PlayToRun();
     PageMainGame::Hero()->ColliderWithBarrier(TypeFalling::front);
@@ -289,13 +290,13 @@ TEST_F(ScreenStackTest, TheNotEnoughKeysBoxLeadsToTheFreeKeysAndContinuesOnceThe
     EXPECT_EQ(Modules.statusGame, StatusGame::over);
     ASSERT_TRUE(Shown(page->getKeysBox)) << "it opens the free keys";
     EXPECT_EQ(Under(In(page->getKeysBox, "Panel/ButtonClose")), In(page->getKeysBox, "Panel/ButtonClose"));
-    Modules.totalKey = 1;  // won meanwhile
+    Profile.wallet.keys = 1;  // won meanwhile
     Press(Key::escape);
     EXPECT_FALSE(Shown(page->getKeysBox));
     ASSERT_TRUE(Shown(page->mesNotEnoughKey));
     EXPECT_EQ(apply->FindChild("Text")->GetComponent<engine::ui::Label>()->text, AllLanguages::playSaveMe[0]);
     Tap(apply);
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);
     EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the run goes on";
     EXPECT_FALSE(Shown(page->mesNotEnoughKey));
 }
@@ -307,9 +308,10 @@ TEST_F(ScreenStackTest, TheResumeCountdownDoesNotCoverTheHero) {
         for (const auto& root : world.roots()) world.Destroy(root.get());
         world.SweepDestroyed();
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         Modules.LoadDataSave();
         InstallPageHooks(Modules);
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         input.input().SetScreenSize(screen);
         Build(true);
         PlayToRun();

@@ -13,6 +13,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {
@@ -22,8 +23,14 @@ using engine::Vec2;
 
 class UiComponentsTest : public testing::Test {
 protected:
-    void SetUp() override { Modules = GameModules{}; }
-    void TearDown() override { Modules = GameModules{}; }
+    void SetUp() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
+    void TearDown() override {
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+    }
     void Frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) world.Frame(dt);
     }

@@ -9,6 +9,7 @@
 #include "engine/sound.h"
 #include "engine/sound_player.h"
 #include "runner/item_information.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -43,7 +44,7 @@ TEST_F(ObstacleTest, WhetherAnObstacleShowsDependsOnTheRunAFlightAndItsLength) {
     };
     const Case cases[] = {
         {"in play, however near", [] {}, 5, 4, true},
-        {"the tutorial clears the road", [] { Modules.gameGuide = "YES"; }, 80, 4, false},
+        {"the tutorial clears the road", [] { Profile.progress.guide = "YES"; }, 80, 4, false},
         {"run start: front within 30", [] { Modules.statusGame = StatusGame::start; }, 32, 4, false},
         {"run start: front beyond 30", [] { Modules.statusGame = StatusGame::start; }, 32.5f, 4, true},
         {"after the balloon: near", [] { Modules.statusGame = StatusGame::flyScene; }, 20, 4, false},
@@ -57,7 +58,8 @@ TEST_F(ObstacleTest, WhetherAnObstacleShowsDependsOnTheRunAFlightAndItsLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         Modules.statusGame = StatusGame::play;
         c.set();
         EXPECT_EQ(Shown(*Obstacle(c.z, c.length)), c.shown);

@@ -11,6 +11,7 @@
 #include "runner/bonus_road_down.h"
 #include "runner/hero_controller.h"
 #include "runner/item_information.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -488,13 +489,13 @@ TEST_F(CollideTest, ABonusTileSinksSpringsBackAndFallsAwayUnderTheHero) {
 }
 
 TEST_F(CollideTest, TheRewardBoxGrantsAPrizeAndEndsTheBonusRoad) {
-    const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart, boosters = Modules.totalScoreBooster;
+    const int keys = Profile.wallet.keys, skis = Profile.wallet.hoverboards, starts = Profile.wallet.headStarts, boosters = Profile.wallet.scoreBoosters;
     hero->EatBonusBox();
     EXPECT_EQ(Modules.statusGame, StatusGame::play) << "only on the bonus road";
     Modules.useBonus = true;
     hero->EatBonusBox();
-    const int gained = (Modules.totalKey - keys) + (Modules.totalSkis - skis) + (Modules.totalHeadStart - starts) +
-                       (Modules.totalScoreBooster - boosters);
+    const int gained = (Profile.wallet.keys - keys) + (Profile.wallet.hoverboards - skis) + (Profile.wallet.headStarts - starts) +
+                       (Profile.wallet.scoreBoosters - boosters);
     EXPECT_TRUE(gained == 15 || gained == 10 || gained == 7) << gained;
     EXPECT_EQ(Modules.statusGame, StatusGame::bonusEffect);
     EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::idleMenu);

@@ -10,6 +10,7 @@
 #include "engine/ui/label.h"
 #include "runner/barrier_information.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -59,7 +60,7 @@ TEST_F(HeroTest, TheOuterLaneRuleLetsTheHeroLeaveOnlyWithoutGuideBonusOrFlight) 
     };
     const Case cases[] = {
         {"plain run", [] {}, true},
-        {"tutorial", [] { Modules.gameGuide = "YES"; }, false},
+        {"tutorial", [] { Profile.progress.guide = "YES"; }, false},
         {"bonus road", [] { Modules.useBonus = true; }, false},
         {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }, false},
         {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }, false},
@@ -68,7 +69,7 @@ TEST_F(HeroTest, TheOuterLaneRuleLetsTheHeroLeaveOnlyWithoutGuideBonusOrFlight) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hero->ReStart();
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         Modules.useBonus = false;
         Modules.powerUps.Clear();
         ChangeLane(true);
@@ -250,9 +251,9 @@ TEST_F(HeroTest, TheTutorialAdvancesOnlyOnTheMatchingMove) {
     auto* text = world.CreateObject("TextGuide", panel)->AddComponent<engine::ui::Label>();
     engine::SceneObject* arrow = world.CreateObject("ArrowGuide", panel);
     Modules.panelGameGuide = panel->handle();
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     Modules.stepGuide = 0;
-    Modules.totalSkis = 1;
+    Profile.wallet.hoverboards = 1;
     int boards = 0;
     hero->onUseSkis = [&] { ++boards; };
 
@@ -279,14 +280,14 @@ TEST_F(HeroTest, TheTutorialAdvancesOnlyOnTheMatchingMove) {
     EXPECT_EQ(text->text, AllLanguages::playUseHoverboard[0]);
     EXPECT_FALSE(arrow->activeSelf());
     EXPECT_EQ(boards, 0) << "the board was not asked for yet";
-    Modules.totalSkis = 0;
+    Profile.wallet.hoverboards = 0;
     hero->UseSkis();
     EXPECT_EQ(Modules.stepGuide, 4) << "no hoverboard to use";
     EXPECT_EQ(boards, 0);
-    Modules.totalSkis = 1;
+    Profile.wallet.hoverboards = 1;
     hero->UseSkis();
     EXPECT_EQ(Modules.stepGuide, 5);
-    EXPECT_EQ(Modules.gameGuide, "NO") << "without a head start the guide is done";
+    EXPECT_EQ(Profile.progress.guide, "NO") << "without a head start the guide is done";
     EXPECT_EQ(text->text, AllLanguages::playBeginMove[0]);
     EXPECT_EQ(boards, 1);
     Frames(70);

@@ -25,6 +25,7 @@
 #include "track/piece_content.h"
 #include "track/terrain_information.h"
 #include "state/game_random.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 #include "state/save_fixture.h"
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         SaveTest::SetUp();
         Modules.LoadDataSave();
-        Modules.gameGuide = "NO";
+        Profile.progress.guide = "NO";
         GameRandom::Seed(7);
         InstallPageHooks(Modules);
         static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
@@ -189,7 +190,7 @@ TEST_F(HeroStreetTest, AWallRideEndsWithTheObstaclesAroundCollectedAgain) {
         world.Destroy(block);
         Recover();
         ASSERT_FALSE(Hero()->listCollCheck.empty()) << "the stumble collected the hoarding";
-        Modules.totalSkis = 1;
+        Profile.wallet.hoverboards = 1;
         Hero()->UseSkisItem();
         ASSERT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
         Frames(40);
@@ -289,9 +290,9 @@ TEST_F(HeroStreetTest, APaidContinueNeverEndsInItsFirstFrames) {
     ASSERT_EQ(Modules.statusGame, StatusGame::over);
     Hero()->object().SetPosition(Vec3(8.0f, -60.0f, 0.0f));  // fallen through while the box waited
     Frames(1);
-    Modules.totalKey = 5;
+    Profile.wallet.keys = 5;
     ASSERT_TRUE(Modules.HandleReborn());
-    EXPECT_EQ(Modules.totalKey, 4);
+    EXPECT_EQ(Profile.wallet.keys, 4);
     Frames(60);
     EXPECT_EQ(First("hero_left_world"), "");
     EXPECT_EQ(Modules.statusGame, StatusGame::play);

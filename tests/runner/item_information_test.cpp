@@ -9,6 +9,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "runner/barrier_controller.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -55,7 +56,7 @@ TEST_F(ItemShowTest, WhetherAPickUpShowsDependsOnTheRunTheFlightAndItsChance) {
     };
     const Case cases[] = {
         {"in play", [] {}, TypeItems::key, 10, false, true},
-        {"the tutorial clears the road", [] { Modules.gameGuide = "YES"; }, TypeItems::key, 60, false, false},
+        {"the tutorial clears the road", [] { Profile.progress.guide = "YES"; }, TypeItems::key, 60, false, false},
         {"run start: close items are cleared", [] { Modules.statusGame = StatusGame::start; }, TypeItems::key, 30, false, false},
         {"run start: farther ones stay", [] { Modules.statusGame = StatusGame::start; }, TypeItems::key, 31, false, true},
         {"after a balloon flight likewise", [] { Modules.statusGame = StatusGame::flyScene; }, TypeItems::coin, 20, false, false},
@@ -69,7 +70,8 @@ TEST_F(ItemShowTest, WhetherAPickUpShowsDependsOnTheRunTheFlightAndItsChance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         Modules.statusGame = StatusGame::play;
         c.set();
         EXPECT_EQ(Shown(*Item(c.kind, c.z, c.sky)), c.shown);

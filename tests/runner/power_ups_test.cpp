@@ -16,6 +16,7 @@
 #include "runner/magnet_controller.h"
 #include "runner/power_up_catalog.h"
 #include "runner/power_up_time.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 #include "track/change_height_fog.h"
 
@@ -66,7 +67,7 @@ TEST_F(PowerUpTest, XPointDoublesTheMultiplierOnceAndItsEndTakesBackOnlyWhatItAd
     EXPECT_EQ(text->text, "x4");
     hero->EndPowerUp(PowerUp::scoreMultiplier, true);
     EXPECT_EQ(Modules.xPointPlayer, 4) << "ending twice takes nothing more";
-    EXPECT_EQ(Modules.totalScoreBooster, 0) << "a used booster is not a picked-up one";
+    EXPECT_EQ(Profile.wallet.scoreBoosters, 0) << "a used booster is not a picked-up one";
 }
 
 TEST_F(PowerUpTest, ReviveStripsTheModelsAndUndoesTheXPoint) {
@@ -86,17 +87,18 @@ TEST_F(PowerUpTest, DurationsGrowThreeSecondsALevelAndBecomePhysicsSteps) {
         float lo0, hi0;
     };
     const Case cases[] = {
-        {PowerUp::hoverboard, &Modules.levelUpgradeSkis, 10, 12}, {PowerUp::sneakers, &Modules.levelUpgradePower, 5, 10},
-        {PowerUp::magnet, &Modules.levelUpgradeMagnet, 5, 10},    {PowerUp::jetpack, &Modules.levelUpgradeRocket, 5, 10},
-        {PowerUp::scoreMultiplier, &Modules.levelUpgradeXPoint, 5, 10}, {PowerUp::hoverbike, &Modules.levelUpgradeCable, 5, 10},
+        {PowerUp::hoverboard, &Profile.progress.Level(PowerUp::hoverboard), 10, 12}, {PowerUp::sneakers, &Profile.progress.Level(PowerUp::sneakers), 5, 10},
+        {PowerUp::magnet, &Profile.progress.Level(PowerUp::magnet), 5, 10},    {PowerUp::jetpack, &Profile.progress.Level(PowerUp::jetpack), 5, 10},
+        {PowerUp::scoreMultiplier, &Profile.progress.Level(PowerUp::scoreMultiplier), 5, 10}, {PowerUp::hoverbike, &Profile.progress.Level(PowerUp::hoverbike), 5, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PowerUpName(c.kind).data());
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0, c.hi0));
         *c.level = 10;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 30, c.hi0 + 30));
-        Modules.levelUpgradeSkis = c.kind == PowerUp::hoverboard ? 10 : 0;
+        Profile.progress.Level(PowerUp::hoverboard) = c.kind == PowerUp::hoverboard ? 10 : 0;
         *c.level = 4;
         EXPECT_EQ(PowerUpTime::GetTimeItemUse(c.kind), engine::Vec2(c.lo0 + 12, c.hi0 + 12)) << "only its own level counts";
     }
@@ -164,9 +166,9 @@ TEST_F(PowerUpTest, InventoryPickUpsStopAtTheirLimits) {
         int start, after;
     };
     const Case cases[] = {
-        {TypeItems::hoverboard, &Modules.totalSkis, 9999, 9999}, {TypeItems::hoverboard, &Modules.totalSkis, 5, 6},
-        {TypeItems::scoreBooster, &Modules.totalScoreBooster, 7, 7}, {TypeItems::scoreBooster, &Modules.totalScoreBooster, 2, 3},
-        {TypeItems::headStart, &Modules.totalHeadStart, 10, 10},     {TypeItems::key, &Modules.totalKey, 3, 4},
+        {TypeItems::hoverboard, &Profile.wallet.hoverboards, 9999, 9999}, {TypeItems::hoverboard, &Profile.wallet.hoverboards, 5, 6},
+        {TypeItems::scoreBooster, &Profile.wallet.scoreBoosters, 7, 7}, {TypeItems::scoreBooster, &Profile.wallet.scoreBoosters, 2, 3},
+        {TypeItems::headStart, &Profile.wallet.headStarts, 10, 10},     {TypeItems::key, &Profile.wallet.keys, 3, 4},
         {TypeItems::mysteryBox, &Modules.totalMysteryBox, 0, 1},
     };
     for (const Case& c : cases) {
@@ -318,10 +320,10 @@ TEST_F(PowerUpTest, TheBonusRoadItemSnapsToItsLaneAndStartsTheClimbWhichTheRewar
         EXPECT_NE(std::find(events.begin(), events.end(), std::string("power_up end kind=") + kind), events.end()) << kind;
 
     Modules.statusGame = StatusGame::play;  // on the sky road
-    const int keys = Modules.totalKey, skis = Modules.totalSkis, starts = Modules.totalHeadStart,
-              boosters = Modules.totalScoreBooster;
+    const int keys = Profile.wallet.keys, skis = Profile.wallet.hoverboards, starts = Profile.wallet.headStarts,
+              boosters = Profile.wallet.scoreBoosters;
     hero->EatItem(*AddItem(TypeItems::boxBonus, Vec3(0.0f)));
-    EXPECT_NE(std::make_tuple(Modules.totalKey, Modules.totalSkis, Modules.totalHeadStart, Modules.totalScoreBooster),
+    EXPECT_NE(std::make_tuple(Profile.wallet.keys, Profile.wallet.hoverboards, Profile.wallet.headStarts, Profile.wallet.scoreBoosters),
               std::make_tuple(keys, skis, starts, boosters))
         << "the reward box grants one of its prizes";
 }
@@ -334,24 +336,24 @@ TEST_F(PowerUpTest, TheHoverboardIsRefusedInFlightOnTheBonusRoadAndWithAnEmptySt
     const Case cases[] = {
         {"jetpack", [] { Modules.powerUps.Set(PowerUp::jetpack, true); }},   {"trampoline", [] { Modules.powerUps.Set(PowerUp::trampoline, true); }},
         {"hoverbike", [] { Modules.powerUps.Set(PowerUp::hoverbike, true); }},  {"bonus road", [] { Modules.useBonus = true; }},
-        {"no stock", [] { Modules.totalSkis = 0; }},     {"already riding", [] { Modules.powerUps.Set(PowerUp::hoverboard, true); }},
+        {"no stock", [] { Profile.wallet.hoverboards = 0; }},     {"already riding", [] { Modules.powerUps.Set(PowerUp::hoverboard, true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
         Modules.useBonus = false;
-        Modules.totalSkis = 3;
+        Profile.wallet.hoverboards = 3;
         c.set();
-        const int stock = Modules.totalSkis;
+        const int stock = Profile.wallet.hoverboards;
         hero->UseSkisItem();
-        EXPECT_EQ(Modules.totalSkis, stock);
+        EXPECT_EQ(Profile.wallet.hoverboards, stock);
         EXPECT_EQ(hero->FindModel("Skis"), nullptr);
     }
     for (PowerUp k : {PowerUp::jetpack, PowerUp::trampoline, PowerUp::hoverbike, PowerUp::hoverboard}) Modules.powerUps.Set(k, false);
     Modules.useBonus = false;
     hero->UseSkis();  // the double tap
     EXPECT_TRUE(Modules.powerUps.On(PowerUp::hoverboard));
-    EXPECT_EQ(Modules.totalSkis, 2);
+    EXPECT_EQ(Profile.wallet.hoverboards, 2);
     EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
 }
 
@@ -375,7 +377,7 @@ TEST_F(PowerUpTest, AFlightEndsAtItsApexAndTakesItsSpeedUpAndWideColliderAway) {
 TEST_F(PowerUpTest, WithTheTimersOnAPowerUpLastsItsLevelsTimeAndAFlightHoversUntilItsTimeIsUp) {
     hero->powerUps.timersRun = true;
     hero->jumpRocketHeight = 3.0f;  // a short climb: the hover is what is timed
-    Modules.levelUpgradeMagnet = 2;  // 11 to 16 s
+    Profile.progress.Level(PowerUp::magnet) = 2;  // 11 to 16 s
     hero->RunFunctionItem(TypeItems::magnet, 0.0f, false);
     const int magnet = hero->powerUps.StepsLeft(PowerUp::magnet);
     EXPECT_GE(magnet, 550);
@@ -509,7 +511,7 @@ TEST_F(PowerUpTest, TheSpareBoardShowsOnlyWhileOwnedAndNotRidden) {
     const Case cases[] = {{"owned", 2, false, true}, {"none owned", 0, false, false}, {"riding", 2, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Modules.totalSkis = c.stock;
+        Profile.wallet.hoverboards = c.stock;
         engine::SceneObject* board = c.riding ? world.CreateObject("Skis", bone) : nullptr;
         Frames(3);
         EXPECT_EQ(spare->activeSelf(), c.shown);

@@ -14,6 +14,7 @@
 #include "state/game_context.h"
 #include "state/modules.h"
 #include "save_fixture.h"
+#include "state/profile.h"
 #include "state/save_load_data.h"
 
 using namespace zelvaro;
@@ -96,76 +97,79 @@ private:
     std::mt19937 rng_;
 };
 
-void ExpectUsable(const GameModules& m) {
-    EXPECT_TRUE(std::isfinite(m.totalScore));
-    EXPECT_GE(m.totalScore, 0.0f);
-    for (int count : {m.totalCoin, m.totalKey, m.totalSkis, m.totalHeadStart, m.totalScoreBooster,
-                      m.coinMaxInvite, m.indexTypeTerrain, m.indexRunTerrain, m.bonusFirst, m.bonusWin, m.totalWin})
+void ExpectUsable(const GameModules& m, const PlayerProfile& p) {
+    EXPECT_TRUE(std::isfinite(p.progress.bestScore));
+    EXPECT_GE(p.progress.bestScore, 0.0f);
+    for (int count : {p.wallet.coins, p.wallet.keys, p.wallet.hoverboards, p.wallet.headStarts,
+                      p.wallet.scoreBoosters, p.offers.inviteCoinsLeft, p.resume.scene, p.resume.piece,
+                      p.progress.race.firstBonus, p.progress.race.winBonus, p.progress.race.wins})
         EXPECT_GE(count, 0);
-    for (int level : {m.levelUpgradeRocket, m.levelUpgradePower, m.levelUpgradeMagnet, m.levelUpgradeXPoint,
-                      m.levelUpgradeCable, m.levelUpgradeSkis}) {
+    for (int level : {p.progress.Level(PowerUp::jetpack), p.progress.Level(PowerUp::sneakers),
+                      p.progress.Level(PowerUp::magnet), p.progress.Level(PowerUp::scoreMultiplier),
+                      p.progress.Level(PowerUp::hoverbike), p.progress.Level(PowerUp::hoverboard)}) {
         EXPECT_GE(level, 0);
-        EXPECT_LE(level, m.maxLevelItem);
+        EXPECT_LE(level, Progress::kMaxUpgradeLevel);
     }
-    for (const auto* list : {&m.listHeroUnlock, &m.listSkisUnlock}) {
+    for (const auto* list : {&p.progress.ownedHeroes, &p.progress.ownedBoards}) {
         ASSERT_FALSE(list->empty());
         for (const std::string& code : *list) EXPECT_FALSE(code.empty());
     }
-    EXPECT_FALSE(m.codeHeroUse.empty());
-    EXPECT_FALSE(m.codeSkisUse.empty());
-    ASSERT_GE(m.indexLanguage, 0);
-    ASSERT_LT(m.indexLanguage, AllLanguages::kLanguageCount);
-    EXPECT_EQ(m.fbName, AllLanguages::topNoName[m.indexLanguage]);
-    EXPECT_TRUE(m.volumeBackground == 0 || m.volumeBackground == 1);
-    EXPECT_TRUE(m.volumeAction == 0 || m.volumeAction == 1);
-    EXPECT_GE(m.reducedEffect, 0);
-    EXPECT_LE(m.reducedEffect, 2);
-    EXPECT_GE(m.valueSensitivity, 0);
-    EXPECT_LE(m.valueSensitivity, 100);
-    EXPECT_TRUE(std::isfinite(m.pointRunTerrain));
-    EXPECT_TRUE(std::isfinite(m.pointHeroTerrain));
-    EXPECT_FALSE(m.gameGuide.empty());
+    EXPECT_FALSE(p.progress.heroCode.empty());
+    EXPECT_FALSE(p.progress.boardCode.empty());
+    ASSERT_GE(p.settings.language, 0);
+    ASSERT_LT(p.settings.language, AllLanguages::kLanguageCount);
+    EXPECT_EQ(m.fbName, AllLanguages::topNoName[p.settings.language]);
+    EXPECT_TRUE(p.settings.musicVolume == 0 || p.settings.musicVolume == 1);
+    EXPECT_TRUE(p.settings.soundVolume == 0 || p.settings.soundVolume == 1);
+    EXPECT_GE(p.settings.reducedEffect, 0);
+    EXPECT_LE(p.settings.reducedEffect, 2);
+    EXPECT_GE(p.settings.sensitivity, 0);
+    EXPECT_LE(p.settings.sensitivity, 100);
+    EXPECT_TRUE(std::isfinite(p.resume.pieceDepth));
+    EXPECT_TRUE(std::isfinite(p.resume.heroGround));
+    EXPECT_FALSE(p.progress.guide.empty());
     for (const std::string* name : {&m.namePlayOnline, &m.nameRoomOnline}) {
         EXPECT_FALSE(name->empty());
         EXPECT_EQ(name->find(' '), std::string::npos);
     }
 }
 
-void ExpectSameSaved(const GameModules& a, const GameModules& b) {
-    EXPECT_EQ(a.totalScore, b.totalScore);
-    EXPECT_EQ(a.totalCoin, b.totalCoin);
-    EXPECT_EQ(a.totalKey, b.totalKey);
-    EXPECT_EQ(a.totalSkis, b.totalSkis);
-    EXPECT_EQ(a.totalHeadStart, b.totalHeadStart);
-    EXPECT_EQ(a.totalScoreBooster, b.totalScoreBooster);
-    EXPECT_EQ(a.codeHeroUse, b.codeHeroUse);
-    EXPECT_EQ(a.codeSkisUse, b.codeSkisUse);
-    EXPECT_EQ(a.levelUpgradeRocket, b.levelUpgradeRocket);
-    EXPECT_EQ(a.levelUpgradeSkis, b.levelUpgradeSkis);
-    EXPECT_EQ(a.listHeroUnlock, b.listHeroUnlock);
-    EXPECT_EQ(a.listSkisUnlock, b.listSkisUnlock);
+void ExpectSameSaved(const GameModules& a, const PlayerProfile& pa, const GameModules& b,
+                     const PlayerProfile& pb) {
+    EXPECT_EQ(pa.progress.bestScore, pb.progress.bestScore);
+    EXPECT_EQ(pa.wallet.coins, pb.wallet.coins);
+    EXPECT_EQ(pa.wallet.keys, pb.wallet.keys);
+    EXPECT_EQ(pa.wallet.hoverboards, pb.wallet.hoverboards);
+    EXPECT_EQ(pa.wallet.headStarts, pb.wallet.headStarts);
+    EXPECT_EQ(pa.wallet.scoreBoosters, pb.wallet.scoreBoosters);
+    EXPECT_EQ(pa.progress.heroCode, pb.progress.heroCode);
+    EXPECT_EQ(pa.progress.boardCode, pb.progress.boardCode);
+    EXPECT_EQ(pa.progress.Level(PowerUp::jetpack), pb.progress.Level(PowerUp::jetpack));
+    EXPECT_EQ(pa.progress.Level(PowerUp::hoverboard), pb.progress.Level(PowerUp::hoverboard));
+    EXPECT_EQ(pa.progress.ownedHeroes, pb.progress.ownedHeroes);
+    EXPECT_EQ(pa.progress.ownedBoards, pb.progress.ownedBoards);
     EXPECT_EQ(a.bonusFacebook, b.bonusFacebook);
-    EXPECT_EQ(a.indexLanguage, b.indexLanguage);
-    EXPECT_EQ(a.volumeBackground, b.volumeBackground);
-    EXPECT_EQ(a.reducedEffect, b.reducedEffect);
-    EXPECT_EQ(a.valueSensitivity, b.valueSensitivity);
-    EXPECT_EQ(a.countryEnemy, b.countryEnemy);
-    EXPECT_EQ(a.curvedWorld, b.curvedWorld);
-    EXPECT_EQ(a.clickRate, b.clickRate);
-    EXPECT_EQ(a.coinMaxInvite, b.coinMaxInvite);
-    EXPECT_EQ(a.indexTypeTerrain, b.indexTypeTerrain);
-    EXPECT_EQ(a.indexRunTerrain, b.indexRunTerrain);
-    EXPECT_FLOAT_EQ(a.pointRunTerrain, b.pointRunTerrain);
-    EXPECT_FLOAT_EQ(a.pointHeroTerrain, b.pointHeroTerrain);
-    EXPECT_EQ(a.listCodeTerrain, b.listCodeTerrain);
-    EXPECT_EQ(a.gameGuide, b.gameGuide);
+    EXPECT_EQ(pa.settings.language, pb.settings.language);
+    EXPECT_EQ(pa.settings.musicVolume, pb.settings.musicVolume);
+    EXPECT_EQ(pa.settings.reducedEffect, pb.settings.reducedEffect);
+    EXPECT_EQ(pa.settings.sensitivity, pb.settings.sensitivity);
+    EXPECT_EQ(pa.settings.rivalsByCountry, pb.settings.rivalsByCountry);
+    EXPECT_EQ(pa.settings.curvedWorld, pb.settings.curvedWorld);
+    EXPECT_EQ(pa.settings.rated, pb.settings.rated);
+    EXPECT_EQ(pa.offers.inviteCoinsLeft, pb.offers.inviteCoinsLeft);
+    EXPECT_EQ(pa.resume.scene, pb.resume.scene);
+    EXPECT_EQ(pa.resume.piece, pb.resume.piece);
+    EXPECT_FLOAT_EQ(pa.resume.pieceDepth, pb.resume.pieceDepth);
+    EXPECT_FLOAT_EQ(pa.resume.heroGround, pb.resume.heroGround);
+    EXPECT_EQ(pa.resume.pieceCodes, pb.resume.pieceCodes);
+    EXPECT_EQ(pa.progress.guide, pb.progress.guide);
     EXPECT_EQ(a.dataMissionsUse, b.dataMissionsUse);
     EXPECT_EQ(a.dataChallengeOld, b.dataChallengeOld);
     EXPECT_EQ(a.namePlayOnline, b.namePlayOnline);
     EXPECT_EQ(a.nameRoomOnline, b.nameRoomOnline);
-    EXPECT_EQ(a.bonusFirst, b.bonusFirst);
-    EXPECT_EQ(a.bonusWin, b.bonusWin);
-    EXPECT_EQ(a.totalWin, b.totalWin);
+    EXPECT_EQ(pa.progress.race.firstBonus, pb.progress.race.firstBonus);
+    EXPECT_EQ(pa.progress.race.winBonus, pb.progress.race.winBonus);
+    EXPECT_EQ(pa.progress.race.wins, pb.progress.race.wins);
 }
 
 TEST(ModulesSaveRandomTest, AnyStoreLoadsIntoUsableValuesThatSaveAndLoadBackUnchanged) {
@@ -190,20 +194,24 @@ TEST(ModulesSaveRandomTest, AnyStoreLoadsIntoUsableValuesThatSaveAndLoadBackUnch
             if (fill.Int(0, 3) == 0) store.SetString("SaveVersionCode", fill.Value());
 
             Modules = GameModules{};
+            Profile = PlayerProfile{};
             Modules.LoadDataSave();
-            ExpectUsable(Modules);
+            ExpectUsable(Modules, Profile);
             EXPECT_EQ(store.GetInt("SaveVersionCode", 0), 2);
             EXPECT_EQ(SaveLoadData::LoadData("SaveOldDay", true), "23;12;2026");
 
             const GameModules loaded = Modules;
+            const PlayerProfile loadedProfile = Profile;
             zelvaro::testing::SaveEverything(Modules);
             Modules = GameModules{};
+            Profile = PlayerProfile{};
             Modules.LoadDataSave();
-            ExpectSameSaved(Modules, loaded);
+            ExpectSameSaved(Modules, Profile, loaded, loadedProfile);
             if (::testing::Test::HasFailure()) break;
         }
     }
     Modules = GameModules{};
+    Profile = PlayerProfile{};
     GameContext::store = nullptr;
     GameContext::device = nullptr;
 }

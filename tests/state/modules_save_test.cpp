@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "save_fixture.h"
 #include "state/all_languages.h"
+#include "state/profile.h"
 
 using namespace zelvaro;
 using zelvaro::testing::SaveEverything;
@@ -18,44 +19,46 @@ using ModulesSaveTest = SaveTest;
 TEST_F(ModulesSaveTest, FirstStartGivesTheDefaultsAndWritesTheDayTheVersionAndTheInviteAllowance) {
     Modules.LoadDataSave();
     const GameModules& m = Modules;
-    EXPECT_EQ(m.totalCoin, 0);
-    EXPECT_EQ(m.totalKey, 0);  // not the record's initial 10
-    EXPECT_EQ(m.totalSkis, 5);
-    EXPECT_EQ(m.totalHeadStart, 3);
-    EXPECT_EQ(m.totalScoreBooster, 0);
-    EXPECT_EQ(m.totalScore, 100.0f);
-    EXPECT_EQ(m.codeHeroUse, "001");
-    EXPECT_EQ(m.codeSkisUse, "001");
-    EXPECT_EQ(m.listHeroUnlock, std::vector<std::string>{"001"});
-    EXPECT_EQ(m.listSkisUnlock, std::vector<std::string>{"001"});
-    for (int level : {m.levelUpgradeRocket, m.levelUpgradePower, m.levelUpgradeMagnet, m.levelUpgradeXPoint,
-                      m.levelUpgradeCable, m.levelUpgradeSkis})
+    EXPECT_EQ(Profile.wallet.coins, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);  // not the record's initial 10
+    EXPECT_EQ(Profile.wallet.hoverboards, 5);
+    EXPECT_EQ(Profile.wallet.headStarts, 3);
+    EXPECT_EQ(Profile.wallet.scoreBoosters, 0);
+    EXPECT_EQ(Profile.progress.bestScore, 100.0f);
+    EXPECT_EQ(Profile.progress.heroCode, "001");
+    EXPECT_EQ(Profile.progress.boardCode, "001");
+    EXPECT_EQ(Profile.progress.ownedHeroes, std::vector<std::string>{"001"});
+    EXPECT_EQ(Profile.progress.ownedBoards, std::vector<std::string>{"001"});
+    for (int level :
+         {Profile.progress.Level(PowerUp::jetpack), Profile.progress.Level(PowerUp::sneakers),
+          Profile.progress.Level(PowerUp::magnet), Profile.progress.Level(PowerUp::scoreMultiplier),
+          Profile.progress.Level(PowerUp::hoverbike), Profile.progress.Level(PowerUp::hoverboard)})
         EXPECT_EQ(level, 0);
     EXPECT_EQ(m.bonusFacebook, "No");
-    EXPECT_EQ(m.autoCheckLang, 1);  // an English device leaves the choice unmade
-    EXPECT_EQ(m.indexLanguage, 0);
+    EXPECT_EQ(Profile.settings.autoLanguage, 1);  // an English device leaves the choice unmade
+    EXPECT_EQ(Profile.settings.language, 0);
     EXPECT_EQ(m.fbName, "No name");
-    EXPECT_EQ(m.volumeBackground, 1);
-    EXPECT_EQ(m.volumeAction, 1);
-    EXPECT_EQ(m.reducedEffect, 0);
-    EXPECT_EQ(m.valueSensitivity, 60);
-    EXPECT_EQ(m.countryEnemy, 1);
-    EXPECT_EQ(m.curvedWorld, 1);
-    EXPECT_EQ(m.clickRate, 0);
-    EXPECT_EQ(m.coinMaxInvite, 5000);
-    EXPECT_EQ(m.indexTypeTerrain, 0);
-    EXPECT_EQ(m.indexRunTerrain, 0);
-    EXPECT_EQ(m.pointRunTerrain, 0.0f);
-    EXPECT_EQ(m.pointHeroTerrain, 0.0f);
-    EXPECT_EQ(m.listCodeTerrain, "");
-    EXPECT_EQ(m.gameGuide, "YES");
+    EXPECT_EQ(Profile.settings.musicVolume, 1);
+    EXPECT_EQ(Profile.settings.soundVolume, 1);
+    EXPECT_EQ(Profile.settings.reducedEffect, 0);
+    EXPECT_EQ(Profile.settings.sensitivity, 60);
+    EXPECT_EQ(Profile.settings.rivalsByCountry, 1);
+    EXPECT_EQ(Profile.settings.curvedWorld, 1);
+    EXPECT_EQ(Profile.settings.rated, 0);
+    EXPECT_EQ(Profile.offers.inviteCoinsLeft, 5000);
+    EXPECT_EQ(Profile.resume.scene, 0);
+    EXPECT_EQ(Profile.resume.piece, 0);
+    EXPECT_EQ(Profile.resume.pieceDepth, 0.0f);
+    EXPECT_EQ(Profile.resume.heroGround, 0.0f);
+    EXPECT_EQ(Profile.resume.pieceCodes, "");
+    EXPECT_EQ(Profile.progress.guide, "YES");
     EXPECT_TRUE(m.newMissions);
     EXPECT_TRUE(m.newChallenge);
     EXPECT_EQ(m.dataMissionsUse, "");
     EXPECT_EQ(m.dataChallengeOld, "");
-    EXPECT_EQ(m.bonusFirst, 0);
-    EXPECT_EQ(m.bonusWin, 0);
-    EXPECT_EQ(m.totalWin, 0);
+    EXPECT_EQ(Profile.progress.race.firstBonus, 0);
+    EXPECT_EQ(Profile.progress.race.winBonus, 0);
+    EXPECT_EQ(Profile.progress.race.wins, 0);
     for (const auto& [name, prefix] : {std::pair{m.namePlayOnline, "Play"}, std::pair{m.nameRoomOnline, "Room"}}) {
         ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
         const std::string number = name.substr(4);
@@ -76,8 +79,8 @@ TEST_F(ModulesSaveTest, FirstStartGivesTheDefaultsAndWritesTheDayTheVersionAndTh
 TEST_F(ModulesSaveTest, FirstStartOnASupportedDeviceLanguageStoresTheChoiceWithDefaultSettings) {
     device.SetLanguage("Russian");
     Modules.LoadDataSave();
-    EXPECT_EQ(Modules.indexLanguage, 1);
-    EXPECT_EQ(Modules.autoCheckLang, 0);
+    EXPECT_EQ(Profile.settings.language, 1);
+    EXPECT_EQ(Profile.settings.autoLanguage, 0);
     EXPECT_EQ(Modules.fbName, AllLanguages::topNoName[1]);
     EXPECT_EQ(Verified("SaveCheckLanguage"), "0");
     const std::vector<std::pair<const char*, const char*>> stored = {
@@ -89,75 +92,80 @@ TEST_F(ModulesSaveTest, FirstStartOnASupportedDeviceLanguageStoresTheChoiceWithD
 TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     Modules.LoadDataSave();  // the day and the version are stored, as after any start
     GameModules& m = Modules;
-    m.totalScore = 4321.4f;
-    m.totalCoin = 98765;
-    m.totalKey = 42;
-    m.totalSkis = 17;
-    m.totalHeadStart = 7;
-    m.totalScoreBooster = 4;
-    m.codeHeroUse = "004";
-    m.codeSkisUse = "007";
-    m.levelUpgradeRocket = 1, m.levelUpgradePower = 2, m.levelUpgradeMagnet = 3;
-    m.levelUpgradeXPoint = 4, m.levelUpgradeCable = 5, m.levelUpgradeSkis = 10;
-    m.listHeroUnlock = {"001", "004", "006"};
-    m.listSkisUnlock = {"001", "007"};
+    Profile.progress.bestScore = 4321.4f;
+    Profile.wallet.coins = 98765;
+    Profile.wallet.keys = 42;
+    Profile.wallet.hoverboards = 17;
+    Profile.wallet.headStarts = 7;
+    Profile.wallet.scoreBoosters = 4;
+    Profile.progress.heroCode = "004";
+    Profile.progress.boardCode = "007";
+    Profile.progress.Level(PowerUp::jetpack) = 1, Profile.progress.Level(PowerUp::sneakers) = 2,
+    Profile.progress.Level(PowerUp::magnet) = 3;
+    Profile.progress.Level(PowerUp::scoreMultiplier) = 4, Profile.progress.Level(PowerUp::hoverbike) = 5,
+    Profile.progress.Level(PowerUp::hoverboard) = 10;
+    Profile.progress.ownedHeroes = {"001", "004", "006"};
+    Profile.progress.ownedBoards = {"001", "007"};
     m.bonusFacebook = "Yes";
-    m.autoCheckLang = 0;
-    m.indexLanguage = 3;
-    m.volumeBackground = 0, m.volumeAction = 0, m.reducedEffect = 2, m.skyEffect = 1;
-    m.valueSensitivity = 85, m.countryEnemy = 0, m.curvedWorld = 0, m.clickRate = 1;
-    m.coinMaxInvite = 2700;
-    m.indexTypeTerrain = 3, m.indexRunTerrain = 12;
-    m.pointRunTerrain = -45.678f, m.pointHeroTerrain = 1.25f;
-    m.listCodeTerrain = "A01;B02;C03";
-    m.gameGuide = "NO";
+    Profile.settings.autoLanguage = 0;
+    Profile.settings.language = 3;
+    Profile.settings.musicVolume = 0, Profile.settings.soundVolume = 0, Profile.settings.reducedEffect = 2,
+    Profile.settings.skyEffect = 1;
+    Profile.settings.sensitivity = 85, Profile.settings.rivalsByCountry = 0, Profile.settings.curvedWorld = 0,
+    Profile.settings.rated = 1;
+    Profile.offers.inviteCoinsLeft = 2700;
+    Profile.resume.scene = 3, Profile.resume.piece = 12;
+    Profile.resume.pieceDepth = -45.678f, Profile.resume.heroGround = 1.25f;
+    Profile.resume.pieceCodes = "A01;B02;C03";
+    Profile.progress.guide = "NO";
     m.dataMissionsUse = "7;Coins;0;30;2;1,3";
     m.dataChallengeUse = "3;RUN;RUN;1;2,5";
     m.dataMissionsOld = "6;Keys;1;5;0;100";
     m.dataChallengeOld = "2;GO;GO;0;1,1";
     m.namePlayOnline = "Alex99";
     m.nameRoomOnline = "Room-7.b";
-    m.bonusFirst = 1, m.bonusWin = 3, m.totalWin = 12;
+    Profile.progress.race.firstBonus = 1, Profile.progress.race.winBonus = 3, Profile.progress.race.wins = 12;
     SaveEverything(Modules);
     const GameModules saved = m;
+    const PlayerProfile savedProfile = Profile;
 
     Restart();
-    EXPECT_EQ(m.totalScore, 4321.0f);  // saved as a whole number
-    EXPECT_EQ(m.totalCoin, saved.totalCoin);
-    EXPECT_EQ(m.totalKey, saved.totalKey);
-    EXPECT_EQ(m.totalSkis, saved.totalSkis);
-    EXPECT_EQ(m.totalHeadStart, saved.totalHeadStart);
-    EXPECT_EQ(m.totalScoreBooster, saved.totalScoreBooster);
-    EXPECT_EQ(m.codeHeroUse, saved.codeHeroUse);
-    EXPECT_EQ(m.codeSkisUse, saved.codeSkisUse);
-    EXPECT_EQ(m.levelUpgradeRocket, 1);
-    EXPECT_EQ(m.levelUpgradePower, 2);
-    EXPECT_EQ(m.levelUpgradeMagnet, 3);
-    EXPECT_EQ(m.levelUpgradeXPoint, 4);
-    EXPECT_EQ(m.levelUpgradeCable, 5);
-    EXPECT_EQ(m.levelUpgradeSkis, 10);
-    EXPECT_EQ(m.listHeroUnlock, saved.listHeroUnlock);
-    EXPECT_EQ(m.listSkisUnlock, saved.listSkisUnlock);
+    EXPECT_EQ(Profile.progress.bestScore, 4321.0f);  // saved as a whole number
+    EXPECT_EQ(Profile.wallet.coins, savedProfile.wallet.coins);
+    EXPECT_EQ(Profile.wallet.keys, savedProfile.wallet.keys);
+    EXPECT_EQ(Profile.wallet.hoverboards, savedProfile.wallet.hoverboards);
+    EXPECT_EQ(Profile.wallet.headStarts, savedProfile.wallet.headStarts);
+    EXPECT_EQ(Profile.wallet.scoreBoosters, savedProfile.wallet.scoreBoosters);
+    EXPECT_EQ(Profile.progress.heroCode, savedProfile.progress.heroCode);
+    EXPECT_EQ(Profile.progress.boardCode, savedProfile.progress.boardCode);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::jetpack), 1);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::sneakers), 2);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::magnet), 3);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::scoreMultiplier), 4);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverbike), 5);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::hoverboard), 10);
+    EXPECT_EQ(Profile.progress.ownedHeroes, savedProfile.progress.ownedHeroes);
+    EXPECT_EQ(Profile.progress.ownedBoards, savedProfile.progress.ownedBoards);
     EXPECT_EQ(m.bonusFacebook, "Yes");
-    EXPECT_EQ(m.autoCheckLang, 0);
-    EXPECT_EQ(m.indexLanguage, 3);
+    EXPECT_EQ(Profile.settings.autoLanguage, 0);
+    EXPECT_EQ(Profile.settings.language, 3);
     EXPECT_EQ(m.fbName, AllLanguages::topNoName[3]);
-    EXPECT_EQ(m.volumeBackground, 0);
-    EXPECT_EQ(m.volumeAction, 0);
-    EXPECT_EQ(m.reducedEffect, 2);
-    EXPECT_EQ(m.skyEffect, 0);  // stored, never read
+    EXPECT_EQ(Profile.settings.musicVolume, 0);
+    EXPECT_EQ(Profile.settings.soundVolume, 0);
+    EXPECT_EQ(Profile.settings.reducedEffect, 2);
+    EXPECT_EQ(Profile.settings.skyEffect, 0);  // stored, never read
     EXPECT_EQ(Verified("SaveSkyEffect"), "1");
-    EXPECT_EQ(m.valueSensitivity, 85);
-    EXPECT_EQ(m.countryEnemy, 0);
-    EXPECT_EQ(m.curvedWorld, 0);
-    EXPECT_EQ(m.clickRate, 1);
-    EXPECT_EQ(m.coinMaxInvite, 2700);  // same day: the allowance is not renewed
-    EXPECT_EQ(m.indexTypeTerrain, 3);
-    EXPECT_EQ(m.indexRunTerrain, 12);
-    EXPECT_FLOAT_EQ(m.pointRunTerrain, -45.678f);
-    EXPECT_FLOAT_EQ(m.pointHeroTerrain, 1.25f);
-    EXPECT_EQ(m.listCodeTerrain, saved.listCodeTerrain);
-    EXPECT_EQ(m.gameGuide, "NO");
+    EXPECT_EQ(Profile.settings.sensitivity, 85);
+    EXPECT_EQ(Profile.settings.rivalsByCountry, 0);
+    EXPECT_EQ(Profile.settings.curvedWorld, 0);
+    EXPECT_EQ(Profile.settings.rated, 1);
+    EXPECT_EQ(Profile.offers.inviteCoinsLeft, 2700);  // same day: the allowance is not renewed
+    EXPECT_EQ(Profile.resume.scene, 3);
+    EXPECT_EQ(Profile.resume.piece, 12);
+    EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -45.678f);
+    EXPECT_FLOAT_EQ(Profile.resume.heroGround, 1.25f);
+    EXPECT_EQ(Profile.resume.pieceCodes, savedProfile.resume.pieceCodes);
+    EXPECT_EQ(Profile.progress.guide, "NO");
     EXPECT_FALSE(m.newMissions);
     EXPECT_FALSE(m.newChallenge);
     EXPECT_EQ(m.dataMissionsUse, saved.dataMissionsUse);
@@ -166,34 +174,33 @@ TEST_F(ModulesSaveTest, EverySavedFieldSurvivesARestart) {
     EXPECT_EQ(m.dataChallengeOld, saved.dataChallengeOld);
     EXPECT_EQ(m.namePlayOnline, "Alex99");
     EXPECT_EQ(m.nameRoomOnline, "Room-7.b");
-    EXPECT_EQ(m.bonusFirst, 1);
-    EXPECT_EQ(m.bonusWin, 3);
-    EXPECT_EQ(m.totalWin, 12);
+    EXPECT_EQ(Profile.progress.race.firstBonus, 1);
+    EXPECT_EQ(Profile.progress.race.winBonus, 3);
+    EXPECT_EQ(Profile.progress.race.wins, 12);
 }
 
 TEST_F(ModulesSaveTest, StoredTextsHaveTheirFormats) {
     Modules.LoadDataSave();
-    GameModules& m = Modules;
     struct Case {
         float value;
         const char* text;
     };
     for (const Case& c : {Case{-1.234f, "-1234"}, Case{2.5f, "2500"}, Case{-45.678f, "-45678"}, Case{0.0f, "0"},
                           Case{-0.0004f, "0"}, Case{1e9f, "2147483647"} /* kept within 32 bits */}) {
-        m.pointRunTerrain = c.value;
-        m.SavePointRunTerrain();
+        Profile.resume.pieceDepth = c.value;
+        Profile.resume.Save(Profile.resume.pieceDepth);
         EXPECT_EQ(Verified("SavePointRunTerrain"), c.text) << c.value;
     }
     for (const Case& c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{99.6f, "100"}}) {  // halves to even
-        m.totalScore = c.value;
-        m.SaveScore();
+        Profile.progress.bestScore = c.value;
+        Profile.progress.Save(Profile.progress.bestScore);
         EXPECT_EQ(Verified("SaveScore"), c.text) << c.value;
     }
-    m.listHeroUnlock = {"001", "003"};
-    m.SaveListHeroUnlock();
+    Profile.progress.ownedHeroes = {"001", "003"};
+    Profile.progress.Save(Profile.progress.ownedHeroes);
     EXPECT_EQ(Verified("SaveHeroUnlock"), "001;003");
-    m.bonusFirst = 1, m.bonusWin = 2, m.totalWin = 30;
-    m.SaveBonusWinFirst();
+    Profile.progress.race.firstBonus = 1, Profile.progress.race.winBonus = 2, Profile.progress.race.wins = 30;
+    Profile.progress.Save(Profile.progress.race);
     EXPECT_EQ(Verified("SaveBonusWinFirst"), "1;2;30");
 }
 
@@ -209,8 +216,8 @@ TEST_F(ModulesSaveTest, ResumePointReadsSignedThousandths) {
         SaveLoadData::SaveData("SavePointRunTerrain", c.text, true);
         SaveLoadData::SaveData("SavePointHeroTerrain", c.text, true);
         Restart();
-        EXPECT_FLOAT_EQ(Modules.pointRunTerrain, c.value) << c.text;
-        EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, c.value) << c.text;
+        EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, c.value) << c.text;
+        EXPECT_FLOAT_EQ(Profile.resume.heroGround, c.value) << c.text;
     }
 }
 
@@ -232,27 +239,28 @@ TEST_F(ModulesSaveTest, NegativeStoredIntegersReadBackWithTheirSign) {
         EXPECT_NE(engine::Log::LastLine().find(c.logged), std::string::npos) << engine::Log::LastLine();
         SaveLoadData::DeleteVar(c.key);
     }
-    EXPECT_EQ(Modules.indexRunTerrain, 0);
-    EXPECT_EQ(Modules.indexTypeTerrain, 0);
+    EXPECT_EQ(Profile.resume.piece, 0);
+    EXPECT_EQ(Profile.resume.scene, 0);
 }
 
 TEST_F(ModulesSaveTest, ValueEditedByHandOrCopiedFromAnotherDeviceFallsBackToTheDefault) {
     engine::QuietLog quiet;
     Modules.LoadDataSave();
-    Modules.totalCoin = 500, Modules.totalSkis = 9, Modules.totalKey = 33;
-    Modules.SaveCoin(), Modules.SaveSkis(), Modules.SaveKey();
+    Profile.wallet.coins = 500, Profile.wallet.hoverboards = 9, Profile.wallet.keys = 33;
+    Profile.wallet.Save(Profile.wallet.coins), Profile.wallet.Save(Profile.wallet.hoverboards),
+        Profile.wallet.Save(Profile.wallet.keys);
 
     store.SetString("SaveCoin", "999999");  // twin left as it was
     store.DeleteKey("SaveSkismh");          // twin removed
     Restart();
-    EXPECT_EQ(Modules.totalCoin, 0);
-    EXPECT_EQ(Modules.totalSkis, 5);
-    EXPECT_EQ(Modules.totalKey, 33);
+    EXPECT_EQ(Profile.wallet.coins, 0);
+    EXPECT_EQ(Profile.wallet.hoverboards, 5);
+    EXPECT_EQ(Profile.wallet.keys, 33);
 
     // The same file on a device with another identifier.
     device.SetIdentifier("another-machine-77");
     Restart();
-    EXPECT_EQ(Modules.totalKey, 0);
+    EXPECT_EQ(Profile.wallet.keys, 0);
 }
 
 TEST_F(ModulesSaveTest, NameWithASpaceIsReplacedByANumberedOne) {
@@ -272,21 +280,21 @@ TEST_F(ModulesSaveTest, NewDataVersionClearsTheResumePointButTheHeroHeight) {
         store.SetInt("SaveVersionCode", version);
         Restart();
         if (version == 2) {
-            EXPECT_EQ(Modules.indexTypeTerrain, 2);
-            EXPECT_EQ(Modules.indexRunTerrain, 9);
-            EXPECT_FLOAT_EQ(Modules.pointRunTerrain, -12.5f);
-            EXPECT_EQ(Modules.listCodeTerrain, "P1;P2");
+            EXPECT_EQ(Profile.resume.scene, 2);
+            EXPECT_EQ(Profile.resume.piece, 9);
+            EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -12.5f);
+            EXPECT_EQ(Profile.resume.pieceCodes, "P1;P2");
         } else {
-            EXPECT_EQ(Modules.indexTypeTerrain, 0);
-            EXPECT_EQ(Modules.indexRunTerrain, 0);
-            EXPECT_EQ(Modules.pointRunTerrain, 0.0f);
-            EXPECT_EQ(Modules.listCodeTerrain, "");
+            EXPECT_EQ(Profile.resume.scene, 0);
+            EXPECT_EQ(Profile.resume.piece, 0);
+            EXPECT_EQ(Profile.resume.pieceDepth, 0.0f);
+            EXPECT_EQ(Profile.resume.pieceCodes, "");
             for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrainmh", "SavePointRunTerrain",
                                     "SaveCodeRunTerrainmh"})
                 EXPECT_FALSE(store.HasKey(key)) << key;
             EXPECT_EQ(store.GetInt("SaveVersionCode", 0), 2);
         }
-        EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, 3.25f) << version;
+        EXPECT_FLOAT_EQ(Profile.resume.heroGround, 3.25f) << version;
     }
 }
 
@@ -310,7 +318,7 @@ TEST_F(ModulesSaveTest, StoringTheResumePointSavesFiveKeysInOneCommit) {
 TEST_F(ModulesSaveTest, SettingsBlockCostsOneCommit) {
     Modules.LoadDataSave();
     const auto before = store.commitCount();
-    Modules.SaveSettingValue();
+    Profile.settings.Save();
     EXPECT_EQ(store.commitCount() - before, 1u);
     const auto beforeLoad = store.commitCount();
     device.SetLanguage("French");
@@ -320,21 +328,21 @@ TEST_F(ModulesSaveTest, SettingsBlockCostsOneCommit) {
 
 TEST_F(ModulesSaveTest, LanguageChosenOnALaterStartKeepsTheStoredSettings) {
     Modules.LoadDataSave();  // English device: the choice stays open
-    ASSERT_EQ(Modules.autoCheckLang, 1);
-    Modules.volumeBackground = 0, Modules.volumeAction = 0, Modules.reducedEffect = 1;
-    Modules.valueSensitivity = 80, Modules.countryEnemy = 0, Modules.curvedWorld = 0;
-    Modules.SaveSettingValue();
+    ASSERT_EQ(Profile.settings.autoLanguage, 1);
+    Profile.settings.musicVolume = 0, Profile.settings.soundVolume = 0, Profile.settings.reducedEffect = 1;
+    Profile.settings.sensitivity = 80, Profile.settings.rivalsByCountry = 0, Profile.settings.curvedWorld = 0;
+    Profile.settings.Save();
 
     device.SetLanguage("ja_JP.UTF-8");
     Restart();
-    EXPECT_EQ(Modules.indexLanguage, 7);
-    EXPECT_EQ(Modules.autoCheckLang, 0);
-    EXPECT_EQ(Modules.volumeBackground, 0);
-    EXPECT_EQ(Modules.volumeAction, 0);
-    EXPECT_EQ(Modules.reducedEffect, 1);
-    EXPECT_EQ(Modules.valueSensitivity, 80);
-    EXPECT_EQ(Modules.countryEnemy, 0);
-    EXPECT_EQ(Modules.curvedWorld, 0);
+    EXPECT_EQ(Profile.settings.language, 7);
+    EXPECT_EQ(Profile.settings.autoLanguage, 0);
+    EXPECT_EQ(Profile.settings.musicVolume, 0);
+    EXPECT_EQ(Profile.settings.soundVolume, 0);
+    EXPECT_EQ(Profile.settings.reducedEffect, 1);
+    EXPECT_EQ(Profile.settings.sensitivity, 80);
+    EXPECT_EQ(Profile.settings.rivalsByCountry, 0);
+    EXPECT_EQ(Profile.settings.curvedWorld, 0);
     const std::vector<std::pair<const char*, const char*>> stored = {
         {"SaveCheckLanguage", "0"}, {"SaveSetLanguage", "JP"}, {"SaveSetVolumeBG", "0"}, {"SaveSetVolumeAT", "0"},
         {"SaveReducedEffect", "1"}, {"SaveSensitivity", "80"}, {"SaveCountryEnemy", "0"}, {"SaveCurvedWorld", "0"}};
@@ -343,18 +351,18 @@ TEST_F(ModulesSaveTest, LanguageChosenOnALaterStartKeepsTheStoredSettings) {
     // Chosen once: a later device language no longer changes it.
     device.SetLanguage("German");
     Restart();
-    EXPECT_EQ(Modules.indexLanguage, 7);
+    EXPECT_EQ(Profile.settings.language, 7);
 }
 
 TEST_F(ModulesSaveTest, NewCalendarDayRenewsMissionsAndTheInviteAllowance) {
     Modules.LoadDataSave();
-    Modules.coinMaxInvite = 1200;
-    Modules.SaveCheckInviteFB();
+    Profile.offers.inviteCoinsLeft = 1200;
+    Profile.offers.Save(Profile.offers.inviteCoinsLeft);
 
     Restart();  // same day
     EXPECT_FALSE(Modules.newMissions);
     EXPECT_FALSE(Modules.newChallenge);
-    EXPECT_EQ(Modules.coinMaxInvite, 1200);
+    EXPECT_EQ(Profile.offers.inviteCoinsLeft, 1200);
 
     struct Case {
         platform::DateTime when;
@@ -366,7 +374,7 @@ TEST_F(ModulesSaveTest, NewCalendarDayRenewsMissionsAndTheInviteAllowance) {
         Restart();
         EXPECT_TRUE(Modules.newMissions) << c.stored;
         EXPECT_TRUE(Modules.newChallenge) << c.stored;
-        EXPECT_EQ(Modules.coinMaxInvite, 5000) << c.stored;
+        EXPECT_EQ(Profile.offers.inviteCoinsLeft, 5000) << c.stored;
         EXPECT_EQ(Verified("SaveOldDay"), c.stored);
         EXPECT_EQ(Verified("SaveCheckInviteFB"), "5000");
     }
@@ -387,20 +395,20 @@ TEST_F(ModulesSaveTest, UnusableStoredValuesAreBroughtIntoRange) {
                           Case{"SaveSetLanguage", "XX"}, Case{"SaveCheckLanguage", "0"}})
         SaveLoadData::SaveData(c.key, c.text, true);
     Restart();
-    EXPECT_EQ(Modules.totalCoin, 0);
-    EXPECT_GE(Modules.totalKey, 0);
-    EXPECT_EQ(Modules.totalScore, 0.0f);
-    EXPECT_EQ(Modules.levelUpgradePower, Modules.maxLevelItem);
-    EXPECT_EQ(Modules.volumeBackground, 1);
-    EXPECT_EQ(Modules.valueSensitivity, 0);
-    EXPECT_EQ(Modules.reducedEffect, 2);
-    EXPECT_EQ(Modules.indexRunTerrain, 0);
-    EXPECT_EQ(Modules.listHeroUnlock, std::vector<std::string>{"001"});
-    EXPECT_EQ(Modules.listSkisUnlock, std::vector<std::string>{"001"});
-    EXPECT_EQ(Modules.bonusFirst, 1);
-    EXPECT_EQ(Modules.bonusWin, 0);
-    EXPECT_EQ(Modules.totalWin, 0);
-    EXPECT_EQ(Modules.indexLanguage, 0);
+    EXPECT_EQ(Profile.wallet.coins, 0);
+    EXPECT_GE(Profile.wallet.keys, 0);
+    EXPECT_EQ(Profile.progress.bestScore, 0.0f);
+    EXPECT_EQ(Profile.progress.Level(PowerUp::sneakers), Progress::kMaxUpgradeLevel);
+    EXPECT_EQ(Profile.settings.musicVolume, 1);
+    EXPECT_EQ(Profile.settings.sensitivity, 0);
+    EXPECT_EQ(Profile.settings.reducedEffect, 2);
+    EXPECT_EQ(Profile.resume.piece, 0);
+    EXPECT_EQ(Profile.progress.ownedHeroes, std::vector<std::string>{"001"});
+    EXPECT_EQ(Profile.progress.ownedBoards, std::vector<std::string>{"001"});
+    EXPECT_EQ(Profile.progress.race.firstBonus, 1);
+    EXPECT_EQ(Profile.progress.race.winBonus, 0);
+    EXPECT_EQ(Profile.progress.race.wins, 0);
+    EXPECT_EQ(Profile.settings.language, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "state/profile.h"
 #include "state_fixture.h"
 
 using namespace zelvaro;
@@ -67,7 +68,7 @@ TEST_F(ModulesTest, CoinSoundsAreThrottledAndRampInPitch) {
 
 TEST_F(ModulesTest, EffectsOffSilencesEffectsButNotMusic) {
     MakePlayers(2);
-    Modules.volumeAction = 0;
+    Profile.settings.soundVolume = 0;
     Modules.PlayAudioClipFree(engine::Sound::Silence("jump", 1.0f), false);
     Modules.PlayAudioClipFree(engine::Sound::Silence("coin", 1.0f), true);
     for (auto& p : Modules.audioSource) EXPECT_FALSE(p->isPlaying());
@@ -155,7 +156,7 @@ TEST_F(ModulesTest, ResetGamePreparesTheGuideAndTheMultiplierLabel) {
     EXPECT_EQ(xpoint->text, "x1");
 
     // Once the tutorial is done the guide is left alone.
-    Modules.gameGuide = "NO";
+    Profile.progress.guide = "NO";
     text->text = "Jump";
     Modules.ResetGame();
     EXPECT_EQ(text->text, "Jump");
@@ -183,32 +184,32 @@ TEST_F(ModulesTest, PageHooksAreAskedOnlyOnChange) {
     Modules.SetAllowHoverbike(true);
     Modules.SetAllowHoverbike(false);
     EXPECT_EQ(locks, (std::vector<bool>{false, true}));
-    Modules.valueSensitivity = 60;
+    Profile.settings.sensitivity = 60;
     Modules.UpdateValueSensitivity();
     EXPECT_EQ(offsets, (std::vector<int>{-2}));
 }
 
 TEST_F(ModulesTest, ResumePointWithNegativePieceIndexKeepsTheStoredOne) {
     Modules.StoreRunTerrain({1.2f, 4.4f, -12.5f, 0.75f}, "a;b;c");
-    EXPECT_EQ(Modules.indexTypeTerrain, 1);
-    EXPECT_EQ(Modules.indexRunTerrain, 4);
-    EXPECT_FLOAT_EQ(Modules.pointRunTerrain, -12.5f);
-    EXPECT_FLOAT_EQ(Modules.pointHeroTerrain, 0.75f);
+    EXPECT_EQ(Profile.resume.scene, 1);
+    EXPECT_EQ(Profile.resume.piece, 4);
+    EXPECT_FLOAT_EQ(Profile.resume.pieceDepth, -12.5f);
+    EXPECT_FLOAT_EQ(Profile.resume.heroGround, 0.75f);
     Modules.runTerrainSource = [] { return std::pair{engine::Vec4(2, -1, 3, 4), std::string("x")}; };
     Modules.UpdateIndexRunTerrain();
-    EXPECT_EQ(Modules.indexRunTerrain, 4);
-    EXPECT_EQ(Modules.listCodeTerrain, "a;b;c");
+    EXPECT_EQ(Profile.resume.piece, 4);
+    EXPECT_EQ(Profile.resume.pieceCodes, "a;b;c");
 }
 
 TEST_F(ModulesTest, DateTimeRoundTripsThroughTheStoreWithoutTwins) {
-    Modules.SaveNewDateTime("FreeKey");
+    DailyOffers::StartTimer("FreeKey");
     EXPECT_EQ(store.GetInt("FreeKeyYear"), 2026);
     EXPECT_EQ(store.GetInt("FreeKeySecond"), 15);
     now = {2027, 1, 2, 3, 4, 5};
-    EXPECT_EQ(Modules.LoadOldDateTime("FreeKey"), (platform::DateTime{2026, 12, 23, 10, 30, 15}));
-    EXPECT_EQ(Modules.LoadOldDateTime("Never"), now) << "missing parts default to now";
+    EXPECT_EQ(DailyOffers::TimerStart("FreeKey"), (platform::DateTime{2026, 12, 23, 10, 30, 15}));
+    EXPECT_EQ(DailyOffers::TimerStart("Never"), now) << "missing parts default to now";
     store.DeleteKey("FreeKeyHour");
-    EXPECT_EQ(Modules.LoadOldDateTime("FreeKey").hour, 3);
+    EXPECT_EQ(DailyOffers::TimerStart("FreeKey").hour, 3);
 }
 
 TEST_F(ModulesTest, SetLayerMovesTheSubtreeAndFindsDescendants) {

@@ -3,25 +3,19 @@
 // device whose language is fixed; Restart() is a new launch on the same data folder.
 #include <string>
 
+#include "state/profile.h"
 #include "state/save_load_data.h"
 #include "state/save_settings.h"
 #include "state_fixture.h"
 
 namespace zelvaro::testing {
 
-/// Calls every saving operation of the record.
+/// Saves the whole profile and every value the record still saves itself.
 inline void SaveEverything(GameModules& m) {
-    m.SaveScore(), m.SaveCoin(), m.SaveKey(), m.SaveSkis(), m.SaveHeadStart(), m.SaveScoreBooster();
-    m.SaveBodyHero(), m.SaveSkisHero();
-    m.SaveLevelRocket(), m.SaveLevelPower(), m.SaveLevelMagnet(), m.SaveLevelXPoint(), m.SaveLevelCable(),
-        m.SaveLevelSkis();
-    m.SaveListHeroUnlock(), m.SaveListSkisUnlock(), m.SaveBonusFacebook(), m.SaveCheckLanguage();
-    m.SaveSettingValue(), m.SaveRateGame(), m.SaveCheckInviteFB();
-    m.SaveIndexTypeTerrain(), m.SaveIndexRunTerrain(), m.SavePointRunTerrain(), m.SavePointHeroTerrain(),
-        m.SaveCodeRunTerrain();
-    m.SaveGameGuide(), m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(),
-        m.SaveDataChallengeOld();
-    m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom(), m.SaveBonusWinFirst();
+    Profile.Save();
+    m.SaveBonusFacebook();
+    m.SaveDataMissions(), m.SaveDataChallenge(), m.SaveDataMissionsOld(), m.SaveDataChallengeOld();
+    m.SaveNetworkNamePlay(), m.SaveNetworkNameRoom();
 }
 
 class SaveTest : public StateTest {
@@ -38,6 +32,7 @@ protected:
     /// A new process: a fresh record, the store reopened from disk, the initial key, the load.
     void Restart() {
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         store.Close();
         store.Open((dir / "progress.db").string());
         SaveLoadData::UseSettings(SaveSettings{});

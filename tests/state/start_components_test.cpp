@@ -10,6 +10,7 @@
 #include "state/check_active_main.h"
 #include "state/debug_controller.h"
 #include "state/list_resources_game.h"
+#include "state/profile.h"
 #include "state_fixture.h"
 
 namespace zelvaro {
@@ -47,7 +48,7 @@ TEST_F(StartComponentsTest, ResourcesReachTheRecordAndTheLanguageTablesWhenTheyS
     }
     EXPECT_FALSE(resources->SetClip("audioNoSuchClip", sounds.front()));
     EXPECT_EQ(ListResourcesGame::ClipFields().size(), 24u);
-    Modules.indexLanguage = 1;
+    Profile.settings.language = 1;
     auto* wait = MakeLabel("TextWaitAMoment");
     resources->textWaitAMoment = wait->object().handle();
     world.time().targetFrameRate = 30;

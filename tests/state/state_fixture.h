@@ -11,6 +11,7 @@
 #include "platform/device.h"
 #include "state/game_context.h"
 #include "state/modules.h"
+#include "state/profile.h"
 
 namespace zelvaro::testing {
 
@@ -23,6 +24,7 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         device.SetIdentifier("device-under-test-0001");
         device.SetClock([this] { return now; });
         store.Open((dir / "progress.db").string());
@@ -32,6 +34,7 @@ protected:
     }
     void TearDown() override {
         Modules = GameModules{};
+        Profile = PlayerProfile{};
         GameContext::world = nullptr;
         GameContext::store = nullptr;
         GameContext::device = nullptr;

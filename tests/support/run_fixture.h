@@ -17,6 +17,7 @@
 #include "state/game_layers.h"
 #include "state/game_random.h"
 #include "state/modules.h"
+#include "state/profile.h"
 #include "state/run_events.h"
 
 namespace zelvaro::testing {
@@ -25,7 +26,8 @@ class RunTest : public ::testing::Test {
 protected:
     RunTest() {
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         GameLayers::Define();
         GameRandom::Seed(1234);
         GameContext::world = &world;
@@ -34,6 +36,7 @@ protected:
         RunEvents::sink = nullptr;
         GameContext::world = nullptr;
         Modules = GameModules{};
+        Profile = PlayerProfile{};
     }
 
     /// A wide flat road (its top at y = 0) and the run's hero standing on it, in play.

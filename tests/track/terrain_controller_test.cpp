@@ -17,8 +17,8 @@ class StreamerTest : public testing::TrackTest {};
 
 TEST_F(StreamerTest, ResetBuildsTheChainAtTheResumePointPiecesTouching) {
     MakePool(Plain(), {Codes(Plain())});
-    Modules.indexRunTerrain = 2;
-    Modules.pointRunTerrain = -7.0f;
+    Profile.resume.piece = 2;
+    Profile.resume.pieceDepth = -7.0f;
     terrain->ResetTerrain();
     EXPECT_EQ(ChainCodes(), (std::vector<std::string>{"P2", "P3", "P4", "P5"}));
     EXPECT_EQ(ChainZ(), (std::vector<float>{-7.0f, 33.0f, 73.0f, 113.0f}));
@@ -57,7 +57,8 @@ TEST_F(StreamerTest, SubstitutionFollowsPercentRanAndSkipsTheWindowAhead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Modules = GameModules{};
-        Modules.gameGuide = "NO";
+        Profile = PlayerProfile{};
+        Profile.progress.guide = "NO";
         std::vector<PieceKind> kinds{{"A"}, {"B", 40.0f, {"S"}, c.percent}, {"C"}, {"D"}, {"E"}, {"F"}, {"S"}};
         std::vector<std::string> codes{"A", "B", "C", "D", "E", "F"};
         codes.insert(codes.begin() + c.substituteAt, "S");
@@ -65,7 +66,7 @@ TEST_F(StreamerTest, SubstitutionFollowsPercentRanAndSkipsTheWindowAhead) {
         MakePool(kinds, {codes});
         // Place up to the position of B, starting one before it.
         const int b = static_cast<int>(std::find(codes.begin(), codes.end(), "B") - codes.begin());
-        Modules.indexRunTerrain = b - 1;
+        Profile.resume.piece = b - 1;
         for (int round = 0; round < 20; ++round) {
             terrain->ResetTerrain();
             ASSERT_GE(ChainCodes().size(), 2u);
@@ -77,7 +78,7 @@ TEST_F(StreamerTest, SubstitutionFollowsPercentRanAndSkipsTheWindowAhead) {
 TEST_F(StreamerTest, StoredCodesAreReplayedEvenOneNotInTheList) {
     MakePool({{"A"}, {"B", 40.0f, {"S"}, 0}, {"C", 40.0f, {"S"}, 100}, {"D"}, {"E"}, {"F"}, {"S"}},
              {{"A", "B", "C", "D", "E", "F", "S"}});
-    Modules.listCodeTerrain = "A;S;X;D;E";
+    Profile.resume.pieceCodes = "A;S;X;D;E";
     terrain->ResetTerrain();
     EXPECT_EQ(ChainCodes(), (std::vector<std::string>{"A", "S", "C", "D"}))
         << "B's S is replayed though its chance is 0; X is not among C's substitutes, so C stays";
@@ -86,7 +87,7 @@ TEST_F(StreamerTest, StoredCodesAreReplayedEvenOneNotInTheList) {
 
 TEST_F(StreamerTest, TheTutorialRepeatsTheFirstPiecesAndScoresNothing) {
     MakePool(Plain(8), {Codes(Plain(8))});
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     terrain->ResetTerrain();
     Modules.statusGame = StatusGame::play;
     Modules.speedGame = 1.0f;
@@ -171,14 +172,14 @@ TEST_F(StreamerTest, TheResumePointFollowsItsRules) {
     terrain->heroGroundNear = [] { return 2.5f; };
 
     // Both first pieces may stand under the hero: the first piece's depth and the codes.
-    Modules.indexRunTerrain = 0;
+    Profile.resume.piece = 0;
     terrain->ResetTerrain();
     terrain->listShowTerrain[0]->SetPosition(engine::Vec3(0, 0, -12.0f));
     EXPECT_EQ(terrain->GetPointRunTerrain(), engine::Vec4(0.0f, 0.0f, -12.0f, 2.5f));
     EXPECT_EQ(terrain->listCodeTerrain, "P0;P1;P2;P3");
 
     // The first supports the menu, the second does not and is near: restart there, no depth.
-    Modules.indexRunTerrain = 2;
+    Profile.resume.piece = 2;
     terrain->ResetTerrain();  // P2 P3 P4 P5
     terrain->listShowTerrain[0]->SetPosition(engine::Vec3(0, 0, -10.0f));
     terrain->listShowTerrain[1]->SetPosition(engine::Vec3(0, 0, 30.0f));
@@ -186,17 +187,17 @@ TEST_F(StreamerTest, TheResumePointFollowsItsRules) {
     EXPECT_EQ(terrain->listCodeTerrain, "P2;P3;P4;P5");
 
     // The first does not: the nearest earlier piece that does, without codes.
-    Modules.indexRunTerrain = 3;
+    Profile.resume.piece = 3;
     terrain->ResetTerrain();  // P3 P4 P5 P0
     EXPECT_EQ(terrain->GetPointRunTerrain(), engine::Vec4(0.0f, 2.0f, 0.0f, 0.0f));
     EXPECT_TRUE(terrain->listCodeTerrain.empty());
 
     // A negative index wraps by the sequence's length, in the tutorial by the chain's.
-    Modules.indexRunTerrain = 0;
+    Profile.resume.piece = 0;
     terrain->ResetTerrain();
     terrain->runCodeTerrain = 1;
     EXPECT_FLOAT_EQ(terrain->GetPointRunTerrain().y, 3.0f);
-    Modules.gameGuide = "YES";
+    Profile.progress.guide = "YES";
     EXPECT_FLOAT_EQ(terrain->GetPointRunTerrain().y, 1.0f);
 }
 
@@ -321,6 +322,7 @@ TEST_F(RivalEffectTest, ARivalPassedEffectShowsItsNameForASecondAtMostEveryFifth
 #include "engine/image_codec.h"
 #include "platform/http_client.h"
 #include "platform/http_system.h"
+#include "state/profile.h"
 
 namespace zelvaro {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "runner/barrier_controller.h"
 #include "runner/item_information.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 
 namespace zelvaro {
@@ -130,7 +131,7 @@ TEST_F(PieceTest, TheTwoSidedDecorationHidesAtTheLowestEffectsLevel) {
     engine::SceneObject* deco = world.CreateObject("Fence", &piece.object());
     piece.objectTwoSide = deco->handle();
     for (int level : {0, 1, 2, 1}) {
-        Modules.reducedEffect = level;
+        Profile.settings.reducedEffect = level;
         piece.Restart(false);
         EXPECT_EQ(deco->activeSelf(), level != 2) << "level " << level;
     }

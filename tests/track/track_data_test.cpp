@@ -9,6 +9,7 @@
 #include "runner/barrier_controller.h"
 #include "runner/content_templates.h"
 #include "runner/item_information.h"
+#include "state/profile.h"
 #include "support/run_fixture.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_controller.h"
@@ -309,7 +310,7 @@ TEST_F(ShippedContentTest, AStartedRunOnTheShippedTrackLeavesTheRoadInFrontClear
     const TrackContent c = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
     RunScene scene = RunScene::Build(world, c, RunScene::Options{});
     scene.FinishPools(world, kFrame);
-    Modules.indexRunTerrain = 1;  // A02, with obstacles near its start
+    Profile.resume.piece = 1;  // A02, with obstacles near its start
     scene.StartRun();
     for (const auto& piece : scene.terrain->listShowTerrain) {
         for (const auto& d : TerrainController::Info(piece)->listDisplays) {

@@ -36,7 +36,7 @@ TEST_F(WorldLookTest, ABendSettingDriftsInStraightRunsAndStopsAtItsLimit) {
 }
 
 TEST_F(WorldLookTest, WithBendingOffNothingDrifts) {
-    Modules.curvedWorld = 0;
+    Profile.settings.curvedWorld = 0;
     engine::SceneObject* look = world.CreateObject("WorldLook");
     auto* bend = look->AddComponent<engine::WorldBend>();
     bend->verticalBend = 0.3f;
@@ -47,7 +47,7 @@ TEST_F(WorldLookTest, WithBendingOffNothingDrifts) {
     EXPECT_FLOAT_EQ(bend->verticalBend, 0.3f);
     EXPECT_FLOAT_EQ(bend->horizontalBend, 0.0f);
 
-    Modules.curvedWorld = 1;
+    Profile.settings.curvedWorld = 1;
     engine::SceneObject* live = world.CreateObject("WorldLook2");
     auto* bend2 = live->AddComponent<engine::WorldBend>();
     live->AddComponent<CurvedController>();
@@ -131,7 +131,7 @@ TEST_F(WorldLookTest, TheSkyTurnsWithTheClockUnlessEffectsAreLowest) {
     turner->speed = 2.0f;
     Frames(30);
     EXPECT_NEAR(sky->GetFloat("_Rotation"), static_cast<float>(world.time().time) * 2.0f, 1e-4f);
-    Modules.reducedEffect = 2;
+    Profile.settings.reducedEffect = 2;
     const float stopped = sky->GetFloat("_Rotation");
     Frames(30);
     EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), stopped);
@@ -141,6 +141,7 @@ TEST_F(WorldLookTest, TheSkyTurnsWithTheClockUnlessEffectsAreLowest) {
 }  // namespace zelvaro
 
 #include "engine/physics/box_collider.h"
+#include "state/profile.h"
 #include "track/shadow_fixed.h"
 
 namespace zelvaro {
