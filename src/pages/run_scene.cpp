@@ -105,6 +105,9 @@ engine::SceneObject* RunScene::BuildHero(engine::World& world) {
     auto* body = hero->AddComponent<engine::RigidBody>();
     body->SetFreezeRotation(true);
     body->SetInterpolation(true);
+    // A roll's push in the air and the fall after a balloon or a flight come down on the road
+    // faster than one step may sink him into it.
+    body->SetContinuous(true);
     engine::SceneObject* collider = world.CreateObject("Collider", hero);
     collider->SetLayer(GameLayers::kHero);
     collider->SetLocalScale(Vec3(0.8f, 2.0f, 0.8f));

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "render_support.h"
 
@@ -22,7 +25,7 @@ TEST(RenderScreenshotTool, ScreenshotAfterTheEndFailsTheRun) {
 
 TEST(RenderScreenshotTool, BadInputScriptStopsBeforeTheWindowOpens) {
     if (!XvfbAvailable()) GTEST_SKIP() << "xvfb-run is not installed; rendering tests need it";
-    const std::filesystem::path script = std::filesystem::temp_directory_path() / "zelvaro-bad-script.txt";
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / ("zelvaro-bad-script-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "0.5 tap 10 20\n1.0 wiggle 3\n";
     GameRun run = RunGame({"--test-card", "--input-script", script.string()}, {}, 0.5);
     std::filesystem::remove(script);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/log.h"
 
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadPictures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageCodec, FilesRoundTripAndUnwritablePathsFail) {
-    const auto path = (std::filesystem::temp_directory_path() / "zelvaro-codec-test.png").string();
+    const auto path = (std::filesystem::temp_directory_path() / ("zelvaro-codec-test-" + std::to_string(::getpid()) + ".png")).string();
     const Texture original = Corners(16, 8);
     ASSERT_TRUE(ImageCodec::WritePng(original, path));
     const auto back = ImageCodec::ReadFile(path);

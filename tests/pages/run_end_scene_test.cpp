@@ -3,6 +3,7 @@
 // pause box resumes after its countdown or goes home.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "state/run_events.h"
 #include "state/save_fixture.h"
 #include "track/terrain_controller.h"
+#include "track/terrain_information.h"
 
 namespace zelvaro {
 namespace {
@@ -483,6 +485,63 @@ TEST_F(RunEndSceneTest, ASwipeToTheStreetsSideDuringAWallRideBouncesBackOffIt) {
         3.0f);
     EXPECT_LT(farthest, 8.0f) << "the swipe carried the hero through the street's side";
     EXPECT_TRUE(HeroController::InWorld(hero->object().position()));
+}
+
+TEST_F(RunEndSceneTest, ARollInTheAirOverASeamOfTheRoadLandsOnIt) {
+    // Just after a continue the hero jumps and rolls at once: the roll pushes him down so fast
+    // that one step carries him most of his depth into the road. Where two pieces of the road
+    // meet under him, the shallowest way out of either is along the track; neither may let him
+    // through.
+    struct Case {
+        const char* what;
+        float seam;  // where the two pieces meet, from the hero's middle along the track
+    };
+    const Case cases[] = {
+        {"a seam a little behind his middle", -0.05f},
+        {"a seam under his middle", 0.0f},
+        {"a seam a little ahead", 0.1f},
+        {"a seam near his back", -0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+        Profile.progress.guide = "NO";
+        Build();
+        PlayToRun();
+        HeroController* hero = PageMainGame::Hero();
+        hero->MoveUp(true);
+        ASSERT_TRUE(FramesUntil([&] { return hero->object().position().y > 0.5f; }, 1.0f)) << "no jump";
+        // The street halts, as after a stumble, with the seam nearest the hero where the case
+        // puts it.
+        Modules.speedAddMoreUse = 0.0f;
+        auto* terrain = page->mainCamera->GetComponent<TerrainController>();
+        float nearest = 1.0e9f;
+        for (const auto& piece : terrain->listShowTerrain) {
+            const float end = piece->position().z + 0.5f * piece->GetComponent<TerrainInformation>()->lengthTerrain;
+            if (std::fabs(end) < std::fabs(nearest)) nearest = end;
+        }
+        ASSERT_LT(std::fabs(nearest), 100.0f) << "no seam in the street";
+        const engine::Vec3 shift(0.0f, 0.0f, c.seam - nearest);
+        for (const auto& piece : terrain->listShowTerrain) piece->SetPosition(piece->position() + shift);
+        const engine::Vec3 p = hero->object().position();
+        hero->object().SetPosition(engine::Vec3(p.x, 0.68f, 0.0f));
+        hero->MoveDown(true);
+        float lowest = p.y;
+        FramesUntil(
+            [&] {
+                lowest = std::min(lowest, hero->object().position().y);
+                return Modules.statusGame != StatusGame::play;
+            },
+            1.0f);
+        EXPECT_EQ(Modules.statusGame, StatusGame::play) << "the run ended";
+        EXPECT_GT(lowest, -0.5f) << "the hero sank through the road";
+        EXPECT_GT(hero->object().position().y, -0.1f) << "the hero is not on the road";
+    }
 }
 
 }  // namespace

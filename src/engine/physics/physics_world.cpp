@@ -81,6 +81,100 @@ public:
     }
 };
 
+// How far past its first hit a continuous body's shape may go in a step, as a share of half its
+// smallest size. Sunk less than half its depth into a floor, even one of two boxes meeting under
+// it, one of the two still holds it more deeply across than along its motion, so the contact
+// sends it back the way it came; sunk deeper, the shallowest way out may be along the seam.
+constexpr float kContinuousSlop = 0.75f;
+
+// The first hit of one child shape of a continuous body on its way through the step: solids it
+// pairs with that hold still or are moved by hand, met face on (a surface it slides along is no
+// hit).
+class StepSweep : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    StepSweep(const btCollisionObject& self, const detail::PhysicsLink& link, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self_(self), link_(link), motion_(to - from) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == &self_) return false;
+        const auto* other = LinkOf(o);
+        if (!other || other->trigger || !ShouldPair(link_, *other)) return false;
+        return !other->body || other->body->isKinematic();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion_) >= 0.0f) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    const btCollisionObject& self_;
+    const detail::PhysicsLink& link_;
+    btVector3 motion_;
+};
+
+// Bullet clamps a fast body's step only for a convex shape and sweeps a sphere round its origin;
+// every body here is a compound, so each of its shapes is swept itself. The body's step is cut
+// by slowing it for the integration only: its velocity stays for the contact that stops it.
+class ContinuousDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        held_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* rb = m_nonStaticRigidBodies[i];
+            const auto* link = LinkOf(rb);
+            if (!link || !link->body || !link->body->continuous() || !rb->isActive() || rb->isStaticOrKinematicObject()) continue;
+            const btScalar share = StepShare(*rb, *link, timeStep);
+            if (share >= 1.0f) continue;
+            held_.push_back({rb, rb->getLinearVelocity(), rb->getAngularVelocity()});
+            rb->setLinearVelocity(rb->getLinearVelocity() * share);
+            rb->setAngularVelocity(rb->getAngularVelocity() * share);
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (const Held& h : held_) {
+            h.body->setLinearVelocity(h.linear);
+            h.body->setAngularVelocity(h.angular);
+        }
+    }
+
+private:
+    // The share of its step the body may go: up to its first hit and the slop past it.
+    btScalar StepShare(btRigidBody& rb, const detail::PhysicsLink& link, btScalar timeStep) {
+        btTransform to;
+        rb.predictIntegratedTransform(timeStep, to);
+        const btTransform& from = rb.getWorldTransform();
+        const btScalar length = (to.getOrigin() - from.getOrigin()).length();
+        const auto* compound = static_cast<const btCompoundShape*>(rb.getCollisionShape());
+        btScalar share = 1.0f;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* shape = compound->getChildShape(i);
+            if (!shape->isConvex()) continue;
+            btVector3 low, high;
+            shape->getAabb(btTransform::getIdentity(), low, high);
+            const btVector3 size = high - low;
+            const btScalar slop = kContinuousSlop * 0.5f * std::min({size.x(), size.y(), size.z()});
+            if (!(length > slop)) continue;
+            const btTransform a = from * compound->getChildTransform(i);
+            const btTransform b = to * compound->getChildTransform(i);
+            StepSweep sweep(rb, link, a.getOrigin(), b.getOrigin());
+            convexSweepTest(static_cast<const btConvexShape*>(shape), a, b, sweep, getDispatchInfo().m_allowedCcdPenetration);
+            if (sweep.hasHit()) share = std::min(share, sweep.m_closestHitFraction + slop / length);
+        }
+        return share;
+    }
+
+    struct Held {
+        btRigidBody* body;
+        btVector3 linear, angular;
+    };
+    std::vector<Held> held_;
+};
+
 Mat4 LocalMatrix(const SceneObject& o) {
     Mat4 m = glm::translate(Mat4(1.0f), o.localPosition()) * glm::mat4_cast(o.localRotation());
     return glm::scale(m, o.localScale());
@@ -210,7 +304,7 @@ PhysicsWorld::PhysicsWorld(World& world, const Settings& settings) : world_(worl
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+    dynamics_ = std::make_unique<ContinuousDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(ToBt(gravity_));
     // Static colliders are only marked active in the step they moved; the rest keep their boxes.

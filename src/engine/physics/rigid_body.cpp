@@ -25,7 +25,8 @@ RigidBody::RigidBody(const RigidBody& other)
       kinematic_(other.kinematic_),
       useGravity_(other.useGravity_),
       freezeRotation_(other.freezeRotation_),
-      interpolation_(other.interpolation_) {}
+      interpolation_(other.interpolation_),
+      continuous_(other.continuous_) {}
 
 RigidBody::~RigidBody() {
     if (physics_) physics_->RemoveBody(*this);

@@ -47,6 +47,11 @@ public:
     /// steps of 0.02 s shown at another frame rate move evenly (it is drawn up to a step behind).
     bool interpolation() const { return interpolation_; }
     void SetInterpolation(bool interpolate);
+    /// A continuous body's step ends where it first meets a solid that holds still (or is moved by
+    /// hand), a little inside it, instead of wherever its speed carries it: a fast body never
+    /// sinks so deep into a thin solid that the way out is sideways or through.
+    bool continuous() const { return continuous_; }
+    void SetContinuous(bool continuous) { continuous_ = continuous; }
 
     /// Where its object is drawn: between the poses before and after the last step by `alpha`
     /// (0..1, the share of the next step the clock has run, see PhysicsAlpha), while it
@@ -96,6 +101,7 @@ private:
     bool useGravity_ = true;
     bool freezeRotation_ = false;
     bool interpolation_ = false;
+    bool continuous_ = false;
     // Velocities while outside a physics world.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/physics/physics_fixture.h"
@@ -174,6 +175,49 @@ TEST_P(PhysicsBody, MovingTheTransformTeleportsAndKeepsTheContact) {
     EXPECT_NEAR(faller->GetComponent<RigidBody>()->velocity().y, before - 9.81f * 0.02f, 1e-4f)
         << "a teleport keeps the velocity";
     EXPECT_NEAR(faller->position().x, 40.0f, 1e-5f);
+}
+
+TEST_P(PhysicsBody, AContinuousBodyStopsOnWhatItMeetsAndSlidesPastWhatItGrazes) {
+    // A runner's box thrown down at 32 units a second covers more than a quarter of its depth
+    // in a step. Onto a floor of two boxes meeting under it, it must land on top, not sink
+    // until the way out is along the seam; beside a wall it touches, it must fall on.
+    struct Case {
+        const char* what;
+        float seam;  // where the floor's two boxes meet, from the body's middle
+        bool wall;   // a wall touching the body's side, down to a floor far below
+    };
+    const Case cases[] = {
+        {"onto a seam behind its middle", -0.05f, false},
+        {"onto a seam under its middle", 0.0f, false},
+        {"onto a seam ahead of its middle", 0.15f, false},
+        {"past a wall it touches", 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        PhysicsWorld p(w, Settings());
+        const float floorTop = c.wall ? -20.0f : 0.0f;
+        auto box = [&](const Vec3& centre, const Vec3& size) {
+            w.CreateObject("Box")->AddComponent<BoxCollider>(size)->object().SetPosition(centre);
+        };
+        box(Vec3(0, floorTop - 0.5f, c.seam - 5.0f), Vec3(20, 1, 10));
+        box(Vec3(0, floorTop - 0.5f, c.seam + 5.0f), Vec3(20, 1, 10));
+        if (c.wall) box(Vec3(0.9f, -5.0f, 0), Vec3(1, 30, 10));
+        SceneObject* runner = w.CreateObject("Runner");
+        runner->SetPosition(Vec3(0, 1.7f, 0));
+        runner->AddComponent<BoxCollider>(Vec3(0.8f, 2.0f, 0.8f));
+        auto* body = runner->AddComponent<RigidBody>();
+        body->SetFreezeRotation(true);
+        body->SetContinuous(true);
+        body->SetVelocity(Vec3(0, -32.0f, 0));
+        float lowest = runner->position().y;
+        for (int i = 0; i < 100; ++i) {
+            w.Frame(0.02f);
+            lowest = std::min(lowest, runner->position().y);
+        }
+        EXPECT_NEAR(runner->position().y, floorTop + 1.0f, 0.05f) << "it does not stand on the floor";
+        EXPECT_GT(lowest, floorTop + 0.5f) << "it sank half a unit into the floor";
+    }
 }
 
 ZV_PHYSICS_SUITE(PhysicsBody);
