@@ -88,6 +88,14 @@ private:
     SceneObject* Placeholder(const std::string& name, SceneObject* parent);
     SceneObject* ContentPage(const std::string& name, const AllLanguages::Texts& title);
     engine::ui::Label* Note(SceneObject* box, const AllLanguages::Texts& text, float y = -120.0f);
+    // The steps of Hud(), in the order they fill it.
+    void HudCounters();
+    void HudRival();
+    void HudPanels();
+    void HudGuide();
+    void HudMoveHint();
+    void HudCovers();
+    void HudTemplates();
 
     engine::World& world_;
     Cast& cast_;
@@ -327,6 +335,16 @@ void Builder::Menu() {
 }
 
 void Builder::Hud() {
+    HudCounters();
+    HudRival();
+    HudPanels();
+    HudGuide();
+    HudMoveHint();
+    HudCovers();
+    HudTemplates();
+}
+
+void Builder::HudCounters() {
     PageMainGame& p = page();
     PageMainGame* self = scene_.page;
     UiKit::ButtonParts pause = kit_.MakeButton("buttonPause", hud_, Place::TopLeft(Vec2(12.0f, -12.0f), Vec2(64.0f)),
@@ -341,7 +359,10 @@ void Builder::Hud() {
     p.textXPointPlay = Ref(kit_.Text("TextXPointPlay", &multiplier->object(), Place::Centre(Vec2(0.0f, 2.0f), Vec2(60.0f, 34.0f)), "x1",
                                      TextStyle::Number(26.0f)));
     p.textCoinPlay = Ref(kit_.Counter("TextCoinPlay", hud_, Place::TopRight(Vec2(-14.0f, -68.0f), Vec2(150.0f, 42.0f)), "icon_coin", "0"));
+}
 
+void Builder::HudRival() {
+    PageMainGame& p = page();
     // The next score to beat: the rival's picture, name and the points still to gain on it.
     engine::ui::Image* rival = kit_.Image("panelHighScoreNow", hud_, Place::TopLeft(Vec2(86.0f, -14.0f), Vec2(202.0f, 60.0f)), "pill",
                                           Color(1.0f, 1.0f, 1.0f, 0.92f));
@@ -361,7 +382,10 @@ void Builder::Hud() {
     distance.numbers = true;
     p.textHighScore = Ref(kit_.Text("TextDistance", &rival->object(), Place::BottomLeft(Vec2(62.0f, 6.0f), Vec2(134.0f, 26.0f)), "0", distance));
     rival->object().SetActive(false);
+}
 
+void Builder::HudPanels() {
+    PageMainGame& p = page();
     p.panelViewEnemy = Ref(kit_.Panel("panelViewEnemy", hud_, Place::TopRight(Vec2(-12.0f, -120.0f), Vec2(140.0f, 200.0f))));
     p.panelViewEnemy->SetActive(false);
     p.panelShowEatItemsLeft = Ref(kit_.Container("panelShowEatItemsLeft", hud_, Place::Left(Vec2(10.0f, 40.0f), Vec2(80.0f, 320.0f))));
@@ -383,7 +407,9 @@ void Builder::Hud() {
     };
     p.panelMissions = strip("panelMissions", -92.0f, AllLanguages::menuTitleMissions);
     p.panelChallenge = strip("panelChallenge", -156.0f, AllLanguages::menuTitleChallenge);
+}
 
+void Builder::HudGuide() {
     // The first-run guide: the words, an arrow (pointing left at rotation 0) and the head start.
     // Its words stand clear above the row of item buttons (and their count badges), which its
     // last step asks the player to press, at every screen height.
@@ -405,8 +431,10 @@ void Builder::Hud() {
     };
     headStart->SetEnabled(false);
     guide->SetActive(false);
-    p.panelGameGuide = Ref(guide);
+    page().panelGameGuide = Ref(guide);
+}
 
+void Builder::HudMoveHint() {
     // A stumble holds the street until the next move: a word and arrows say so.
     SceneObject* hint = kit_.Container("panelMoveHint", hud_, Place::Centre(Vec2(0.0f, 40.0f), Vec2(440.0f, 130.0f)));
     kit_.Text("TextMoveHint", hint, Place::Top(Vec2(0.0f, 0.0f), Vec2(430.0f, 56.0f)), AllLanguages::playMoveOn,
@@ -418,8 +446,11 @@ void Builder::Hud() {
         Pulse(a->object(), 0.15f, 0.6f);
     }
     hint->SetActive(false);
-    p.panelMoveHint = Ref(hint);
+    page().panelMoveHint = Ref(hint);
+}
 
+void Builder::HudCovers() {
+    PageMainGame& p = page();
     // Full-screen effects of the run.
     auto cover = [&](const std::string& name, Color c, const std::string& picture = "") {
         engine::ui::Image* image = kit_.Image(name, hud_, Place{}, picture, c);
@@ -442,7 +473,10 @@ void Builder::Hud() {
     p.panelFakeCity->SetActive(false);
     p.panelBonus = Ref(kit_.Container("panelBonus", hud_, Place::Top(Vec2(0.0f, -120.0f), Vec2(300.0f, 60.0f))));
     p.panelBonus->SetActive(false);
+}
 
+void Builder::HudTemplates() {
+    PageMainGame& p = page();
     // Templates: the floating "+N", the in-run item button.
     engine::ui::Label* plus = nullptr;
     {
