@@ -88,7 +88,12 @@ private:
     SceneObject* Placeholder(const std::string& name, SceneObject* parent);
     SceneObject* ContentPage(const std::string& name, const AllLanguages::Texts& title);
     engine::ui::Label* Note(SceneObject* box, const AllLanguages::Texts& text, float y = -120.0f);
-    // The steps of Hud(), in the order they fill it.
+    // The steps of Menu() and Hud(), in the order they fill them.
+    void MenuTapSurfaceAndTitle();
+    void MenuCounters();
+    void MenuSideButtons();
+    void MenuTapToPlay();
+    void MenuPageButtons();
     void HudCounters();
     void HudRival();
     void HudPanels();
@@ -229,7 +234,14 @@ void Builder::Pages() {
 }
 
 void Builder::Menu() {
-    PageMainGame& p = page();
+    MenuTapSurfaceAndTitle();
+    MenuCounters();
+    MenuSideButtons();
+    MenuTapToPlay();
+    MenuPageButtons();
+}
+
+void Builder::MenuTapSurfaceAndTitle() {
     PageMainGame* self = scene_.page;
     // The street itself is the tap-to-play control: a clear surface under every button.
     engine::ui::Image* tap = kit_.Image("ButtonTapToPlay", menu_, Place{}, "", Color(0.0f));
@@ -251,7 +263,11 @@ void Builder::Menu() {
     title->gradient.enabled = true;
     title->gradient.start = Color(1.0f, 0.93f, 0.35f, 1.0f);
     title->gradient.end = Color(1.0f, 0.48f, 0.1f, 1.0f);
+}
 
+void Builder::MenuCounters() {
+    PageMainGame& p = page();
+    PageMainGame* self = scene_.page;
     // Counters across the top: coins, keys, hoverboards.
     p.textTotalCoin = Ref(kit_.Counter("TextTotalCoin", menu_, Place::TopLeft(Vec2(14.0f, -16.0f), Vec2(150.0f, 44.0f)), "icon_coin",
                                        std::to_string(Profile.wallet.coins)));
@@ -261,7 +277,11 @@ void Builder::Menu() {
                                        "icon_hoverboard", std::to_string(Profile.wallet.hoverboards)));
     kit_.MakeButton("ButtonSetting", menu_, Place::TopRight(Vec2(-12.0f, -12.0f), Vec2(56.0f)), ButtonStyle::Round("glyph_settings"),
                     [self] { self->ButtonSettingClick(); });
+}
 
+void Builder::MenuSideButtons() {
+    PageMainGame& p = page();
+    PageMainGame* self = scene_.page;
     // Missions and challenge on the left; the free hoverboards and keys on the right.
     auto side = [&](const std::string& name, Place place, const std::string& picture, const std::string& icon,
                     std::function<void()> click) {
@@ -297,14 +317,20 @@ void Builder::Menu() {
     p.parentKey = Ref(kit_.Container("ParentKey", keys.object, Place::Top(Vec2(0.0f, 30.0f), Vec2(10.0f))));
     caption("TextFree", skis.object, AllLanguages::menuGetHoverboard);
     caption("TextFree", keys.object, AllLanguages::menuGetKeys);
+}
 
+void Builder::MenuTapToPlay() {
     // Tap to play, breathing above the main buttons.
     engine::ui::Label* tapText =
         kit_.Text("TextTapToPlay", menu_, Place::Bottom(Vec2(0.0f, 150.0f), Vec2(420.0f, 60.0f)), AllLanguages::menuTapToPlay, TextStyle::Title(40.0f));
     Pulse(tapText->object(), 0.07f, 1.4f);
     if (SceneObject* shadow = menu_->FindChild("TextTapToPlayShadow")) Pulse(*shadow, 0.07f, 1.4f);
-    p.textTapToPlay = Ref(tapText);
+    page().textTapToPlay = Ref(tapText);
+}
 
+void Builder::MenuPageButtons() {
+    PageMainGame& p = page();
+    PageMainGame* self = scene_.page;
     // The four pages along the bottom.
     struct Main {
         const char* name;
