@@ -166,6 +166,99 @@ void ReadPlacement(Reader& r, PlacementDef& p) {
     if (p.row && p.to < p.depth) return r.Error("row runs from the nearer depth to the farther one");
 }
 
+// The name and kind on a template line.
+void ReadTemplateKind(Reader& r, TemplateDef& current) {
+    current.name = std::string(r.words[1]);
+    const std::string_view kind = r.words[2];
+    if (kind == "obstacle") current.kind = TemplateDef::Kind::obstacle;
+    else if (kind == "pickup") current.kind = TemplateDef::Kind::pickup;
+    else if (kind == "decoration") current.kind = TemplateDef::Kind::decoration;
+    else if (kind == "scenery") current.kind = TemplateDef::Kind::scenery;
+    else if (kind == "tile") current.kind = TemplateDef::Kind::tile;
+    else if (kind == "side") current.kind = TemplateDef::Kind::side;
+    else r.Error("unknown template kind " + Quote(kind));
+}
+
+// One setting line inside a template.
+void ReadTemplateSetting(Reader& r, TemplateDef& current, std::string_view key) {
+    const bool obstacle = current.kind == TemplateDef::Kind::obstacle;
+    const bool pickup = current.kind == TemplateDef::Kind::pickup;
+    float v[3];
+    if (key == "size") {
+        if (ReadFloats(r, 1, v, 3)) {
+            if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.Error("sizes are above 0");
+            current.size = engine::Vec3(v[0], v[1], v[2]);
+        }
+    } else if (key == "color") {
+        ReadColor(r, current.color);
+    } else if (key == "model") {
+        // A decoration may lay several models in turn; anything else draws one, or one node of it.
+        const bool decoration = current.kind == TemplateDef::Kind::decoration;
+        if (decoration && r.words.size() >= 2) {
+            current.models.assign(r.words.begin() + 1, r.words.end());
+            current.model = current.models.front();
+            current.modelLine = r.line();
+        } else if (r.words.size() == 2 || (r.words.size() == 4 && r.words[2] == "node")) {
+            current.model = std::string(r.words[1]);
+            current.modelLine = r.line();
+            if (r.words.size() == 4) current.node = std::string(r.words[3]);
+        } else {
+            r.Error("model is one model name, optionally followed by node NODE");
+        }
+    } else if (key == "hidden") {
+        if (r.words.size() != 2 || !YesNo(r.words[1], current.hidden)) r.Error("hidden is yes or no");
+    } else if (key == "turn") {
+        if (ReadFloats(r, 1, v, 1)) current.turn = v[0];
+    } else if (key == "scale") {
+        if (ReadFloats(r, 1, v, 3)) {
+            if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.Error("scales are above 0");
+            current.scale = engine::Vec3(v[0], v[1], v[2]);
+        }
+    } else if (key == "ceiling" && current.kind == TemplateDef::Kind::scenery) {
+        if (ReadFloats(r, 1, v, 1)) {
+            if (v[0] <= 0) r.Error("ceiling is a height above 0");
+            current.ceiling = v[0];
+        }
+    } else if (key == "sink" && current.kind == TemplateDef::Kind::tile) {
+        if (ReadFloats(r, 1, v, 1)) {
+            if (v[0] < 0) r.Error("sink is 0 or more");
+            current.sink = v[0];
+        }
+    } else if ((key == "setback" || key == "spacing") && current.kind == TemplateDef::Kind::decoration) {
+        if (ReadFloats(r, 1, v, 1)) {
+            // A setback below 0 lets what leans over the road (a lamp's arm) reach past the kerb.
+            if (v[0] < (key == "setback" ? -3.0f : 0.0f)) r.Error(std::string(key) + (key == "setback" ? " is -3 or more" : " is 0 or more"));
+            (key == "setback" ? current.setback : current.spacing) = v[0];
+        }
+    } else if (key == "length" && obstacle) {
+        if (ReadFloats(r, 1, v, 1)) current.length = v[0];
+    } else if (key == "speed" && obstacle) {
+        if (ReadFloats(r, 1, v, 1)) current.speed = v[0];
+    } else if (key == "hide" && obstacle) {
+        if (ReadFloats(r, 1, v, 1)) current.farMoreHide = v[0];
+    } else if (key == "type" && obstacle) {
+        if (r.words.size() != 2 || !OneOf(r.words[1], kBarrierTypes)) r.Error("type is normal, alwaysFall, neverFall or slowSpeed");
+        else current.type = std::string(r.words[1]);
+    } else if (key == "falling" && obstacle) {
+        if (r.words.size() != 2 || !OneOf(r.words[1], kFallings)) r.Error("falling is front, back, backScene or policeCatch");
+        else current.falling = std::string(r.words[1]);
+    } else if ((key == "neverDestroy" || key == "supportSkis") && obstacle) {
+        bool b = false;
+        if (r.words.size() != 2 || !YesNo(r.words[1], b)) r.Error(std::string(key) + " is yes or no");
+        else (key == "neverDestroy" ? current.neverDestroy : current.supportSkis) = b;
+    } else if (key == "wall" && obstacle) {
+        if (r.words.size() != 2 || (r.words[1] != "left" && r.words[1] != "right")) r.Error("wall is left or right");
+        else (r.words[1] == "left" ? current.wallLeft : current.wallRight) = true;
+    } else if (key == "item" && pickup) {
+        if (r.words.size() != 2 || !OneOf(r.words[1], kItemNames)) r.Error("unknown item kind" + (r.words.size() > 1 ? " " + Quote(r.words[1]) : std::string()));
+        else current.item = std::string(r.words[1]);
+    } else if (key == "sky" && pickup) {
+        if (r.words.size() != 2 || !YesNo(r.words[1], current.sky)) r.Error("sky is yes or no");
+    } else {
+        r.Error("unknown setting " + Quote(key) + " for this kind of template");
+    }
+}
+
 }  // namespace
 
 const TemplateDef* TrackContent::FindTemplate(std::string_view name) const {
@@ -218,15 +311,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
                 r.Error("a template line is: template NAME obstacle|pickup|decoration|scenery|tile|side");
                 continue;
             }
-            current.name = std::string(r.words[1]);
-            const std::string_view kind = r.words[2];
-            if (kind == "obstacle") current.kind = TemplateDef::Kind::obstacle;
-            else if (kind == "pickup") current.kind = TemplateDef::Kind::pickup;
-            else if (kind == "decoration") current.kind = TemplateDef::Kind::decoration;
-            else if (kind == "scenery") current.kind = TemplateDef::Kind::scenery;
-            else if (kind == "tile") current.kind = TemplateDef::Kind::tile;
-            else if (kind == "side") current.kind = TemplateDef::Kind::side;
-            else r.Error("unknown template kind " + Quote(kind));
+            ReadTemplateKind(r, current);
             continue;
         }
         if (!open) {
@@ -235,82 +320,7 @@ void TrackContent::ParseTemplates(std::string_view text, const std::string& file
             continue;
         }
         if (r.blockBroken) continue;
-        const bool obstacle = current.kind == TemplateDef::Kind::obstacle;
-        const bool pickup = current.kind == TemplateDef::Kind::pickup;
-        float v[3];
-        if (key == "size") {
-            if (ReadFloats(r, 1, v, 3)) {
-                if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.Error("sizes are above 0");
-                current.size = engine::Vec3(v[0], v[1], v[2]);
-            }
-        } else if (key == "color") {
-            ReadColor(r, current.color);
-        } else if (key == "model") {
-            // A decoration may lay several models in turn; anything else draws one, or one node of it.
-            const bool decoration = current.kind == TemplateDef::Kind::decoration;
-            if (decoration && r.words.size() >= 2) {
-                current.models.assign(r.words.begin() + 1, r.words.end());
-                current.model = current.models.front();
-                current.modelLine = r.line();
-            } else if (r.words.size() == 2 || (r.words.size() == 4 && r.words[2] == "node")) {
-                current.model = std::string(r.words[1]);
-                current.modelLine = r.line();
-                if (r.words.size() == 4) current.node = std::string(r.words[3]);
-            } else {
-                r.Error("model is one model name, optionally followed by node NODE");
-            }
-        } else if (key == "hidden") {
-            if (r.words.size() != 2 || !YesNo(r.words[1], current.hidden)) r.Error("hidden is yes or no");
-        } else if (key == "turn") {
-            if (ReadFloats(r, 1, v, 1)) current.turn = v[0];
-        } else if (key == "scale") {
-            if (ReadFloats(r, 1, v, 3)) {
-                if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.Error("scales are above 0");
-                current.scale = engine::Vec3(v[0], v[1], v[2]);
-            }
-        } else if (key == "ceiling" && current.kind == TemplateDef::Kind::scenery) {
-            if (ReadFloats(r, 1, v, 1)) {
-                if (v[0] <= 0) r.Error("ceiling is a height above 0");
-                current.ceiling = v[0];
-            }
-        } else if (key == "sink" && current.kind == TemplateDef::Kind::tile) {
-            if (ReadFloats(r, 1, v, 1)) {
-                if (v[0] < 0) r.Error("sink is 0 or more");
-                current.sink = v[0];
-            }
-        } else if ((key == "setback" || key == "spacing") && current.kind == TemplateDef::Kind::decoration) {
-            if (ReadFloats(r, 1, v, 1)) {
-                // A setback below 0 lets what leans over the road (a lamp's arm) reach past the kerb.
-                if (v[0] < (key == "setback" ? -3.0f : 0.0f)) r.Error(std::string(key) + (key == "setback" ? " is -3 or more" : " is 0 or more"));
-                (key == "setback" ? current.setback : current.spacing) = v[0];
-            }
-        } else if (key == "length" && obstacle) {
-            if (ReadFloats(r, 1, v, 1)) current.length = v[0];
-        } else if (key == "speed" && obstacle) {
-            if (ReadFloats(r, 1, v, 1)) current.speed = v[0];
-        } else if (key == "hide" && obstacle) {
-            if (ReadFloats(r, 1, v, 1)) current.farMoreHide = v[0];
-        } else if (key == "type" && obstacle) {
-            if (r.words.size() != 2 || !OneOf(r.words[1], kBarrierTypes)) r.Error("type is normal, alwaysFall, neverFall or slowSpeed");
-            else current.type = std::string(r.words[1]);
-        } else if (key == "falling" && obstacle) {
-            if (r.words.size() != 2 || !OneOf(r.words[1], kFallings)) r.Error("falling is front, back, backScene or policeCatch");
-            else current.falling = std::string(r.words[1]);
-        } else if ((key == "neverDestroy" || key == "supportSkis") && obstacle) {
-            bool b = false;
-            if (r.words.size() != 2 || !YesNo(r.words[1], b)) r.Error(std::string(key) + " is yes or no");
-            else (key == "neverDestroy" ? current.neverDestroy : current.supportSkis) = b;
-        } else if (key == "wall" && obstacle) {
-            if (r.words.size() != 2 || (r.words[1] != "left" && r.words[1] != "right")) r.Error("wall is left or right");
-            else (r.words[1] == "left" ? current.wallLeft : current.wallRight) = true;
-        } else if (key == "item" && pickup) {
-            if (r.words.size() != 2 || !OneOf(r.words[1], kItemNames)) r.Error("unknown item kind" + (r.words.size() > 1 ? " " + Quote(r.words[1]) : std::string()));
-            else current.item = std::string(r.words[1]);
-        } else if (key == "sky" && pickup) {
-            if (r.words.size() != 2 || !YesNo(r.words[1], current.sky)) r.Error("sky is yes or no");
-        } else {
-            r.Error("unknown setting " + Quote(key) + " for this kind of template");
-        }
+        ReadTemplateSetting(r, current, key);
     }
     close();
 }
