@@ -259,6 +259,64 @@ void ReadTemplateSetting(Reader& r, TemplateDef& current, std::string_view key) 
     }
 }
 
+// One setting line inside a piece.
+void ReadPieceSetting(Reader& r, PieceDef& current, std::string_view key) {
+    float v[3];
+    if (key == "length") {
+        if (ReadFloats(r, 1, v, 1)) current.length = v[0];
+    } else if (key == "substitutes") {
+        current.substitutesLine = r.line();
+        for (std::size_t i = 1; i < r.words.size(); ++i) current.substitutes.emplace_back(r.words[i]);
+    } else if (key == "percentRan") {
+        int n = 0;
+        if (r.words.size() != 2 || !Integer(r.words[1], n) || n < 0 || n > 100) r.Error("percentRan is a percentage 0..100");
+        else current.percentRan = n;
+    } else if (key == "supportMenu") {
+        if (r.words.size() != 2 || !YesNo(r.words[1], current.supportMenu)) r.Error("supportMenu is yes or no");
+    } else if (key == "decoration") {
+        if (r.words.size() < 2) {
+            r.Error("decoration names one template or more");
+        } else {
+            current.decorations.assign(r.words.begin() + 1, r.words.end());
+            current.decoration = current.decorations.front();
+        }
+    } else if (key == "road") {
+        ReadColor(r, current.road);
+    } else if (key == "ground") {
+        engine::Color g;
+        if (ReadColor(r, g)) current.ground = g;
+    } else if (key == "tiles") {
+        if (r.words.size() != 2) r.Error("tiles names one tile template");
+        else current.tiles = std::string(r.words[1]);
+    } else if (key == "sides") {
+        current.sidesLine = r.line();
+        if (r.words.size() != 2) r.Error("sides names one side template");
+        else current.sides = std::string(r.words[1]);
+    } else if (key == "gap") {
+        // gap lane N from Z1 to Z2
+        PieceDef::Gap g;
+        int n = 0;
+        if (r.words.size() != 7 || r.words[1] != "lane" || r.words[3] != "from" || r.words[5] != "to") {
+            r.Error("a gap line is: gap lane N from Z1 to Z2");
+        } else if (!Integer(r.words[2], n) || n < -1 || n > 1) {
+            r.Error("lane is -1, 0 or 1, not " + Quote(r.words[2]));
+        } else if (!Number(r.words[4], g.from) || !Number(r.words[6], g.to) || g.to < g.from) {
+            r.Error("a gap runs from the nearer depth to the farther one");
+        } else {
+            g.lane = n;
+            current.gaps.push_back(g);
+        }
+    } else if (key == "place" || key == "row") {
+        PlacementDef p;
+        p.row = key == "row";
+        p.line = r.line();
+        ReadPlacement(r, p);
+        if (!r.blockBroken) current.contents.push_back(p);
+    } else {
+        r.Error("unknown setting " + Quote(key) + " of a piece");
+    }
+}
+
 }  // namespace
 
 const TemplateDef* TrackContent::FindTemplate(std::string_view name) const {
@@ -370,60 +428,7 @@ void TrackContent::ParsePieces(std::string_view text, const std::string& file) {
             continue;
         }
         if (r.blockBroken) continue;
-        float v[3];
-        if (key == "length") {
-            if (ReadFloats(r, 1, v, 1)) current.length = v[0];
-        } else if (key == "substitutes") {
-            current.substitutesLine = r.line();
-            for (std::size_t i = 1; i < r.words.size(); ++i) current.substitutes.emplace_back(r.words[i]);
-        } else if (key == "percentRan") {
-            int n = 0;
-            if (r.words.size() != 2 || !Integer(r.words[1], n) || n < 0 || n > 100) r.Error("percentRan is a percentage 0..100");
-            else current.percentRan = n;
-        } else if (key == "supportMenu") {
-            if (r.words.size() != 2 || !YesNo(r.words[1], current.supportMenu)) r.Error("supportMenu is yes or no");
-        } else if (key == "decoration") {
-            if (r.words.size() < 2) {
-                r.Error("decoration names one template or more");
-            } else {
-                current.decorations.assign(r.words.begin() + 1, r.words.end());
-                current.decoration = current.decorations.front();
-            }
-        } else if (key == "road") {
-            ReadColor(r, current.road);
-        } else if (key == "ground") {
-            engine::Color g;
-            if (ReadColor(r, g)) current.ground = g;
-        } else if (key == "tiles") {
-            if (r.words.size() != 2) r.Error("tiles names one tile template");
-            else current.tiles = std::string(r.words[1]);
-        } else if (key == "sides") {
-            current.sidesLine = r.line();
-            if (r.words.size() != 2) r.Error("sides names one side template");
-            else current.sides = std::string(r.words[1]);
-        } else if (key == "gap") {
-            // gap lane N from Z1 to Z2
-            PieceDef::Gap g;
-            int n = 0;
-            if (r.words.size() != 7 || r.words[1] != "lane" || r.words[3] != "from" || r.words[5] != "to") {
-                r.Error("a gap line is: gap lane N from Z1 to Z2");
-            } else if (!Integer(r.words[2], n) || n < -1 || n > 1) {
-                r.Error("lane is -1, 0 or 1, not " + Quote(r.words[2]));
-            } else if (!Number(r.words[4], g.from) || !Number(r.words[6], g.to) || g.to < g.from) {
-                r.Error("a gap runs from the nearer depth to the farther one");
-            } else {
-                g.lane = n;
-                current.gaps.push_back(g);
-            }
-        } else if (key == "place" || key == "row") {
-            PlacementDef p;
-            p.row = key == "row";
-            p.line = r.line();
-            ReadPlacement(r, p);
-            if (!r.blockBroken) current.contents.push_back(p);
-        } else {
-            r.Error("unknown setting " + Quote(key) + " of a piece");
-        }
+        ReadPieceSetting(r, current, key);
     }
     close();
 }
