@@ -251,6 +251,51 @@ void AutoplaySession::Watch(double now) {
     lastStatus_ = status;
 }
 
+void AutoplaySession::UpdatePlaying(double now) {
+    if (stage.continueOffered && stage.continueOffered()) {
+        Answer(now);
+        return;
+    }
+    if (stage.runEnded && stage.runEnded()) {
+        // Only an answered offer ends a run.
+        if (!leftWorld_) Fail("the run ended with no save-me offer");
+        phase_ = Phase::ended;
+        return;
+    }
+    // A start the screen did not take (a tap before the menu was ready): start again.
+    if (Modules.statusGame == StatusGame::menu && now - phaseSince_ > kRetryStart && stage.readyToStart && stage.readyToStart()) {
+        RunEvents::Emit("soak_start_again");
+        phaseSince_ = now;
+        stage.startRun();
+        return;
+    }
+    if (Modules.statusGame == StatusGame::play) lastInPlay_ = now;
+    // In play the street runs and the score with it; a stumble's halt lasts until the next move.
+    if (Modules.statusGame != StatusGame::play || Modules.scorePlayer != lastScore_) scoreMovedAt_ = now;
+    lastScore_ = Modules.scorePlayer;
+    if (now - scoreMovedAt_ > stillLimit) {
+        Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) +
+             " s at score " + Fixed(lastScore_, 0));
+        finished_ = true;
+        return;
+    }
+    if (!holding_ && stage.holdMoves && now >= giveUpAt_) {
+        holding_ = true;
+        RunEvents::Emit("soak_give_up");
+        stage.holdMoves(true);
+    }
+    if (now - std::max(lastInPlay_, phaseSince_) > stallLimit) {
+        Fail("the run stood out of play (" + std::string(StatusName(Modules.statusGame)) + ") for " +
+             std::to_string(static_cast<int>(stallLimit)) + " s with nothing to answer");
+        finished_ = true;
+        return;
+    }
+    if (now - runStart_ > runTimeLimit) {
+        Fail("the run did not end within " + std::to_string(static_cast<int>(runTimeLimit)) + " s");
+        finished_ = true;
+    }
+}
+
 void AutoplaySession::Update() {
     if (finished_) return;
     const double now = world().time().time;
@@ -265,48 +310,7 @@ void AutoplaySession::Update() {
         if (stage.readyToStart && stage.readyToStart()) BeginRun();
         return;
     case Phase::playing:
-        if (stage.continueOffered && stage.continueOffered()) {
-            Answer(now);
-            return;
-        }
-        if (stage.runEnded && stage.runEnded()) {
-            // Only an answered offer ends a run.
-            if (!leftWorld_) Fail("the run ended with no save-me offer");
-            phase_ = Phase::ended;
-            return;
-        }
-        // A start the screen did not take (a tap before the menu was ready): start again.
-        if (Modules.statusGame == StatusGame::menu && now - phaseSince_ > kRetryStart && stage.readyToStart && stage.readyToStart()) {
-            RunEvents::Emit("soak_start_again");
-            phaseSince_ = now;
-            stage.startRun();
-            return;
-        }
-        if (Modules.statusGame == StatusGame::play) lastInPlay_ = now;
-        // In play the street runs and the score with it; a stumble's halt lasts until the next move.
-        if (Modules.statusGame != StatusGame::play || Modules.scorePlayer != lastScore_) scoreMovedAt_ = now;
-        lastScore_ = Modules.scorePlayer;
-        if (now - scoreMovedAt_ > stillLimit) {
-            Fail("the run stood still in play for " + std::to_string(static_cast<int>(stillLimit)) +
-                 " s at score " + Fixed(lastScore_, 0));
-            finished_ = true;
-            return;
-        }
-        if (!holding_ && stage.holdMoves && now >= giveUpAt_) {
-            holding_ = true;
-            RunEvents::Emit("soak_give_up");
-            stage.holdMoves(true);
-        }
-        if (now - std::max(lastInPlay_, phaseSince_) > stallLimit) {
-            Fail("the run stood out of play (" + std::string(StatusName(Modules.statusGame)) + ") for " +
-                 std::to_string(static_cast<int>(stallLimit)) + " s with nothing to answer");
-            finished_ = true;
-            return;
-        }
-        if (now - runStart_ > runTimeLimit) {
-            Fail("the run did not end within " + std::to_string(static_cast<int>(runTimeLimit)) + " s");
-            finished_ = true;
-        }
+        UpdatePlaying(now);
         return;
     case Phase::offered:
         // A tap takes effect a frame or two after it is made.

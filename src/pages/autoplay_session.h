@@ -114,6 +114,8 @@ private:
     void BeginRun();
     /// Takes or declines the continue on offer.
     void Answer(double now);
+    /// A run in play: answers the save-me offer, notices the end, fails a run that stands still.
+    void UpdatePlaying(double now);
     void EndRun();
     /// The checks made every frame of a run: the hero in the world, the crash's offer, the keys.
     void Watch(double now);
