@@ -370,6 +370,55 @@ MessagePauseGame* RunEndUi::PauseGame(UiKit& kit, engine::SceneObject* parent, M
 
 // ---- the score page --------------------------------------------------------------------------
 
+namespace {
+
+// The hero of the run, in front of the camera that shows the street, running towards it,
+// drawn by a camera of the page's own over everything the street holds.
+engine::SceneObject* MakeHighScoreHero(engine::World& world, const std::string& code) {
+    engine::Camera* street = nullptr;
+    for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
+        if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) &&
+            (!street || c->depth < street->depth))
+            street = c;
+    }
+    Cast& cast = SharedCast();
+    const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(code) : nullptr;
+    if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
+    if (!street || !entry) return nullptr;
+    engine::SceneObject* eye = &street->object();
+    engine::SceneObject* view = eye->FindChild("CameraHighScore");
+    if (!view) {
+        view = world.CreateObject("CameraHighScore", eye);
+        auto* camera = view->AddComponent<engine::Camera>();
+        // The boxes' deep violet behind him, as a box's backdrop dims the street.
+        camera->clear = engine::CameraClear::solidColor;
+        camera->backgroundColor = kPageBackground;
+        camera->cullingMask = engine::Layers::Bit(GameLayers::kPreview);
+    }
+    auto* camera = view->GetComponent<engine::Camera>();
+    camera->fieldOfView = street->fieldOfView;
+    camera->nearClip = street->nearClip;
+    camera->depth = street->depth + 1.0f;
+    street->cullingMask &= ~engine::Layers::Bit(GameLayers::kPreview);
+    view->SetActive(false);
+
+    engine::SceneObject* holder = world.CreateObject("HeroHighScore", eye);
+    engine::SceneObject* model = cast.MakeHero(world, *entry, holder);
+    if (!model) {
+        world.Destroy(holder);
+        return nullptr;
+    }
+    Modules.SetLayer(holder, "KVX-Preview", true);
+    if (auto* player = model->GetComponent<engine::ClipPlayer>()) {
+        if (engine::ClipRef run = cast.HeroClip("runNormal")) player->Play(run, 1.0f, true);
+    }
+    holder->AddComponent<ViewWhileShown>()->view = view->handle();
+    view->SetActive(true);
+    return holder;
+}
+
+}  // namespace
+
 PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     // A clear full-screen control over the page's own view of the hero: it takes the taps.
     engine::ui::Image* dim = kit.Image("Backdrop", page, Place{}, "", Color(0.0f));
@@ -378,50 +427,9 @@ PageHighScore* RunEndUi::HighScore(UiKit& kit, engine::SceneObject* page) {
     engine::SceneObject* camera = kit.Container("MainCamera", page, Place{});
     auto* controller = camera->AddComponent<PageHighScore>();
     auto self = controller->HandleAs<PageHighScore>();
-    // The hero of the run, in front of the camera that shows the street, running towards it,
-    // drawn by a camera of the page's own over everything the street holds.
     controller->makeHero = [&world = kit.world()](const std::string& code,
                                                   engine::SceneObject*) -> engine::SceneObject* {
-        engine::Camera* street = nullptr;
-        for (engine::Camera* c : world.FindComponents<engine::Camera>()) {
-            if (!c->target && c->cullingMask != engine::Layers::Bit(GameLayers::kPreview) &&
-                (!street || c->depth < street->depth))
-                street = c;
-        }
-        Cast& cast = SharedCast();
-        const CastEntry* entry = cast.ok() ? cast.catalog().FindHero(code) : nullptr;
-        if (!entry && cast.ok()) entry = cast.catalog().FindHero("001");
-        if (!street || !entry) return nullptr;
-        engine::SceneObject* eye = &street->object();
-        engine::SceneObject* view = eye->FindChild("CameraHighScore");
-        if (!view) {
-            view = world.CreateObject("CameraHighScore", eye);
-            auto* camera = view->AddComponent<engine::Camera>();
-            // The boxes' deep violet behind him, as a box's backdrop dims the street.
-            camera->clear = engine::CameraClear::solidColor;
-            camera->backgroundColor = kPageBackground;
-            camera->cullingMask = engine::Layers::Bit(GameLayers::kPreview);
-        }
-        auto* camera = view->GetComponent<engine::Camera>();
-        camera->fieldOfView = street->fieldOfView;
-        camera->nearClip = street->nearClip;
-        camera->depth = street->depth + 1.0f;
-        street->cullingMask &= ~engine::Layers::Bit(GameLayers::kPreview);
-        view->SetActive(false);
-
-        engine::SceneObject* holder = world.CreateObject("HeroHighScore", eye);
-        engine::SceneObject* model = cast.MakeHero(world, *entry, holder);
-        if (!model) {
-            world.Destroy(holder);
-            return nullptr;
-        }
-        Modules.SetLayer(holder, "KVX-Preview", true);
-        if (auto* player = model->GetComponent<engine::ClipPlayer>()) {
-            if (engine::ClipRef run = cast.HeroClip("runNormal")) player->Play(run, 1.0f, true);
-        }
-        holder->AddComponent<ViewWhileShown>()->view = view->handle();
-        view->SetActive(true);
-        return holder;
+        return MakeHighScoreHero(world, code);
     };
     // The whole page is the tap-to-continue control.
     auto* tap = dim->object().AddComponent<engine::ui::Button>();
