@@ -34,7 +34,7 @@
 #include "state/all_languages.h"
 #include "state/game_random.h"
 #include "state/profile.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
@@ -75,30 +75,20 @@ bool Under(const SceneObject* o, const SceneObject* root) {
     return false;
 }
 
-class MainSceneTexts : public testing::SaveTest, public ::testing::WithParamInterface<Param> {
+class MainSceneTexts : public testing::MainSceneTest, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
+        MainSceneTest::SetUp();
         ASSERT_TRUE(engine::UiFonts::Install()) << "the Noto fonts are missing";
-        Modules.LoadDataSave();
-        Profile.progress.guide = "NO";
+        SkipGuide();
         Profile.settings.language = GetParam().language;
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
         const Screen s = GetParam().screen;
-        input.input().SetScreenSize(Vec2(static_cast<float>(s.width), static_cast<float>(s.height)));
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        MainScene::Options options;
-        options.look = false;
-        scene = MainScene::Build(world, SharedCast(), content, options);
-        Frames(2);
+        ScreenSize(Vec2(static_cast<float>(s.width), static_cast<float>(s.height)));
+        Build();
     }
     void TearDown() override {
         engine::ui::Label::SetTextMeasure(engine::ui::TextMeasure::FixedAdvance());
-        SaveTest::TearDown();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+        MainSceneTest::TearDown();
     }
 
     /// Checks every label drawn under `root` (all of them when null); `view` names what is shown.
@@ -185,18 +175,12 @@ protected:
         ADD_FAILURE() << view << ": " << what << ": " << why;
     }
 
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
     engine::ui::UISystem ui{world, input.input()};
-    std::optional<MainScene> scene;
     engine::UiDrawer drawer_;
     std::set<std::string> checked_;
 };
 
 TEST_P(MainSceneTexts, EveryLineStaysInItsBoxReadableAndUncovered) {
-    PageMainGame* page = scene->page;
     ASSERT_TRUE(page);
     CheckTexts("menu");
 

@@ -38,7 +38,7 @@
 #include "runner/hero_controller.h"
 #include "state/game_layers.h"
 #include "state/game_random.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
 #include "engine/log.h"
@@ -50,57 +50,15 @@ namespace {
 using engine::Key;
 using engine::Vec2;
 
-class MainPageTest : public testing::SaveTest {
+class MainPageTest : public testing::MainSceneTest {
 protected:
-    void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-    }
-    /// The scene as a first launch finds it unless the test said otherwise before; `look`
-    /// builds what is only seen as well (the camera's lens, sky, bend).
-    void Build(bool look = false) {
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        MainScene::Options options;
-        options.look = look;
-        scene = MainScene::Build(world, SharedCast(), content, options);
-        page = scene->page;
-        Frames(2);  // the page starts: the reset, the menu
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    template <class F>
-    bool FramesUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            world.Frame(kFrame);
-        }
-        return done();
-    }
-    void Press(Key key) {
-        input.input().Push(engine::InputEvent::KeyDown(key));
-        Frames(1);
-        input.input().Push(engine::InputEvent::KeyUp(key));
-        Frames(1);
-    }
-    HeroController* Hero() const { return PageMainGame::Hero(); }
+    void Press(Key key) { PressKey(key); }
     /// Tap to play and wait for the run.
     void PlayToRun() {
         ASSERT_TRUE(page->containUIMenu->activeSelf());
-        page->ButtonTapToPlay();
-        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
+        MainSceneTest::PlayToRun(0);
     }
     std::string Text(const ObjectRef& o) const { return o->GetComponent<engine::ui::Label>()->text; }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
 };
 
 TEST_F(MainPageTest, ATapStartsTheAnimationThenTheRun) {

@@ -24,47 +24,22 @@
 #include "state/game_random.h"
 #include "state/profile.h"
 #include "state/run_events.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
 
-class MainSceneFlightsTest : public testing::SaveTest {
+class MainSceneFlightsTest : public testing::MainSceneTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        Profile.progress.guide = "NO";
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        RunEvents::sink = [this](std::string_view line) { events.emplace_back(line); };
-    }
-    void TearDown() override {
-        RunEvents::sink = nullptr;
-        SaveTest::TearDown();
+        MainSceneTest::SetUp();
+        SkipGuide();
+        CaptureEvents();
     }
     /// The main scene as a launch builds it, then a tap to play and the run.
     void BuildAndRun() {
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        MainScene::Options options;
-        options.look = false;
-        scene = MainScene::Build(world, SharedCast(), content, options);
-        page = scene->page;
-        Frames(2);
-        page->ButtonTapToPlay();
-        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
-        Frames(30);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    template <class F>
-    bool FramesUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            world.Frame(kFrame);
-        }
-        return done();
+        Build();
+        PlayToRun();
     }
     /// Events seen since `from` that start with `prefix`.
     int Count(const std::string& prefix, std::size_t from = 0) const {
@@ -84,15 +59,6 @@ protected:
         return Modules.statusGame == StatusGame::play && !Modules.powerUps.On(PowerUp::jetpack) && !Modules.powerUps.On(PowerUp::trampoline) && !Modules.powerUps.On(PowerUp::hoverbike) &&
                !Modules.useBonus && h.doneJumpHero && !h.checkFalling && h.statusHero == StatusHero::run;
     }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
-    std::vector<std::string> events;
 };
 
 

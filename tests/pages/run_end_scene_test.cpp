@@ -27,46 +27,20 @@
 #include "state/game_random.h"
 #include "state/profile.h"
 #include "state/run_events.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
 
 namespace zelvaro {
 namespace {
 
-class RunEndSceneTest : public testing::SaveTest {
+class RunEndSceneTest : public testing::MainSceneTest {
   protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        Profile.progress.guide = "NO";
+        MainSceneTest::SetUp();
+        SkipGuide();
     }
-    void Build() {
-        static const TrackContent content =
-            TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        scene = MainScene::Build(world, SharedCast(),
-                                 content);  // with its camera: the score page's hero needs it
-        page = scene->page;
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    template <class F>
-    bool FramesUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            world.Frame(kFrame);
-        }
-        return done();
-    }
-    void PlayToRun() {
-        page->ButtonTapToPlay();
-        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
-        Frames(30);
-    }
+    void Build() { MainSceneTest::Build(true); }  // with its camera: the score page's hero needs it
     void CrashUntilOffer() {
         PageMainGame::Hero()->ColliderWithBarrier(TypeFalling::front);
         ASSERT_TRUE(FramesUntil(
@@ -82,20 +56,6 @@ class RunEndSceneTest : public testing::SaveTest {
         auto* button = o ? o->GetComponent<engine::ui::Button>() : nullptr;
         return button && button->Click();
     }
-    void PressKey(engine::Key key) {
-        input.input().Push(engine::InputEvent::KeyDown(key));
-        Frames(1);
-        input.input().Push(engine::InputEvent::KeyUp(key));
-        Frames(1);
-    }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
 };
 
 TEST_F(RunEndSceneTest, AContinueForAKeyThenADeclinedOfferBooksTheRunAndShowsTheScorePage) {

@@ -20,7 +20,7 @@
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
 #include "state/profile.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
@@ -29,29 +29,18 @@ using engine::InputEvent;
 using engine::Vec2;
 
 // 390 x 844: a swipe needs more than 40.6 pixels across and 52.75 up or down.
-class RunGesturesTest : public testing::SaveTest {
+class RunGesturesTest : public testing::MainSceneTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        Profile.progress.guide = "NO";
-        input.input().SetScreenSize(Vec2(390.0f, 844.0f));
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        scene = MainScene::Build(world, SharedCast(), content, MainScene::Options{});
-        page = scene->page;
-        Frames(2);
-        page->ButtonTapToPlay();
-        for (int i = 0; i < 360 && Modules.statusGame != StatusGame::play; ++i) Frames(1);
-        ASSERT_EQ(Modules.statusGame, StatusGame::play) << "no run";
-        Frames(30);
+        MainSceneTest::SetUp();
+        SkipGuide();
+        ScreenSize(Vec2(390.0f, 844.0f));
+        Build(true);
+        PlayToRun();
+        if (HasFatalFailure()) return;
         hero = PageMainGame::Hero();
         ASSERT_NE(hero, nullptr);
         hero->onUseSkis = [this] { ++boards; };
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
     }
     void Push(const InputEvent& e) { input.input().Push(e); }
     /// Where an object's picture is drawn now, in screen pixels.
@@ -63,14 +52,7 @@ protected:
         return std::nullopt;
     }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
     engine::ui::UISystem ui{world, input.input()};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
     HeroController* hero = nullptr;
     int boards = 0;
 };

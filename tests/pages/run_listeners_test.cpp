@@ -24,40 +24,24 @@
 #include "state/modules.h"
 #include "state/profile.h"
 #include "state/run_session.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
 
 using namespace RunEvent;
 
-class RunListenersTest : public testing::SaveTest {
+class RunListenersTest : public testing::MainSceneTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        scene = MainScene::Build(world, SharedCast(), content, MainScene::Options{});
-        page = scene->page;
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+        MainSceneTest::SetUp();
+        Build(true);
     }
     static std::string Text(const ObjectRef& o) { return o->GetComponent<engine::ui::Label>()->text; }
     template <class Event>
     static void Publish(const Event& e) {
         RunSession::Current().Publish(e);
     }
-
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
 };
 
 TEST_F(RunListenersTest, TheHudCountersFollowTheCoinsTheScoreAndTheMultiplier) {

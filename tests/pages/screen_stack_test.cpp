@@ -30,7 +30,7 @@
 #include "runner/hero_controller.h"
 #include "state/game_random.h"
 #include "state/profile.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
@@ -38,42 +38,14 @@ namespace {
 using engine::Key;
 using engine::Vec2;
 
-class ScreenStackTest : public testing::SaveTest {
+class ScreenStackTest : public testing::MainSceneTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        Profile.progress.guide = "NO";
-        input.input().SetScreenSize(Vec2(390.0f, 844.0f));
+        MainSceneTest::SetUp();
+        SkipGuide();
+        ScreenSize(Vec2(390.0f, 844.0f));
     }
-    /// `look`: with the street's look and its camera.
-    void Build(bool look = false) {
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        MainScene::Options options;
-        options.look = look;
-        scene = MainScene::Build(world, SharedCast(), content, options);
-        page = scene->page;
-        Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    template <class F>
-    bool FramesUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            world.Frame(kFrame);
-        }
-        return done();
-    }
-    void Press(Key key) {
-        input.input().Push(engine::InputEvent::KeyDown(key));
-        Frames(1);
-        input.input().Push(engine::InputEvent::KeyUp(key));
-        Frames(20);  // a box's open or close clip is over
-    }
+    void Press(Key key) { PressKey(key, 20); }  // a box's open or close clip is over
     /// Where an object's picture is drawn now, in screen pixels; nullopt when it is not drawn.
     std::optional<Vec2> Drawn(const engine::SceneObject* o) {
         ui.Update();
@@ -98,21 +70,9 @@ protected:
         return hit ? &hit->object() : nullptr;
     }
     engine::SceneObject* In(const ObjectRef& box, const char* path) const { return box->FindPath(path); }
-    void PlayToRun() {
-        page->ButtonTapToPlay();
-        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
-        Frames(30);
-    }
     static bool Shown(const ObjectRef& o) { return o && o->activeInHierarchy(); }
 
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
     engine::ui::UISystem ui{world, input.input()};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
 };
 
 TEST_F(ScreenStackTest, TheSettingsOpenOverThePauseBoxTakeItsTapsAndCloseWithIt) {

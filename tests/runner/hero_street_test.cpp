@@ -27,50 +27,22 @@
 #include "state/game_random.h"
 #include "state/profile.h"
 #include "state/run_events.h"
-#include "state/save_fixture.h"
+#include "support/main_scene_fixture.h"
 
 namespace zelvaro {
 namespace {
 
 using engine::Vec3;
 
-class HeroStreetTest : public testing::SaveTest {
+class HeroStreetTest : public testing::MainSceneTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        Modules.LoadDataSave();
-        Profile.progress.guide = "NO";
-        GameRandom::Seed(7);
-        InstallPageHooks(Modules);
-        static const TrackContent content = TrackContent::Load(std::string(ZELVARO_SOURCE_DIR) + "/data/track");
-        MainScene::Options options;
-        options.look = false;
-        scene = MainScene::Build(world, SharedCast(), content, options);
-        page = scene->page;
-        Frames(2);
-        RunEvents::sink = [this](std::string_view line) { events.emplace_back(line); };
+        MainSceneTest::SetUp();
+        SkipGuide();
+        Build();
+        CaptureEvents();
     }
-    void TearDown() override {
-        RunEvents::sink = nullptr;
-        SaveTest::TearDown();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    template <class F>
-    bool FramesUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            world.Frame(kFrame);
-        }
-        return done();
-    }
-    HeroController* Hero() const { return PageMainGame::Hero(); }
-    void PlayToRun() {
-        page->ButtonTapToPlay();
-        ASSERT_TRUE(FramesUntil([] { return Modules.statusGame == StatusGame::play; }, 6.0f)) << "no run";
-        Frames(20);  // on his feet on the street
-    }
+    void PlayToRun() { MainSceneTest::PlayToRun(20); }  // on his feet on the street
     /// A copy of the street's obstacle template `name`, standing still at `at`.
     engine::SceneObject* Place(const std::string& name, const Vec3& at) {
         engine::SceneObject* templates = world.Find("Templates", true);
@@ -106,15 +78,6 @@ protected:
             if (e.rfind(prefix, 0) == 0) return e;
         return "";
     }
-
-    static constexpr float kFrame = 1.0f / 60.0f;
-    engine::InputSystem input{world};
-    engine::PhysicsWorld physics{world};
-    engine::AnimationSystem animation{world};
-    engine::ParticleSystemManager particles{world};
-    std::optional<MainScene> scene;
-    PageMainGame* page = nullptr;
-    std::vector<std::string> events;
 };
 
 // Each obstacle of the street stands in the next lane, at five places along the hero's side, and
