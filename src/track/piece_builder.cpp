@@ -35,24 +35,16 @@ engine::SceneObject* Copy(engine::World& world, engine::SceneObject* tmpl, engin
 
 }  // namespace
 
-engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& def, const TemplateLookup& templates,
-                                         engine::SceneObject* parent) {
-    engine::SceneObject* root = world.CreateObject("Piece " + def.code, parent);
-    root->SetActive(false);
-    auto* info = root->AddComponent<TerrainInformation>();
-    info->codeTerrain = def.code;
-    info->lengthTerrain = def.length;
-    info->listTerrainRan = def.substitutes;
-    info->percentRan = def.percentRan;
-    info->supportMenu = def.supportMenu;
+namespace {
 
+void AddPieceRoad(engine::World& world, const PieceDef& def, engine::SceneObject* root) {
     // The road: its top is the ground (y = 0), lane stripes between the lanes, and the ground
     // beside it a kerb higher (a pavement, a verge). A piece of tiles has no road.
     if (def.tiles.empty()) {
         engine::SceneObject* road = world.CreateObject("Road", root);
         road->SetLayer(GameLayers::kTerrain);
         engine::MeshBuilder mesh;
-        mesh.AddBox(engine::Vec3(0.0f, -0.5f, 0.0f), engine::Vec3(kRoadWidth, 1.0f, def.length), def.road);
+        mesh.AddBox(engine::Vec3(0.0f, -0.5f, 0.0f), engine::Vec3(PieceBuilder::kRoadWidth, 1.0f, def.length), def.road);
         const engine::Color stripe(0.92f, 0.92f, 0.86f, 1.0f);
         for (float x : {-0.5f * TrackContent::kLaneWidth, 0.5f * TrackContent::kLaneWidth}) {
             for (float z = -0.5f * def.length + 1.5f; z < 0.5f * def.length; z += 6.0f)
@@ -60,14 +52,16 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
         }
         if (def.ground) {
             for (float side : {-1.0f, 1.0f}) {
-                mesh.AddBox(engine::Vec3(side * (0.5f * kRoadWidth + 0.5f * kGroundWidth), -0.35f, 0.0f),
-                            engine::Vec3(kGroundWidth, 1.0f, def.length), *def.ground);
+                mesh.AddBox(engine::Vec3(side * (0.5f * PieceBuilder::kRoadWidth + 0.5f * PieceBuilder::kGroundWidth), -0.35f, 0.0f),
+                            engine::Vec3(PieceBuilder::kGroundWidth, 1.0f, def.length), *def.ground);
             }
         }
         road->AddComponent<engine::MeshRenderer>(mesh.Build("road " + def.code), RoadMaterial());
-        road->AddComponent<engine::BoxCollider>(engine::Vec3(kRoadWidth, 1.0f, def.length), engine::Vec3(0.0f, -0.5f, 0.0f));
+        road->AddComponent<engine::BoxCollider>(engine::Vec3(PieceBuilder::kRoadWidth, 1.0f, def.length), engine::Vec3(0.0f, -0.5f, 0.0f));
     }
+}
 
+void AddPieceSides(engine::World& world, const PieceDef& def, const PieceBuilder::TemplateLookup& templates, engine::SceneObject* root) {
     // What the hero bumps into beside the road, the piece's length; not a decoration, which the
     // lowest effects level hides.
     if (engine::SceneObject* sides = def.sides.empty() ? nullptr : templates(def.sides)) {
@@ -79,16 +73,10 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
         }
         o->SetActive(true);
     }
+}
 
-    engine::SceneObject* displays = world.CreateObject("Displays", root);
-    engine::SceneObject* insteads = world.CreateObject("Insteads", root);
-    engine::SceneObject* coinDisplays = world.CreateObject("CoinDisplays", root);
-    engine::SceneObject* coinInsteads = world.CreateObject("CoinInsteads", root);
-    info->containDisplays = displays->handle();
-    info->containInsteads = insteads->handle();
-    info->coinDisplays = coinDisplays->handle();
-    info->coinInsteads = coinInsteads->handle();
-
+void AddPieceTiles(engine::World& world, const PieceDef& def, const PieceBuilder::TemplateLookup& templates, engine::SceneObject* root,
+                   TerrainInformation& info) {
     // Tiles in every lane end to end, but for the gaps. What each shows is put back every time
     // the piece is placed (an extra entry's children are display objects), since the hero's run
     // sinks it and lets it fall.
@@ -104,10 +92,39 @@ engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& d
                 if (gap) continue;
                 engine::SceneObject* o = Copy(world, tile, tiles, engine::Vec3(static_cast<float>(lane) * TrackContent::kLaneWidth, 0.0f, z));
                 o->SetActive(true);
-                info->listObjectChilds.push_back(o->handle());
+                info.listObjectChilds.push_back(o->handle());
             }
         }
     }
+}
+
+}  // namespace
+
+engine::SceneObject* PieceBuilder::Build(engine::World& world, const PieceDef& def, const TemplateLookup& templates,
+                                         engine::SceneObject* parent) {
+    engine::SceneObject* root = world.CreateObject("Piece " + def.code, parent);
+    root->SetActive(false);
+    auto* info = root->AddComponent<TerrainInformation>();
+    info->codeTerrain = def.code;
+    info->lengthTerrain = def.length;
+    info->listTerrainRan = def.substitutes;
+    info->percentRan = def.percentRan;
+    info->supportMenu = def.supportMenu;
+
+    AddPieceRoad(world, def, root);
+
+    AddPieceSides(world, def, templates, root);
+
+    engine::SceneObject* displays = world.CreateObject("Displays", root);
+    engine::SceneObject* insteads = world.CreateObject("Insteads", root);
+    engine::SceneObject* coinDisplays = world.CreateObject("CoinDisplays", root);
+    engine::SceneObject* coinInsteads = world.CreateObject("CoinInsteads", root);
+    info->containDisplays = displays->handle();
+    info->containInsteads = insteads->handle();
+    info->coinDisplays = coinDisplays->handle();
+    info->coinInsteads = coinInsteads->handle();
+
+    AddPieceTiles(world, def, templates, root, *info);
 
     engine::SceneObject* scenery = nullptr;
     int rowIndex = 0;
