@@ -234,6 +234,11 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
             return next < lane ? AutoMove::left : AutoMove::right;
     }
 
+    return StayInLane(view, hero, canJumpNow, here.clear);
+}
+
+AutoMove AutoplayBrain::StayInLane(const TrackView& view, const HeroSituation& hero, bool canJumpNow, float hereClear) const {
+    const int lane = hero.lane;
     // Staying: deal with what comes in this lane.
     float roofEnd = -std::numeric_limits<float>::infinity();
     for (const ObstacleAhead& o : view.lane(lane).obstacles) {
@@ -262,12 +267,13 @@ AutoMove AutoplayBrain::Judge(const TrackView& view, const HeroSituation& hero) 
         case ObstacleKind::wall: break;
         }
         // A crash nobody can dodge any more: the hoverboard takes it.
-        if (t < 0.35f && hero.hoverboards > 0 && !hero.onHoverboard && o.kind == ObstacleKind::wall && here.clear < 0.35f)
+        if (t < 0.35f && hero.hoverboards > 0 && !hero.onHoverboard && o.kind == ObstacleKind::wall && hereClear < 0.35f)
             return AutoMove::hoverboard;
         break;  // only the nearest one that is not under the feet matters now
     }
     return AutoMove::none;
 }
+
 
 AutoMove AutoplayBrain::Wrong(AutoMove move, const HeroSituation& hero) {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);

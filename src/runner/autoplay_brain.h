@@ -80,6 +80,8 @@ public:
 
 private:
     AutoMove Judge(const TrackView& view, const HeroSituation& hero) const;
+    /// Judge's last step, when no other lane is better: the move that passes what comes in this lane.
+    AutoMove StayInLane(const TrackView& view, const HeroSituation& hero, bool canJumpNow, float hereClear) const;
     /// The wrong move made instead of `move`: from an outer lane often the swipe off the street's
     /// side, so that its edge is run into.
     AutoMove Wrong(AutoMove move, const HeroSituation& hero);
