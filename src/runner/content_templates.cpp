@@ -110,6 +110,58 @@ void LayKerb(engine::World& world, const TemplateDef& def, const std::vector<con
     }
 }
 
+void MakeObstacleTemplate(engine::World& world, const TemplateDef& def, const engine::GltfModel* model, engine::SceneObject* root) {
+    const engine::Vec3 s = def.size;
+    // Standing on its base: the box rises from the object's origin.
+    root->SetLayer(GameLayers::kBarrier);
+    auto* controller = root->AddComponent<BarrierController>();
+    controller->lengthBarrier = def.length > 0.0f ? def.length : s.z;
+    controller->speedMove = def.speed;
+    controller->farMoreHide = def.farMoreHide;
+    if (model || def.hidden) {
+        DrawModel(world, def, model, root);
+    } else {
+        engine::MeshBuilder mesh;
+        mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
+        root->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
+    }
+    root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, s.y * 0.5f, 0.0f));
+    auto* record = root->AddComponent<BarrierInformation>();
+    record->typeBarrier = BarrierType(def.type);
+    record->typeFalling = Falling(def.falling);
+    record->neverDestroy = def.neverDestroy;
+    record->supportSkis = def.supportSkis;
+    record->isWallLeft = def.wallLeft;
+    record->isWallRight = def.wallRight;
+}
+
+void MakePickupTemplate(engine::World& world, const TemplateDef& def, const engine::GltfModel* model, engine::SceneObject* root) {
+    const engine::Vec3 s = def.size;
+    // The visible parts are children: coins stay hidden until the hero comes near.
+    auto* item = root->AddComponent<ItemInformation>();
+    ParseTypeItems(def.item, item->typeItem);
+    item->heightItem = def.sky;
+    auto* trigger = root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, s.y * 0.5f, 0.0f));
+    trigger->SetTrigger(true);
+    engine::SceneObject* shown = nullptr;
+    if (model || def.hidden) {
+        shown = DrawModel(world, def, model, root);
+    } else {
+        shown = world.CreateObject("Model", root);
+        engine::MeshBuilder mesh;
+        mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
+        shown->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
+    }
+    item->meshShow = shown->handle();
+    if (item->typeItem == TypeItems::nextGate) {
+        // Where the camera looks from while the hero runs through: up and back, so the
+        // shot takes in the gate and the street beyond it.
+        engine::SceneObject* target = world.CreateObject("CameraTarget", root);
+        target->SetLocalPosition(engine::Vec3(0.0f, 3.0f, -4.0f));
+        item->pointFllow = target->handle();
+    }
+}
+
 }  // namespace
 
 engine::SceneObject* ContentTemplates::Make(engine::World& world, const TemplateDef& def, engine::SceneObject* holder,
@@ -119,53 +171,11 @@ engine::SceneObject* ContentTemplates::Make(engine::World& world, const Template
     const engine::Vec3 s = def.size;
     switch (def.kind) {
     case TemplateDef::Kind::obstacle: {
-        // Standing on its base: the box rises from the object's origin.
-        root->SetLayer(GameLayers::kBarrier);
-        auto* controller = root->AddComponent<BarrierController>();
-        controller->lengthBarrier = def.length > 0.0f ? def.length : s.z;
-        controller->speedMove = def.speed;
-        controller->farMoreHide = def.farMoreHide;
-        if (model || def.hidden) {
-            DrawModel(world, def, model, root);
-        } else {
-            engine::MeshBuilder mesh;
-            mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
-            root->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
-        }
-        root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, s.y * 0.5f, 0.0f));
-        auto* record = root->AddComponent<BarrierInformation>();
-        record->typeBarrier = BarrierType(def.type);
-        record->typeFalling = Falling(def.falling);
-        record->neverDestroy = def.neverDestroy;
-        record->supportSkis = def.supportSkis;
-        record->isWallLeft = def.wallLeft;
-        record->isWallRight = def.wallRight;
+        MakeObstacleTemplate(world, def, model, root);
         break;
     }
     case TemplateDef::Kind::pickup: {
-        // The visible parts are children: coins stay hidden until the hero comes near.
-        auto* item = root->AddComponent<ItemInformation>();
-        ParseTypeItems(def.item, item->typeItem);
-        item->heightItem = def.sky;
-        auto* trigger = root->AddComponent<engine::BoxCollider>(s, engine::Vec3(0.0f, s.y * 0.5f, 0.0f));
-        trigger->SetTrigger(true);
-        engine::SceneObject* shown = nullptr;
-        if (model || def.hidden) {
-            shown = DrawModel(world, def, model, root);
-        } else {
-            shown = world.CreateObject("Model", root);
-            engine::MeshBuilder mesh;
-            mesh.AddBox(engine::Vec3(0.0f, s.y * 0.5f, 0.0f), s, def.color);
-            shown->AddComponent<engine::MeshRenderer>(mesh.Build(def.name), Lit());
-        }
-        item->meshShow = shown->handle();
-        if (item->typeItem == TypeItems::nextGate) {
-            // Where the camera looks from while the hero runs through: up and back, so the
-            // shot takes in the gate and the street beyond it.
-            engine::SceneObject* target = world.CreateObject("CameraTarget", root);
-            target->SetLocalPosition(engine::Vec3(0.0f, 3.0f, -4.0f));
-            item->pointFllow = target->handle();
-        }
+        MakePickupTemplate(world, def, model, root);
         break;
     }
     case TemplateDef::Kind::decoration: {
