@@ -477,12 +477,7 @@ TEST_F(MainPageTest, TheFirstRunGuideFollowsTheMovesWithAndWithoutAHeadStart) {
     for (int headStarts : {0, 1}) {
         SCOPED_TRACE(headStarts ? "with a head start" : "without a head start");
         if (scene) {
-            for (const auto& root : world.roots()) world.Destroy(root.get());
-            world.SweepDestroyed();
-            Modules = GameModules{};
-            Profile = PlayerProfile{};
-            Modules.LoadDataSave();
-            InstallPageHooks(Modules);
+            StartOver();
         }
         Profile.progress.guide = "YES";
         Profile.wallet.headStarts = headStarts;
@@ -565,12 +560,7 @@ TEST_F(MainPageTest, AGuideStepThePlayerCannotCompleteEndsByItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (scene) {
-            for (const auto& root : world.roots()) world.Destroy(root.get());
-            world.SweepDestroyed();
-            Modules = GameModules{};
-            Profile = PlayerProfile{};
-            Modules.LoadDataSave();
-            InstallPageHooks(Modules);
+            StartOver();
         }
         Profile.progress.guide = "YES";
         Profile.wallet.hoverboards = c.hoverboards;

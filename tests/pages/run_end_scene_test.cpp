@@ -207,12 +207,7 @@ TEST_F(RunEndSceneTest, AContinueRestartsWhereTheHeroCanRunBesideEveryKindOfBloc
     RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& root : world.roots()) world.Destroy(root.get());
-        world.SweepDestroyed();
-        Modules = GameModules{};
-        Profile = PlayerProfile{};
-        Modules.LoadDataSave();
-        InstallPageHooks(Modules);
+        StartOver();
         Profile.progress.guide = "NO";
         Profile.wallet.keys = 5;
         Build();
@@ -312,12 +307,7 @@ TEST_F(RunEndSceneTest, AHoverboardTakingAWagonHeadOnLeavesTheHeroRunningOnTheRo
     RunEvents::sink = [&events](std::string_view line) { events.emplace_back(line); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& root : world.roots()) world.Destroy(root.get());
-        world.SweepDestroyed();
-        Modules = GameModules{};
-        Profile = PlayerProfile{};
-        Modules.LoadDataSave();
-        InstallPageHooks(Modules);
+        StartOver();
         Profile.progress.guide = "NO";
         Profile.wallet.hoverboards = 2;
         Build();
@@ -464,12 +454,7 @@ TEST_F(RunEndSceneTest, ARollInTheAirOverASeamOfTheRoadLandsOnIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& root : world.roots()) world.Destroy(root.get());
-        world.SweepDestroyed();
-        Modules = GameModules{};
-        Profile = PlayerProfile{};
-        Modules.LoadDataSave();
-        InstallPageHooks(Modules);
+        StartOver();
         Profile.progress.guide = "NO";
         Build();
         PlayToRun();

@@ -265,12 +265,7 @@ TEST_F(ScreenStackTest, TheNotEnoughKeysBoxLeadsToTheFreeKeysAndContinuesOnceThe
 TEST_F(ScreenStackTest, TheResumeCountdownDoesNotCoverTheHero) {
     for (const Vec2 screen : {Vec2(390.0f, 844.0f), Vec2(360.0f, 640.0f), Vec2(540.0f, 900.0f), Vec2(900.0f, 540.0f)}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
-        for (const auto& root : world.roots()) world.Destroy(root.get());
-        world.SweepDestroyed();
-        Modules = GameModules{};
-        Profile = PlayerProfile{};
-        Modules.LoadDataSave();
-        InstallPageHooks(Modules);
+        StartOver();
         Profile.progress.guide = "NO";
         input.input().SetScreenSize(screen);
         Build(true);

@@ -38,6 +38,17 @@ protected:
         SaveTest::TearDown();
     }
 
+    /// Another launch on the same store: the scene gone, the global record and the profile
+    /// loaded afresh and the page hooks installed again (Build makes the scene anew).
+    void StartOver() {
+        for (const auto& root : world.roots()) world.Destroy(root.get());
+        world.SweepDestroyed();
+        Modules = GameModules{};
+        Profile = PlayerProfile{};
+        Modules.LoadDataSave();
+        InstallPageHooks(Modules);
+    }
+
     /// The first run's guide is skipped, as after a player's first run.
     static void SkipGuide() { Profile.progress.guide = "NO"; }
     void ScreenSize(engine::Vec2 size) { input.input().SetScreenSize(size); }
